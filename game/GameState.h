@@ -1,0 +1,74 @@
+// The whole state of a running game: the members of the main form, as plain data.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace game {
+
+// 17 × 17 cells addressed [column][row]; indexes 0 and 16 are a border that holds " ".
+using Board = std::array<std::array<QChar, 17>, 17>;
+
+inline constexpr int TileCount = 102;
+inline constexpr int LastBagPosition = TileCount - 1;
+
+struct GameState {
+    // Per-move texts.
+    QString WordText;
+    QString LineText;
+    QString CrossText;
+
+    // Per run.
+    std::array<QString, 27> LetterTable;
+    QString StartDir;
+
+    int MoveCount = 0;
+    int DrawIndex = 0;
+    int WordLen = 0;
+    int StartCol = 0;
+    int StartRow = 0;
+    int CrossPos = 0;
+    int CellA = 0;
+    int CellB = 0;
+    std::array<int, TileCount> TileTaken{};
+    int LetterPoints = 0;
+    int WordPoints = 0;
+    int MovePoints = 0;
+    int Score = 0;
+    int LetterFactor = 0;
+    int WordFactor = 0;
+    int CrossWordMissing = 0;
+
+    // Board model: " " for an empty square, else the capital letter (a blank holds its letter).
+    Board SG{};
+    // Blank marks: '?' where a blank lies, a null character otherwise.
+    Board SG2{};
+
+    QStringList Lettres;  // the bag, item k = letter at bag position k
+    QStringList ListTirs; // shuffle scratch, empty outside NewGame
+    QString Jai;          // rack text, "?" for a blank
+    QString Ls;           // tiles the move being checked takes from the rack
+    QString JeVe2;        // copy of the word being checked
+    QString JeVeInt;      // the word as laid, read by painting and scoring
+
+    // Texts of the visible controls that carry state.
+    QString JeVe;
+    QString Edit1 = QStringLiteral("0");
+    QString Label8;
+    QString Label9;
+    QString ST = QStringLiteral("9");
+    QString ST2 = QStringLiteral("9");
+    QString Val;
+
+    // When set, every NewGame deals this bag (102 letters) instead of shuffling: for tests and replays.
+    std::optional<QString> FixedBag;
+};
+
+inline bool isEmptySquare(QChar c) { return c == QLatin1Char(' '); }
+inline bool isBlankMark(QChar c) { return c == QLatin1Char('?'); }
+
+} // namespace game
