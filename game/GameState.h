@@ -64,11 +64,16 @@ struct GameState {
     QString ST2 = QStringLiteral("9");
     QString Val;
 
-    // When set, every NewGame deals this bag (102 letters) instead of shuffling: for tests and replays.
+    // When set, every NewGame deals this bag (102 letters) instead of shuffling: for tests and
+    // replays.
     std::optional<QString> FixedBag;
 };
 
-inline bool isEmptySquare(QChar c) { return c == QLatin1Char(' '); }
-inline bool isBlankMark(QChar c) { return c == QLatin1Char('?'); }
+inline bool isEmptySquare(QChar c) {
+    return c == QLatin1Char(' ');
+}
+inline bool isBlankMark(QChar c) {
+    return c == QLatin1Char('?');
+}
 
 } // namespace game

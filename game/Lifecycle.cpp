@@ -15,21 +15,18 @@ namespace game {
 
 namespace {
 
-void clearBoard(Board& board, QChar value)
-{
+void clearBoard(Board& board, QChar value) {
     for (auto& column : board)
         column.fill(value);
 }
 
-QString scoreQuestionHead(int score)
-{
+QString scoreQuestionHead(int score) {
     return QStringLiteral("Cette partie est maintenant terminée!\n\nVotre score est de : ") +
            QString::number(score) + QStringLiteral(" Points.");
 }
 
 // The shuffle of the 102 tile numbers into bag order, as a rejection loop over uniform draws.
-void shuffleBag(GameState& s)
-{
+void shuffleBag(GameState& s) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
@@ -47,16 +44,14 @@ void shuffleBag(GameState& s)
 
 } // namespace
 
-void StartUp(Context& c, const QString& currentDir)
-{
+void StartUp(Context& c, const QString& currentDir) {
     c.s.StartDir = currentDir;
     clearBoard(c.s.SG, QLatin1Char(' '));
     c.s.LetterTable = standardLetterTable();
     NewGame(c);
 }
 
-void NewGame(Context& c)
-{
+void NewGame(Context& c) {
     GameState& s = c.s;
     s.MoveCount = 0;
     s.WordLen = 0;
@@ -85,8 +80,7 @@ void NewGame(Context& c)
     clearBoard(s.SG2, QChar());
 }
 
-void RackRefill(Context& c)
-{
+void RackRefill(Context& c) {
     GameState& s = c.s;
     const int lacking = 7 - static_cast<int>(s.Jai.size());
     // Near the end of the bag a move may use a rack letter whose slot is no longer shown, so
@@ -100,8 +94,7 @@ void RackRefill(Context& c)
     RefreshRack(c);
 }
 
-int slotsShown(int drawIndex)
-{
+int slotsShown(int drawIndex) {
     if (drawIndex >= LastBagPosition)
         return 0;
     if (drawIndex >= 95)
@@ -109,14 +102,13 @@ int slotsShown(int drawIndex)
     return 7;
 }
 
-void RefreshRack(Context& c)
-{
+void RefreshRack(Context& c) {
     GameState& s = c.s;
     c.pictures.settleRack();
     if (s.DrawIndex >= LastBagPosition) {
-        const bool again = c.dialogs.ask(
-            scoreQuestionHead(s.Score) + QStringLiteral("\n\nVoulez-vous en faire une autre ?"),
-            EndQuestionPlace);
+        const bool again = c.dialogs.ask(scoreQuestionHead(s.Score) +
+                                             QStringLiteral("\n\nVoulez-vous en faire une autre ?"),
+                                         EndQuestionPlace);
         if (again)
             StartAnotherGame(c);
         else
@@ -138,15 +130,13 @@ void RefreshRack(Context& c)
     s.Jai = sortRackText(s.Jai);
 }
 
-QString sortRackText(const QString& rack)
-{
+QString sortRackText(const QString& rack) {
     QString sorted = rack;
     std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
 
-bool StartAnotherGame(Context& c)
-{
+bool StartAnotherGame(Context& c) {
     const QString error = c.pictures.reloadBoard();
     if (!error.isEmpty()) {
         c.dialogs.message(error);
@@ -159,8 +149,7 @@ bool StartAnotherGame(Context& c)
     return true;
 }
 
-void SpeedButton1Click(Context& c)
-{
+void SpeedButton1Click(Context& c) {
     GameState& s = c.s;
     if (c.dialogs.ask(scoreQuestionHead(s.Score) +
                           QStringLiteral("\nDésirez-vous sauver votre score ?"),
@@ -179,8 +168,7 @@ void SpeedButton1Click(Context& c)
     StartAnotherGame(c);
 }
 
-QString appendScore(const QString& path, int score)
-{
+QString appendScore(const QString& path, int score) {
     QByteArray content;
     if (QFileInfo::exists(path)) {
         QFile in(path);
@@ -198,7 +186,8 @@ QString appendScore(const QString& path, int score)
             while (end < old.size() && old[end] != '\r' && old[end] != '\n')
                 ++end;
             content += old.mid(start, end - start) + "\r\n";
-            if (end < old.size() && old[end] == '\r' && end + 1 < old.size() && old[end + 1] == '\n')
+            if (end < old.size() && old[end] == '\r' && end + 1 < old.size() &&
+                old[end + 1] == '\n')
                 ++end;
             start = end + 1;
         }

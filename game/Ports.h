@@ -12,7 +12,7 @@ namespace game {
 
 // Modal boxes and window-level requests; the form shows them, tests script them.
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Plain box with one OK button, centred.
     virtual void message(const QString& text) = 0;
@@ -26,7 +26,7 @@ public:
 
 // The pictures the rules change: the board picture and the seven rack slots.
 class Pictures {
-public:
+  public:
     virtual ~Pictures() = default;
     // Copy tile picture `tileIndex` (0 blank, 1..26 A..Z) opaquely onto square (col, row).
     virtual void paintTile(int col, int row, int tileIndex) = 0;

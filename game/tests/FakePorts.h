@@ -13,15 +13,14 @@
 namespace testing_support {
 
 class ScriptedDialogs : public game::Dialogs {
-public:
+  public:
     QStringList log; // "MSG text", "ASK text @X,Y -> oui", "CLOSED", "OPEN target"
     std::deque<bool> answers;
     bool closed = false;
     bool openResult = true;
 
     void message(const QString& text) override { log << QStringLiteral("MSG ") + text; }
-    bool ask(const QString& text, std::optional<QPoint> at) override
-    {
+    bool ask(const QString& text, std::optional<QPoint> at) override {
         if (answers.empty())
             throw std::runtime_error("unanswered question: " + text.toStdString());
         const bool yes = answers.front();
@@ -31,13 +30,11 @@ public:
         log << QStringLiteral("ASK %1 %2 -> %3").arg(text, where, yes ? "oui" : "non");
         return yes;
     }
-    void closeMainWindow() override
-    {
+    void closeMainWindow() override {
         closed = true;
         log << QStringLiteral("CLOSED");
     }
-    bool openPage(const QString& target) override
-    {
+    bool openPage(const QString& target) override {
         log << QStringLiteral("OPEN ") + target;
         return openResult;
     }
@@ -45,42 +42,37 @@ public:
 
 // Records what the pictures show: -1 unpainted / the empty-slot picture, else a tile index.
 class RecordedPictures : public game::Pictures {
-public:
+  public:
     std::array<std::array<int, 16>, 16> board{}; // [col][row], 1..15 used
-    std::array<int, 8> rack{};                  // 1..7 used
+    std::array<int, 8> rack{};                   // 1..7 used
     QString slotError;                           // returned by setSlotEmpty when set
     QString boardError;                          // returned by reloadBoard when set
     int paints = 0;
 
     RecordedPictures() { clearBoard(); }
-    void clearBoard()
-    {
+    void clearBoard() {
         for (auto& column : board)
             column.fill(-1);
     }
-    void paintTile(int col, int row, int tileIndex) override
-    {
+    void paintTile(int col, int row, int tileIndex) override {
         if (col < 1 || col > 15 || row < 1 || row > 15)
             throw std::runtime_error("paint outside the board");
         board[col][row] = tileIndex;
         ++paints;
     }
     void setSlotTile(int slot, int tileIndex) override { rack.at(slot) = tileIndex; }
-    QString setSlotEmpty(int slot) override
-    {
+    QString setSlotEmpty(int slot) override {
         if (slotError.isEmpty())
             rack.at(slot) = -1;
         return slotError;
     }
-    QString reloadBoard() override
-    {
+    QString reloadBoard() override {
         if (boardError.isEmpty())
             clearBoard();
         return boardError;
     }
     // The slots as letters, '.' for the empty-slot picture.
-    QString slotLetters() const
-    {
+    QString slotLetters() const {
         QString text;
         for (int k = 1; k <= 7; ++k)
             text += rack[k] < 0 ? QLatin1Char('.') : game::letterOfTileIndex(rack[k]);
@@ -89,8 +81,7 @@ public:
 };
 
 // A full bag in a given order: `head` first, then the rest of the distribution.
-inline QString bagStartingWith(const QString& head)
-{
+inline QString bagStartingWith(const QString& head) {
     std::array<int, 27> left{};
     for (int i = 0; i < 27; ++i)
         left[i] = game::tileCountOf(i);

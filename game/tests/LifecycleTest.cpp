@@ -1,6 +1,6 @@
 // Letter table, bag, rack draw, end of bag and score file.
-#include "game/LetterTable.h"
 #include "game/Lifecycle.h"
+#include "game/LetterTable.h"
 #include "game/tests/FakePorts.h"
 
 #include <QDir>
@@ -23,8 +23,7 @@ struct Fixture : ::testing::Test {
     Context c{s, dialogs, pictures};
 };
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return "<unreadable>";
@@ -33,14 +32,13 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-TEST(LetterTable, EntriesValuesAndDistribution)
-{
+TEST(LetterTable, EntriesValuesAndDistribution) {
     const auto& table = standardLetterTable();
     EXPECT_EQ(table[0], "?00");
     EXPECT_EQ(table[1], "A01");
     EXPECT_EQ(table[11], "K10");
     EXPECT_EQ(table[26], "Z10");
-    const std::pair<char, int> values[] = {{'?', 0}, {'A', 1}, {'D', 2}, {'B', 3}, {'F', 4},
+    const std::pair<char, int> values[] = {{'?', 0}, {'A', 1}, {'D', 2},  {'B', 3},  {'F', 4},
                                            {'J', 8}, {'Q', 8}, {'K', 10}, {'W', 10}, {'Z', 10}};
     for (auto [letter, value] : values)
         EXPECT_EQ(letterValue(table, QLatin1Char(letter)), value) << letter;
@@ -62,8 +60,7 @@ TEST(LetterTable, EntriesValuesAndDistribution)
     EXPECT_EQ(letterOfTileNumber(101), 'Z');
 }
 
-TEST_F(Fixture, NewGameDealsAFullShuffledBagAndResetsTheGame)
-{
+TEST_F(Fixture, NewGameDealsAFullShuffledBagAndResetsTheGame) {
     StartUp(c, QStringLiteral("/somewhere"));
     // Leave traces of a previous game.
     s.SG[3][4] = QLatin1Char('X');
@@ -100,8 +97,7 @@ TEST_F(Fixture, NewGameDealsAFullShuffledBagAndResetsTheGame)
         }
 }
 
-TEST_F(Fixture, TwoGamesInTheSameSecondDealTheSameBag)
-{
+TEST_F(Fixture, TwoGamesInTheSameSecondDealTheSameBag) {
     StartUp(c, QString());
     QStringList first = s.Lettres;
     NewGame(c);
@@ -114,8 +110,7 @@ TEST_F(Fixture, TwoGamesInTheSameSecondDealTheSameBag)
     EXPECT_EQ(s.Lettres, first);
 }
 
-TEST_F(Fixture, RefillAppendsNewTilesAndSortsTheRackText)
-{
+TEST_F(Fixture, RefillAppendsNewTilesAndSortsTheRackText) {
     s.FixedBag = bagStartingWith(QStringLiteral("EIRSTXYAE"));
     StartUp(c, QString());
     // A move used X and Y: the kept letters stay in order, the new ones follow them.
@@ -127,8 +122,7 @@ TEST_F(Fixture, RefillAppendsNewTilesAndSortsTheRackText)
     EXPECT_EQ(s.Edit1, "9");
 }
 
-TEST_F(Fixture, RackWithBothBlanksShowsTwoBlankPictures)
-{
+TEST_F(Fixture, RackWithBothBlanksShowsTwoBlankPictures) {
     s.FixedBag = bagStartingWith(QStringLiteral("Q?ZE?AB"));
     StartUp(c, QString());
     EXPECT_EQ(s.Jai, "??ABEQZ");
@@ -136,16 +130,14 @@ TEST_F(Fixture, RackWithBothBlanksShowsTwoBlankPictures)
     EXPECT_EQ(pictures.rack[5], 0);
 }
 
-TEST(EndOfBag, SlotsShownForEveryDrawIndex)
-{
-    const std::pair<int, int> table[] = {{6, 7},  {93, 7}, {94, 7}, {95, 6}, {96, 5},
+TEST(EndOfBag, SlotsShownForEveryDrawIndex) {
+    const std::pair<int, int> table[] = {{6, 7},  {93, 7}, {94, 7}, {95, 6},  {96, 5},
                                          {97, 4}, {98, 3}, {99, 2}, {100, 1}, {101, 0}};
     for (auto [drawIndex, shown] : table)
         EXPECT_EQ(slotsShown(drawIndex), shown) << drawIndex;
 }
 
-TEST_F(Fixture, RefreshRackNearTheEndEmptiesTheLastSlots)
-{
+TEST_F(Fixture, RefreshRackNearTheEndEmptiesTheLastSlots) {
     StartUp(c, QString());
     for (int drawIndex = 94; drawIndex <= 100; ++drawIndex) {
         SCOPED_TRACE(drawIndex);
@@ -160,8 +152,7 @@ TEST_F(Fixture, RefreshRackNearTheEndEmptiesTheLastSlots)
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(Fixture, RefillJumpingFrom93To98ShowsThreeSlots)
-{
+TEST_F(Fixture, RefillJumpingFrom93To98ShowsThreeSlots) {
     StartUp(c, QString());
     s.DrawIndex = 93;
     s.Jai = QStringLiteral("AB");
@@ -172,8 +163,7 @@ TEST_F(Fixture, RefillJumpingFrom93To98ShowsThreeSlots)
     EXPECT_EQ(pictures.slotLetters().left(2), "AB");
 }
 
-TEST_F(Fixture, RefillNeverReadsPastTheBag)
-{
+TEST_F(Fixture, RefillNeverReadsPastTheBag) {
     StartUp(c, QString());
     s.DrawIndex = 99;
     s.Jai = QString(); // a move that used hidden rack letters
@@ -187,8 +177,7 @@ TEST_F(Fixture, RefillNeverReadsPastTheBag)
     EXPECT_EQ(dialogs.log[1], "CLOSED");
 }
 
-TEST_F(Fixture, LastTileEndsTheGameAndYesStartsANewOne)
-{
+TEST_F(Fixture, LastTileEndsTheGameAndYesStartsANewOne) {
     StartUp(c, QString());
     s.DrawIndex = 100;
     s.Score = 321;
@@ -199,8 +188,9 @@ TEST_F(Fixture, LastTileEndsTheGameAndYesStartsANewOne)
     dialogs.answers = {true};
     RackRefill(c);
     ASSERT_EQ(dialogs.log.size(), 1);
-    EXPECT_EQ(dialogs.log[0], "ASK Cette partie est maintenant terminée!\n\nVotre score est de : 321 "
-                              "Points.\n\nVoulez-vous en faire une autre ? @768,365 -> oui");
+    EXPECT_EQ(dialogs.log[0],
+              "ASK Cette partie est maintenant terminée!\n\nVotre score est de : 321 "
+              "Points.\n\nVoulez-vous en faire une autre ? @768,365 -> oui");
     EXPECT_EQ(s.DrawIndex, 6);
     EXPECT_EQ(s.Edit1, "7");
     EXPECT_EQ(s.Score, 0);
@@ -209,8 +199,7 @@ TEST_F(Fixture, LastTileEndsTheGameAndYesStartsANewOne)
     EXPECT_EQ(pictures.board[8][8], -1);
 }
 
-TEST_F(Fixture, UnreadableEmptySlotPictureStopsTheRedraw)
-{
+TEST_F(Fixture, UnreadableEmptySlotPictureStopsTheRedraw) {
     StartUp(c, QString());
     const QString before = pictures.slotLetters();
     pictures.slotError = QStringLiteral("no 00.bmp");
@@ -225,8 +214,7 @@ TEST_F(Fixture, UnreadableEmptySlotPictureStopsTheRedraw)
 struct StopFixture : Fixture {
     QTemporaryDir dir;
     QString oldDir = QDir::currentPath();
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir::setCurrent(dir.path());
         StartUp(c, dir.path());
@@ -234,14 +222,14 @@ struct StopFixture : Fixture {
     void TearDown() override { QDir::setCurrent(oldDir); }
 };
 
-TEST_F(StopFixture, SavingCreatesThenAppendsCrLfLines)
-{
+TEST_F(StopFixture, SavingCreatesThenAppendsCrLfLines) {
     s.Score = 187;
     dialogs.answers = {true, true};
     SpeedButton1Click(c);
     EXPECT_EQ(readAll("Scores.txt"), "187\r\n");
-    EXPECT_EQ(dialogs.log[0], "ASK Cette partie est maintenant terminée!\n\nVotre score est de : 187 "
-                              "Points.\nDésirez-vous sauver votre score ? @centre -> oui");
+    EXPECT_EQ(dialogs.log[0],
+              "ASK Cette partie est maintenant terminée!\n\nVotre score est de : 187 "
+              "Points.\nDésirez-vous sauver votre score ? @centre -> oui");
     EXPECT_EQ(dialogs.log[1], "ASK Voulez-vous faire une nouvelle partie ? @768,365 -> oui");
     EXPECT_EQ(s.Score, 0);
     dialogs.answers = {true, true};
@@ -249,8 +237,7 @@ TEST_F(StopFixture, SavingCreatesThenAppendsCrLfLines)
     EXPECT_EQ(readAll("Scores.txt"), "187\r\n0\r\n");
 }
 
-TEST_F(StopFixture, OddScoreFileLinesAreKept)
-{
+TEST_F(StopFixture, OddScoreFileLinesAreKept) {
     QFile f("Scores.txt");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("12\nabc\r\n\r\n  7 \r\nlast");
@@ -262,8 +249,7 @@ TEST_F(StopFixture, OddScoreFileLinesAreKept)
     EXPECT_TRUE(dialogs.closed);
 }
 
-TEST_F(StopFixture, AnsweringNoSavesNothingAndNoNewGameCloses)
-{
+TEST_F(StopFixture, AnsweringNoSavesNothingAndNoNewGameCloses) {
     s.Score = 9;
     dialogs.answers = {false, false};
     SpeedButton1Click(c);
@@ -272,8 +258,7 @@ TEST_F(StopFixture, AnsweringNoSavesNothingAndNoNewGameCloses)
     EXPECT_EQ(s.Score, 9);
 }
 
-TEST_F(StopFixture, UnwritableScoreFileKeepsTheOldFileAndTheGame)
-{
+TEST_F(StopFixture, UnwritableScoreFileKeepsTheOldFileAndTheGame) {
     // A directory in the way cannot be read as the score file.
     ASSERT_TRUE(QDir().mkdir("Scores.txt"));
     s.Score = 40;
@@ -295,8 +280,7 @@ TEST_F(StopFixture, UnwritableScoreFileKeepsTheOldFileAndTheGame)
     EXPECT_EQ(readAll("Scores.txt"), "1\r\n2\r\n");
 }
 
-TEST_F(StopFixture, UnreadableBoardPictureKeepsTheGame)
-{
+TEST_F(StopFixture, UnreadableBoardPictureKeepsTheGame) {
     s.Score = 12;
     s.Label8 = QStringLiteral("l8");
     pictures.boardError = QStringLiteral("no board");

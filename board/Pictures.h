@@ -1,0 +1,44 @@
+// Every picture the game shows, drawn by code: board, tiles, rack, slot, button icons.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace board {
+
+// Tile pictures: index 0 is the blank, 1..26 are A..Z.
+inline constexpr int TilePictureCount = 27;
+
+// The 645 × 645 empty board: square fills, premium labels, the centre star and the bevels.
+QImage drawEmptyBoard();
+
+// The 43 × 43 picture of tile index 0..26; a null image for any other index.
+QImage drawTile(int index);
+
+// The 1161 × 43 strip of the 27 tiles in index order, cell i at x = 43·i.
+QImage drawTileStrip();
+
+// The 318 × 149 rack holder (transparent around the wood); the seven 44 × 44 slots
+// stand on it at y = 91, x = 12 + 43·k.
+QImage drawRackBackground();
+
+// The 43 × 43 picture of a rack slot that holds no tile.
+QImage drawEmptySlot();
+
+enum class Icon { Stop, Erase, Quit, Site, Help, PlaceH, PlaceV };
+
+// Button pictures on a transparent background: Stop and Erase 16 × 16, Quit 45 × 25,
+// Site and Help 20 × 20, PlaceH and PlaceV 96 × 88.
+QImage drawIcon(Icon icon);
+
+// An 8-bit palette copy of an opaque picture (alpha is dropped). The colours are kept
+// exactly when there are at most 256 of them; otherwise the board, bevel, star and tile
+// colours stay exact and the remaining pixels take the nearest of the most frequent colours.
+// The palette always has more than 16 entries so a BMP written from it is 8 bits per pixel.
+QImage toPaletteBitmap(const QImage& image);
+
+// Writes dir/"BrivanGrille.bmp" (the empty board) and dir/"00.bmp" (the empty slot),
+// both 8-bit palette bitmaps. On failure returns false and, when error is given, says why.
+bool writeGameFolderPictures(const QString& dir, QString* error);
+
+} // namespace board

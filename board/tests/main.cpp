@@ -1,0 +1,10 @@
+// Entry point of the board tests: text drawing needs a QGuiApplication for its fonts.
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
