@@ -72,4 +72,21 @@ int letterValue(const std::array<QString, 27>& table, QChar letter) {
     return -1;
 }
 
+bool isFullBag(const QString& letters)
+{
+    if (letters.size() != 102)
+        return false;
+    std::array<int, 27> counts{};
+    for (QChar letter : letters) {
+        const int index = tileIndexOf(letter);
+        if (index < 0)
+            return false;
+        ++counts[static_cast<std::size_t>(index)];
+    }
+    for (int i = 0; i < 27; ++i)
+        if (counts[static_cast<std::size_t>(i)] != tileCountOf(i))
+            return false;
+    return true;
+}
+
 } // namespace game

@@ -22,4 +22,7 @@ int tileCountOf(int index);
 // Value of a letter found by scanning the table; -1 when the letter is in no entry.
 int letterValue(const std::array<QString, 27>& table, QChar letter);
 
+// True for exactly 102 tiles, A..Z and "?", in the counts of the distribution.
+bool isFullBag(const QString& letters);
+
 } // namespace game

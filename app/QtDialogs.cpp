@@ -1,0 +1,63 @@
+// The boxes and desktop requests of the real game, with Qt's message boxes and URL handler.
+#include "app/QtDialogs.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+void placeBox(QMessageBox& box, std::optional<QPoint> topLeft)
+{
+    box.adjustSize();
+    if (topLeft) {
+        box.move(*topLeft);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        box.move(screen->geometry().center() - box.rect().center());
+    }
+}
+
+} // namespace
+
+void QtDialogs::message(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brivane"), text, QMessageBox::Ok,
+                    m_window);
+    placeBox(box, std::nullopt);
+    box.exec();
+}
+
+bool QtDialogs::ask(const QString& text, std::optional<QPoint> topLeft)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brivane"), text, QMessageBox::NoButton,
+                    m_window);
+    QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    placeBox(box, topLeft);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void QtDialogs::closeMainWindow()
+{
+    if (m_window)
+        m_window->close();
+}
+
+bool QtDialogs::openPage(const QString& target)
+{
+    // A web address goes to the browser as it is; anything else is a local file.
+    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
+                                                             : QUrl::fromLocalFile(target);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace app

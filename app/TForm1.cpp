@@ -1,0 +1,556 @@
+// The main window: builds the controls, routes events to the rules and mirrors the state.
+#include "app/TForm1.h"
+
+#include "board/Pictures.h"
+#include "board/PremiumLayout.h"
+#include "board/Selection.h"
+#include "game/Lifecycle.h"
+#include "move/PlaceWord.h"
+#include "rack/WordField.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+#include <QWindow>
+
+namespace app {
+
+namespace {
+
+// Nearest Debian fonts for the looks the window was designed with.
+const QString Sans = QStringLiteral("DejaVu Sans");        // MS Sans Serif, Verdana
+const QString Heavy = QStringLiteral("Liberation Sans");   // Arial Black, at a black weight
+const QString Comic = QStringLiteral("Comic Neue");        // Comic Sans MS
+const QString Mono = QStringLiteral("Liberation Mono");    // Terminal
+
+QFont makeFont(const QString& family, int pixels, QFont::Weight weight = QFont::Normal,
+           bool italic = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setWeight(weight);
+    f.setItalic(italic);
+    return f;
+}
+
+const QString Lime = QStringLiteral("#00ff00");
+const QString Aqua = QStringLiteral("#00ffff");
+const QString Red = QStringLiteral("#ff0000");
+const QString White = QStringLiteral("#ffffff");
+const QString Silver = QStringLiteral("#c0c0c0");
+const QString Navy = QStringLiteral("#000080");
+const QString PanelColour = QStringLiteral("#264250");
+
+// The word field turns letters into capitals and takes no character beyond the fifteenth.
+class WordFieldValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        const auto edited = rack::wordFieldInput(input, pos);
+        if (!edited)
+            return Invalid;
+        input = edited->text;
+        pos = edited->cursor;
+        return Acceptable;
+    }
+};
+
+QLineEdit* addField(QWidget* parent, const QString& name, QRect geometry, const QFont& f,
+                    const QString& colour, const QString& background, bool readOnly)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    field->setGeometry(geometry);
+    field->setFont(f);
+    field->setReadOnly(readOnly);
+    field->setFrame(false);
+    if (readOnly)
+        field->setFocusPolicy(Qt::NoFocus);
+    field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid "
+                                        "#808080; padding: 0px 2px; }")
+                             .arg(colour, background));
+    return field;
+}
+
+QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, const QString& hint,
+                       const QImage& icon)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(QPixmap::fromImage(icon)));
+    button->setIconSize(icon.size());
+    return button;
+}
+
+QString imageError(const QString& file)
+{
+    return QStringLiteral("Impossible de lire l'image « %1 ».").arg(file);
+}
+
+} // namespace
+
+TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(dialogs),
+      m_siteAddress(siteAddress)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Brivane"));
+    setFixedSize(1176, 745);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x52, 0x68, 0x76));
+    setPalette(p);
+    setFont(makeFont(Sans, 11));
+
+    for (int i = 0; i < board::TilePictureCount; ++i)
+        m_tiles[static_cast<std::size_t>(i)] = board::drawTile(i);
+    Bank.setRows(1);
+    Bank.setCols(27);
+    Bank.setPicture(board::drawTileStrip());
+    m_board = board::drawEmptyBoard().convertToFormat(QImage::Format_RGB32);
+    m_emptyBoard = m_board;
+
+    buildControls();
+    refresh();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& text,
+                         QRect geometry, const QFont& f, const QString& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
+    if (geometry.width() > 0)
+        label->setGeometry(geometry);
+    else {
+        label->move(geometry.topLeft());
+        label->adjustSize();
+    }
+    // Labels take their press themselves: only the bare window and panels move the window.
+    label->installEventFilter(this);
+    return label;
+}
+
+void TForm1::buildControls()
+{
+    // Board area.
+    Image1 = new PictureBox(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(16, 24, board::BoardPixels, board::BoardPixels);
+    Image1->onPress = [this](QMouseEvent* e) {
+        Shape2MouseDown(qFloor(e->position().x()), qFloor(e->position().y()));
+    };
+
+    const QFont coords = makeFont(Sans, 11, QFont::Bold);
+    QStringList numbers, letters;
+    for (int i = 1; i <= 15; ++i) {
+        numbers << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        letters << QString(QChar(u'A' + i - 1));
+    }
+    auto strip = [&](const QString& name, Qt::Orientation o, const QStringList& captions,
+                     QRect geometry) {
+        auto* w = new CoordinateStrip(this, o, captions);
+        w->setObjectName(name);
+        w->setGeometry(geometry);
+        w->setFont(coords);
+        QPalette wp = w->palette();
+        wp.setColor(QPalette::WindowText, Qt::white);
+        w->setPalette(wp);
+        return w;
+    };
+    Label2 = strip(QStringLiteral("Label2"), Qt::Horizontal, numbers, QRect(16, 10, 645, 13));
+    strip(QStringLiteral("Label10"), Qt::Vertical, numbers, QRect(662, 24, 28, 645))
+        ->installEventFilter(this);
+    strip(QStringLiteral("Label11"), Qt::Horizontal, letters, QRect(16, 670, 645, 14))
+        ->installEventFilter(this);
+    strip(QStringLiteral("Label12"), Qt::Vertical, letters, QRect(2, 24, 13, 645))
+        ->installEventFilter(this);
+    Label2->installEventFilter(this);
+
+    // Rack area, beneath the information panel.
+    Image2 = new PictureBox(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(692, 108, 318, 149);
+    Image2->setImage(board::drawRackBackground());
+    Image2->setMouseTracking(true);
+    Image2->onPress = [this](QMouseEvent*) { Image2MouseDown(); };
+    Image2->onMove = [this](QMouseEvent*) { Image2MouseMove(); };
+    for (int k = 1; k <= 7; ++k) {
+        auto* slot = new PictureBox(this);
+        slot->setObjectName(QStringLiteral("Img%1").arg(7 + k));
+        slot->setGeometry(rack::RackDrag::homeLeft(k), rack::RackDrag::RestTop, 44, 44);
+        slot->setMouseTracking(true);
+        // Slot 7 acts when the button comes up, the others on the press.
+        if (k == 7)
+            slot->onRelease = [this](QMouseEvent*) { slotPress(7); };
+        else
+            slot->onPress = [this, k](QMouseEvent*) { slotPress(k); };
+        if (k == 7)
+            slot->onPress = [](QMouseEvent*) {};
+        slot->onMove = [this, k](QMouseEvent*) { slotMove(k); };
+        m_slots[static_cast<std::size_t>(k - 1)] = slot;
+    }
+    const QFont title = makeFont(Heavy, 21, QFont::Black, true);
+    addLabel(this, "Label19", "BRIVANE", QRect(1016, 163, 0, 0), title, White);
+    addLabel(this, "Label17", "V.2", QRect(1073, 192, 50, 30), title, White);
+    addLabel(this, "Label16", "ENTRAINEMENT", QRect(1017, 219, 151, 23),
+             makeFont(Heavy, 16, QFont::Black, true), QStringLiteral("#c0dcc0"));
+
+    // Bottom strip: the 27 tile pictures, each above its right-hand neighbour.
+    for (int i = 26; i >= 0; --i) {
+        auto* tile = new PictureBox(this);
+        tile->setObjectName(QStringLiteral("Image%1").arg(i + 3));
+        const int x = i == 0 ? 144 : 184 + 32 * (i - 1);
+        tile->setGeometry(x, i + 3 == 19 ? 688 : 689, 44, 44);
+        tile->setImage(m_tiles[static_cast<std::size_t>(i)]);
+        tile->installEventFilter(this);
+    }
+    auto* label18 = addLabel(this, "Label18",
+                             "? A B C D  E F G H I J K L M N O P Q R S T U V W X Y Z 2 9 2 2 3 15 "
+                             "2 2 2 8 1 1 5 3 6 6 2 1 6 6 6 6 2 1 1 1 1 ",
+                             QRect(760, 659, 329, 25), makeFont(Mono, 12, QFont::Bold), Silver);
+    label18->setWordWrap(true);
+    label18->setStyleSheet(QStringLiteral("QLabel { color: %1; background: #008080; }").arg(Silver));
+
+    // Information panel.
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setGeometry(693, 8, 475, 137);
+    Panel4->setStyleSheet(QStringLiteral("#Panel4 { background: %1; }").arg(PanelColour));
+    Panel4->installEventFilter(this);
+    const QFont heading = makeFont(Heavy, 16, QFont::Black);
+    addLabel(Panel4, "Label25", "INFORMATIONS", QRect(160, 6, 0, 0), heading, White);
+    addLabel(Panel4, "Label29", "  Nombre de lettres sorties ", QRect(8, 24, 69, 26), makeFont(Sans, 11),
+             Lime)
+        ->setWordWrap(true);
+    m_edit1 = addField(Panel4, "Edit1", QRect(16, 56, 50, 25),
+                       makeFont(Sans, 16, QFont::Bold, true), Lime, "black", true);
+    m_edit1->setMaxLength(3);
+    addLabel(Panel4, "Label30", "Si la partie bloque où que vous ne voulez plus jouer",
+             QRect(88, 35, 0, 0), makeFont(Sans, 12), Aqua);
+    auto* stop = addButton(Panel4, "SpeedButton1", QRect(78, 57, 315, 25), QString(),
+                           board::drawIcon(board::Icon::Stop));
+    stop->setText(QStringLiteral("Je désire arrêter cette partie"));
+    stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    stop->setFont(makeFont(Sans, 13, QFont::Bold));
+    stop->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
+    connect(stop, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    auto* shape1 = new QFrame(Panel4);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setGeometry(80, 88, 313, 41);
+    shape1->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid #008080; background: transparent; }"));
+    m_label8 = addLabel(Panel4, "Label8", QString(), QRect(88, 94, 281, 19),
+                        makeFont(Comic, 13, QFont::Bold), Aqua);
+    m_label9 = addLabel(Panel4, "Label9", QString(), QRect(88, 108, 281, 19),
+                        makeFont(Comic, 13, QFont::Bold), Lime);
+    auto* panQ = new QFrame(Panel4);
+    panQ->setObjectName(QStringLiteral("PanQ"));
+    panQ->setGeometry(420, 16, 45, 25);
+    panQ->setStyleSheet(QStringLiteral("#PanQ { background: #ff8080; }"));
+    auto* quit = addButton(panQ, "BB3", QRect(0, 0, 45, 25), QStringLiteral("Quitter"),
+                           board::drawIcon(board::Icon::Quit));
+    connect(quit, &QToolButton::clicked, this, [this] { BB3Click(); });
+    auto* site = addButton(Panel4, "BI0", QRect(399, 57, 42, 25), QStringLiteral("Site Auteur"),
+                           board::drawIcon(board::Icon::Site));
+    connect(site, &QToolButton::clicked, this, [this] { BI0Click(); });
+    auto* help = addButton(Panel4, "BA00", QRect(440, 56, 41, 26), QStringLiteral("Mini Aide"),
+                           board::drawIcon(board::Icon::Help));
+    connect(help, &QToolButton::clicked, this, [this] { BA00Click(); });
+
+    // Commands panel.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(693, 263, 475, 390);
+    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: %1; }").arg(PanelColour));
+    Panel1->setFont(makeFont(Sans, 11));
+    Panel1->installEventFilter(this);
+    const QFont step = makeFont(Sans, 13, QFont::Bold);
+    addLabel(Panel1, "Label7", "TABLEAU DE COMMANDES", QRect(128, 14, 0, 0), heading, White);
+    addLabel(Panel1, "Label1", "1- Entrez votre mot au Clavier", QRect(132, 54, 0, 0), step, Lime);
+    addLabel(Panel1, "Label6", "Le MOT", QRect(32, 83, 0, 0), makeFont(Sans, 11, QFont::Bold), Silver);
+    m_jeVe = addField(Panel1, "JeVe", QRect(92, 76, 206, 25), makeFont(Comic, 13, QFont::Bold), Lime,
+                      "black", false);
+    m_jeVe->setValidator(new WordFieldValidator(m_jeVe));
+    connect(m_jeVe, &QLineEdit::textEdited, this, [this](const QString& text) { m_state.JeVe = text; });
+    auto* erase = addButton(Panel1, "SpeedButton4", QRect(304, 76, 80, 26), QString(),
+                            board::drawIcon(board::Icon::Erase));
+    erase->setText(QStringLiteral("Effacer"));
+    erase->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    erase->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
+    erase->setFont(step);
+    erase->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
+    connect(erase, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    addLabel(Panel1, "Label4", "2- Cliquez sur une Case du jeu où débutera votre mot",
+             QRect(48, 124, 0, 0), step, Lime);
+    addLabel(Panel1, "Label3", "3- Cliquez ci-dessous pour donner le Sens où s'installera votre mot",
+             QRect(24, 171, 441, 20), step, Lime);
+    auto* placeH = addButton(Panel1, "PlaceH", QRect(88, 189, 105, 97), QString(),
+                             board::drawIcon(board::Icon::PlaceH));
+    connect(placeH, &QToolButton::clicked, this, [this] { PlaceHClick(); });
+    auto* placeV = addButton(Panel1, "PlaceV", QRect(296, 189, 105, 97), QString(),
+                             board::drawIcon(board::Icon::PlaceV));
+    connect(placeV, &QToolButton::clicked, this, [this] { PlaceVClick(); });
+    const QFont arrow = makeFont(QStringLiteral("DejaVu Sans"), 19);
+    addLabel(Panel1, "Label15", QStringLiteral("↔"), QRect(80, 306, 0, 0), arrow,
+             QStringLiteral("#ffffe1"));
+    addLabel(Panel1, "Label13", "HORIZONTAL", QRect(142, 318, 0, 0), makeFont(Sans, 11, QFont::Bold),
+             Silver);
+    m_st = addField(Panel1, "ST", QRect(106, 312, 30, 24), makeFont(Heavy, 16, QFont::Black), "black",
+                    "white", true);
+    m_st->setToolTip(QStringLiteral("Coord. Horiz."));
+    addLabel(Panel1, "Label5", "VERTICAL", QRect(289, 318, 0, 0), makeFont(Sans, 11, QFont::Bold),
+             Silver);
+    addLabel(Panel1, "Label14", QStringLiteral("↕"), QRect(389, 306, 0, 0), arrow,
+             QStringLiteral("#ffffe1"));
+    m_st2 = addField(Panel1, "ST2", QRect(356, 312, 30, 24), makeFont(Heavy, 16, QFont::Black), Navy,
+                     "white", true);
+    m_st2->setToolTip(QStringLiteral("Coord. Vert."));
+    addLabel(Panel1, "Label20", "INFOS", QRect(32, 331, 0, 0), makeFont(Sans, 11, QFont::Bold), Silver);
+    m_val = addField(Panel1, "Val", QRect(88, 342, 305, 31), makeFont(Heavy, 16, QFont::Black), White,
+                     "black", true);
+
+    // The panels lie above everything in their area; the tile strip's left tiles lie on top.
+    Panel4->raise();
+    Panel1->raise();
+    m_jeVe->setFocus();
+}
+
+QWidget* TForm1::control(const QString& name) const
+{
+    return findChild<QWidget*>(name);
+}
+
+bool TForm1::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::Show:
+        // Without a window manager the window may never be activated: deal all the same.
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        break;
+    case QEvent::MouseButtonPress:
+        startWindowMove(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragging == this) {
+            const QPointF now = static_cast<QMouseEvent*>(event)->globalPosition();
+            move(pos() + (now - m_dragFrom).toPoint());
+            m_dragFrom = now;
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragging) {
+            m_dragging->releaseMouse();
+            m_dragging = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == Panel4 || watched == Panel1 || watched == Label2) {
+            startWindowMove(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+        return true; // a label or picture takes the press without moving the window
+    }
+    if (watched == m_dragging && event->type() == QEvent::MouseMove) {
+        const QPointF now = static_cast<QMouseEvent*>(event)->globalPosition();
+        move(pos() + (now - m_dragFrom).toPoint());
+        m_dragFrom = now;
+        return true;
+    }
+    if (watched == m_dragging && event->type() == QEvent::MouseButtonRelease) {
+        m_dragging->releaseMouse();
+        m_dragging = nullptr;
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::startWindowMove(QMouseEvent* event)
+{
+    ++m_moveRequests;
+    if (QWindow* w = windowHandle(); w && w->startSystemMove())
+        return;
+    // No window manager to move the window: follow the pointer until the button comes up.
+    m_dragFrom = event->globalPosition();
+    m_dragging = this;
+    grabMouse();
+}
+
+void TForm1::FormActivate()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    game::StartUp(m_ctx, QDir::currentPath());
+    refresh();
+}
+
+void TForm1::Shape2MouseDown(int x, int y)
+{
+    board::Shape2MouseDown(m_state, x, y);
+    refresh();
+}
+
+void TForm1::PlaceHClick()
+{
+    move::PlaceHClick(m_ctx);
+    refresh();
+}
+
+void TForm1::PlaceVClick()
+{
+    move::PlaceVClick(m_ctx);
+    refresh();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    game::SpeedButton1Click(m_ctx);
+    refresh();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    m_state.JeVe.clear();
+    refresh();
+}
+
+void TForm1::BB3Click()
+{
+    if (m_dialogs.ask(QStringLiteral("Etes-vous sur de vouloir quitter?"), QPoint(804, 460)))
+        m_dialogs.closeMainWindow();
+}
+
+void TForm1::BA00Click()
+{
+    if (!m_dialogs.openPage(m_state.StartDir + QStringLiteral("/Brivane.html")))
+        m_dialogs.message(QStringLiteral("Impossible de lancer InternetExplorer."));
+}
+
+void TForm1::BI0Click()
+{
+    m_dialogs.openPage(m_siteAddress);
+}
+
+void TForm1::slotPress(int slot)
+{
+    m_rack.slotPress(slot);
+    refresh();
+}
+
+void TForm1::slotMove(int slot)
+{
+    m_rack.slotMove(slot);
+    refresh();
+}
+
+void TForm1::Image2MouseDown()
+{
+    m_rack.backgroundPress();
+    refresh();
+}
+
+void TForm1::Image2MouseMove()
+{
+    m_rack.backgroundMove();
+    refresh();
+}
+
+QImage TForm1::slotPicture(int slot) const
+{
+    return m_slots.at(static_cast<std::size_t>(slot - 1))->image();
+}
+
+void TForm1::paintTile(int col, int row, int tileIndex)
+{
+    if (col < 1 || col > 15 || row < 1 || row > 15 || tileIndex < 0 || tileIndex > 26)
+        return;
+    QPainter painter(&m_board);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage((col - 1) * board::SquareSize, (row - 1) * board::SquareSize,
+                      m_tiles[static_cast<std::size_t>(tileIndex)]);
+}
+
+void TForm1::setSlotTile(int slot, int tileIndex)
+{
+    m_rack.setImage(slot, tileIndex);
+}
+
+QString TForm1::setSlotEmpty(int slot)
+{
+    QImage picture(QStringLiteral("00.bmp"));
+    if (picture.isNull())
+        return imageError(QStringLiteral("00.bmp"));
+    m_emptySlot = picture.convertToFormat(QImage::Format_RGB32);
+    m_rack.setImage(slot, rack::RackDrag::EmptySlotImage);
+    return {};
+}
+
+QString TForm1::reloadBoard()
+{
+    QImage picture(QStringLiteral("BrivanGrille.bmp"));
+    if (picture.isNull() || picture.size() != QSize(board::BoardPixels, board::BoardPixels))
+        return imageError(QStringLiteral("BrivanGrille.bmp"));
+    m_board = picture.convertToFormat(QImage::Format_RGB32);
+    m_emptyBoard = m_board;
+    return {};
+}
+
+void TForm1::settleRack()
+{
+    m_rack.settle();
+}
+
+void TForm1::refresh()
+{
+    m_edit1->setText(m_state.Edit1);
+    m_label8->setText(m_state.Label8);
+    m_label9->setText(m_state.Label9);
+    m_st->setText(m_state.ST);
+    m_st2->setText(m_state.ST2);
+    m_val->setText(m_state.Val);
+    if (m_jeVe->text() != m_state.JeVe)
+        m_jeVe->setText(m_state.JeVe);
+    Image1->setImage(m_board);
+    for (int k = 1; k <= 7; ++k) {
+        PictureBox* slot = m_slots[static_cast<std::size_t>(k - 1)];
+        const int image = m_rack.image(k);
+        slot->setImage(image == rack::RackDrag::EmptySlotImage ? m_emptySlot
+                                                               : Bank.GetCell(image));
+        slot->move(m_rack.left(k), m_rack.top(k));
+        if (m_rack.raised() == k)
+            slot->raise();
+    }
+    // Keep the panels above the raised tile's picture.
+    Panel4->raise();
+    Panel1->raise();
+}
+
+} // namespace app

@@ -1,0 +1,104 @@
+// The main window: builds the controls, routes events to the rules and mirrors the state.
+#pragma once
+
+#include "app/Widgets.h"
+#include "board/BankImg.h"
+#include "game/GameState.h"
+#include "game/Ports.h"
+#include "rack/RackDrag.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace app {
+
+class TForm1 : public QWidget, public game::Pictures {
+public:
+    // `siteAddress` is the author's web site, opened unchanged.
+    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
+
+    game::GameState& state() { return m_state; }
+    const rack::RackDrag& rackDrag() const { return m_rack; }
+
+    // The handlers the player's mouse and keyboard reach.
+    void FormActivate();
+    void Shape2MouseDown(int x, int y); // (x, y) in board picture pixels
+    void PlaceHClick();
+    void PlaceVClick();
+    void SpeedButton1Click();
+    void SpeedButton4Click();
+    void BB3Click();
+    void BA00Click();
+    void BI0Click();
+    void slotPress(int slot); // Img8MouseDown .. Img13MouseDown, and Img14MouseUp for slot 7
+    void slotMove(int slot);  // Img8MouseMove .. Img14MouseMove
+    void Image2MouseDown();
+    void Image2MouseMove();
+
+    // What the pictures show, for the scenario runner and tests.
+    const QImage& boardPicture() const { return m_board; }
+    const QImage& emptyBoardPicture() const { return m_emptyBoard; }
+    const QImage& tilePicture(int index) const { return m_tiles.at(static_cast<std::size_t>(index)); }
+    const QImage& emptySlotPicture() const { return m_emptySlot; }
+    QImage slotPicture(int slot) const;
+    QLineEdit* wordField() const { return m_jeVe; }
+    QWidget* control(const QString& name) const;
+    // Window moves asked for so far (the platform may refuse to really move an offscreen window).
+    int moveRequests() const { return m_moveRequests; }
+
+    // game::Pictures
+    void paintTile(int col, int row, int tileIndex) override;
+    void setSlotTile(int slot, int tileIndex) override;
+    QString setSlotEmpty(int slot) override;
+    QString reloadBoard() override;
+    void settleRack() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void refresh();
+    void startWindowMove(QMouseEvent* event);
+    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                     const QFont& font, const QString& colour);
+
+    game::GameState m_state;
+    game::Dialogs& m_dialogs;
+    game::Context m_ctx{m_state, m_dialogs, *this};
+    QString m_siteAddress;
+    bool m_started = false;
+    int m_moveRequests = 0;
+    QPointF m_dragFrom; // pointer position when a manual window move began
+    QWidget* m_dragging = nullptr;
+
+    board::TBankImg Bank;
+    std::array<QImage, 27> m_tiles;
+    QImage m_board;
+    QImage m_emptyBoard;
+    QImage m_emptySlot;
+    rack::RackDrag m_rack;
+
+    QWidget* Panel4 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* Label2 = nullptr;
+    PictureBox* Image1 = nullptr;
+    PictureBox* Image2 = nullptr;
+    std::array<PictureBox*, 7> m_slots{};
+    QLineEdit* m_edit1 = nullptr;
+    QLineEdit* m_jeVe = nullptr;
+    QLineEdit* m_st = nullptr;
+    QLineEdit* m_st2 = nullptr;
+    QLineEdit* m_val = nullptr;
+    QLabel* m_label8 = nullptr;
+    QLabel* m_label9 = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,306 @@
+// brivane-scenario: plays the real main window headlessly from a script and prints what happens.
+#include "app/TForm1.h"
+#include "game/LetterTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+namespace {
+
+QTextStream out(stdout);
+
+QString escaped(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+[[noreturn]] void fail(int lineNumber, const QString& why)
+{
+    out.flush();
+    std::fprintf(stderr, "line %d: %s\n", lineNumber, why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // Leave at once: an unanswered question may stand deep inside a handler.
+    std::_Exit(2);
+}
+
+class ScriptDialogs : public game::Dialogs {
+public:
+    std::deque<bool> answers;
+    bool closed = false;
+    int lineNumber = 0;
+
+    void message(const QString& text) override { out << "MSG " << escaped(text) << '\n'; }
+    bool ask(const QString& text, std::optional<QPoint> at) override
+    {
+        if (answers.empty())
+            fail(lineNumber, QStringLiteral("unanswered question: ") + escaped(text));
+        const bool yes = answers.front();
+        answers.pop_front();
+        out << "ASK " << escaped(text) << ' '
+            << (at ? QStringLiteral("@%1,%2").arg(at->x()).arg(at->y()) : QStringLiteral("@centre"))
+            << " -> " << (yes ? "oui" : "non") << '\n';
+        return yes;
+    }
+    void closeMainWindow() override
+    {
+        closed = true;
+        out << "CLOSED\n";
+    }
+    bool openPage(const QString& target) override
+    {
+        out << "OPEN " << target << '\n';
+        return true;
+    }
+};
+
+// Recognises a 43 × 43 picture among the tile pictures: the letter, "?" for the blank, or
+// `otherwise` when it is none of them.
+QChar recognise(const app::TForm1& form, const QImage& picture, const QImage& empty, QChar otherwise)
+{
+    const QImage seen = picture.convertToFormat(QImage::Format_RGB32);
+    for (int i = 0; i < 27; ++i)
+        if (seen == form.tilePicture(i).convertToFormat(QImage::Format_RGB32))
+            return game::letterOfTileIndex(i);
+    if (!empty.isNull() && seen == empty.convertToFormat(QImage::Format_RGB32))
+        return QLatin1Char('.');
+    return otherwise;
+}
+
+void show(app::TForm1& form)
+{
+    const game::GameState& s = form.state();
+    auto text = [&](const char* name) {
+        QWidget* w = form.control(QString::fromLatin1(name));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* field = qobject_cast<QLineEdit*>(w))
+            return field->text();
+        return QString();
+    };
+    out << "label8: " << text("Label8") << '\n';
+    out << "label9: " << text("Label9") << '\n';
+    out << "edit1: " << text("Edit1") << '\n';
+    out << "jai: " << s.Jai << '\n';
+    out << "jeve: " << text("JeVe") << '\n';
+    out << "selection: " << s.StartCol << ' ' << s.StartRow << " st2=" << text("ST2")
+        << " st=" << text("ST") << " val=" << text("Val") << '\n';
+    out << "score: " << s.Score << " moves: " << s.MoveCount << " drawn: " << s.DrawIndex << '\n';
+    out << "slots: ";
+    for (int k = 1; k <= 7; ++k) {
+        const QImage picture = form.slotPicture(k).copy(0, 0, 43, 43);
+        out << recognise(form, picture, form.emptySlotPicture(), QLatin1Char('#'));
+        if (form.control(QStringLiteral("Img%1").arg(7 + k))->y() == rack::RackDrag::RaisedTop)
+            out << '^';
+    }
+    out << "\nboard:\n";
+    for (int row = 1; row <= 15; ++row) {
+        for (int col = 1; col <= 15; ++col) {
+            const QChar letter = s.SG[col][row];
+            if (letter == QLatin1Char(' '))
+                out << '.';
+            else
+                out << (game::isBlankMark(s.SG2[col][row]) ? letter.toLower() : letter);
+        }
+        out << '\n';
+    }
+    out << "picture:\n";
+    for (int row = 1; row <= 15; ++row) {
+        for (int col = 1; col <= 15; ++col) {
+            const QRect square((col - 1) * 43, (row - 1) * 43, 43, 43);
+            out << recognise(form, form.boardPicture().copy(square),
+                             form.emptyBoardPicture().copy(square), QLatin1Char('#'));
+        }
+        out << '\n';
+    }
+}
+
+void mouse(QWidget* target, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void typeText(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    if (text.isEmpty()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        return;
+    }
+    // Key by key, a character outside the BMP as one key.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, n);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(field, &release);
+        i += n;
+    }
+}
+
+bool toNumber(const QString& word, int& value)
+{
+    bool ok = false;
+    value = word.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brivane"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: brivane-scenario FILE (or - for standard input)\n");
+        return 2;
+    }
+    QFile script;
+    const bool fromStdin = QString::fromLocal8Bit(argv[1]) == QStringLiteral("-");
+    if (fromStdin ? !script.open(stdin, QIODevice::ReadOnly)
+                  : (script.setFileName(QString::fromLocal8Bit(argv[1])),
+                     !script.open(QIODevice::ReadOnly))) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 2;
+    }
+
+    ScriptDialogs dialogs;
+    std::unique_ptr<app::TForm1> form;
+    std::optional<QString> bag;
+    QTextStream in(&script);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd() && !dialogs.closed) {
+        QString line = in.readLine();
+        ++dialogs.lineNumber;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        const QStringList args = rest.isEmpty() ? QStringList() : rest.split(QLatin1Char(' '));
+        auto bad = [&] { fail(dialogs.lineNumber, QStringLiteral("malformed line: ") + line); };
+        auto number = [&](int index, int low, int high) {
+            int value = 0;
+            if (index >= args.size() || !toNumber(args.at(index), value) || value < low ||
+                value > high)
+                bad();
+            return value;
+        };
+        auto exactly = [&](int count) {
+            if (args.size() != count)
+                bad();
+        };
+
+        if (command == QLatin1String("bag")) {
+            exactly(1);
+            if (!game::isFullBag(args.at(0)))
+                bad();
+            bag = args.at(0);
+            if (form)
+                form->state().FixedBag = bag;
+            continue;
+        }
+        if (command == QLatin1String("start")) {
+            exactly(0);
+            if (form)
+                bad();
+            form = std::make_unique<app::TForm1>(dialogs, QStringLiteral(BRIVANE_SITE_URL));
+            form->state().FixedBag = bag;
+            form->show();
+            form->FormActivate();
+            out.flush();
+            continue;
+        }
+        if (command == QLatin1String("answer")) {
+            exactly(1);
+            if (args.at(0) != QLatin1String("oui") && args.at(0) != QLatin1String("non"))
+                bad();
+            dialogs.answers.push_back(args.at(0) == QLatin1String("oui"));
+            continue;
+        }
+        if (!form)
+            fail(dialogs.lineNumber, QStringLiteral("'start' must come first: ") + line);
+
+        auto click = [&](const char* name) {
+            auto* button = qobject_cast<QToolButton*>(form->control(QString::fromLatin1(name)));
+            button->click();
+        };
+        auto slot = [&](int k) { return form->control(QStringLiteral("Img%1").arg(7 + k)); };
+        const QPointF slotCentre(22, 22);
+        if (command == QLatin1String("type")) {
+            typeText(form->wordField(), line.mid(5));
+        } else if (command == QLatin1String("erase")) {
+            exactly(0);
+            click("SpeedButton4");
+        } else if (command == QLatin1String("square")) {
+            exactly(2);
+            const int col = number(0, 1, 15);
+            const int row = number(1, 1, 15);
+            mouse(form->control(QStringLiteral("Image1")), QEvent::MouseButtonPress,
+                  QPointF((col - 1) * 43 + 21, (row - 1) * 43 + 21));
+        } else if (command == QLatin1String("press")) {
+            exactly(2);
+            const int x = number(0, -100000, 100000);
+            const int y = number(1, -100000, 100000);
+            mouse(form->control(QStringLiteral("Image1")), QEvent::MouseButtonPress, QPointF(x, y));
+        } else if (command == QLatin1String("placeh")) {
+            exactly(0);
+            click("PlaceH");
+        } else if (command == QLatin1String("placev")) {
+            exactly(0);
+            click("PlaceV");
+        } else if (command == QLatin1String("stop")) {
+            exactly(0);
+            click("SpeedButton1");
+        } else if (command == QLatin1String("show")) {
+            exactly(0);
+            show(*form);
+        } else if (command == QLatin1String("rack-press")) {
+            exactly(1);
+            mouse(slot(number(0, 1, 7)), QEvent::MouseButtonPress, slotCentre);
+        } else if (command == QLatin1String("rack-release")) {
+            exactly(1);
+            mouse(slot(number(0, 1, 7)), QEvent::MouseButtonRelease, slotCentre);
+        } else if (command == QLatin1String("rack-move")) {
+            exactly(1);
+            mouse(slot(number(0, 1, 7)), QEvent::MouseMove, slotCentre);
+        } else if (command == QLatin1String("bg-press")) {
+            exactly(0);
+            mouse(form->control(QStringLiteral("Image2")), QEvent::MouseButtonPress, QPointF(5, 140));
+        } else if (command == QLatin1String("bg-move")) {
+            exactly(0);
+            mouse(form->control(QStringLiteral("Image2")), QEvent::MouseMove, QPointF(5, 140));
+        } else if (command == QLatin1String("quit")) {
+            exactly(0);
+            click("BB3");
+        } else if (command == QLatin1String("help")) {
+            exactly(0);
+            click("BA00");
+        } else if (command == QLatin1String("site")) {
+            exactly(0);
+            click("BI0");
+        } else {
+            bad();
+        }
+        out.flush();
+    }
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,23 @@
+// brivane-wordlists SOURCE OUTDIR: writes the game's dictionary files from a French word list.
+#include "dict/WordListBuilder.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: brivane-wordlists SOURCE OUTDIR\n");
+        return 2;
+    }
+    QString error;
+    const auto report =
+        dict::makeDictionaryFiles(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), &error);
+    if (!report) {
+        std::fprintf(stderr, "brivane-wordlists: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::fputs(qPrintable(*report), stdout);
+    return 0;
+}
