@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages needed to build, test, play and screenshot Brivane.
+# Only missing packages are installed, so a second run is quick and needs no root.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev libglx-dev
+  libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
+  googletest libgtest-dev libbenchmark-dev
+  wfrench               # the French word list the dictionary is built from
+  xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
+  fonts-liberation fonts-dejavu-core fonts-comic-neue
+)
+
+is_installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null || true)" == "install ok installed" ]]
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  is_installed "$p" || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "setup: all ${#packages[@]} packages already installed, nothing to do."
+  exit 0
+fi
+
+if ((EUID != 0)); then
+  echo "setup: missing packages: ${missing[*]}" >&2
+  echo "setup: installing them needs root; run: sudo $0" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+echo "setup: installing ${missing[*]}"
+# A failed update (e.g. one unreachable mirror) may still leave usable lists, so only warn.
+if ! apt-get update >"$log" 2>&1; then
+  echo "setup: warning: apt-get update failed, trying to install anyway:" >&2
+  tail -n 20 "$log" >&2
+fi
+
+apt_install() {
+  apt-get install -y --no-install-recommends "$@" >"$log" 2>&1
+}
+
+if apt_install "${missing[@]}"; then
+  echo "setup: installed ${#missing[@]} package(s)."
+  exit 0
+fi
+
+# The batch failed: retry one at a time to name the culprit.
+for p in "${missing[@]}"; do
+  is_installed "$p" && continue
+  if ! apt_install "$p"; then
+    echo "setup: failed to install package '$p'. apt-get said:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+done
+echo "setup: installed ${#missing[@]} package(s) (one at a time after a failed batch install)."
