@@ -26,7 +26,8 @@ namespace app {
 namespace {
 
 // Nearest Debian fonts for the looks the window was designed with.
-const QString Sans = QStringLiteral("DejaVu Sans");        // MS Sans Serif, Verdana
+const QString Sans = QStringLiteral("Liberation Sans");    // MS Sans Serif
+const QString Wide = QStringLiteral("DejaVu Sans");        // Verdana
 const QString Heavy = QStringLiteral("Liberation Sans");   // Arial Black, at a black weight
 const QString Comic = QStringLiteral("Comic Neue");        // Comic Sans MS
 const QString Mono = QStringLiteral("Liberation Mono");    // Terminal
@@ -136,9 +137,18 @@ QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& te
     label->setObjectName(name);
     label->setFont(f);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
-    if (geometry.width() > 0)
+    if (geometry.width() > 0) {
         label->setGeometry(geometry);
-    else {
+        // Debian's fonts run wider than the ones the window was laid out with: shrink a
+        // one-line caption until it fits its place.
+        QFont f2 = f;
+        while (!text.isEmpty() && f2.pixelSize() > 8 &&
+               QFontMetrics(f2).horizontalAdvance(text) > geometry.width() &&
+               geometry.height() < 2 * QFontMetrics(f2).height()) {
+            f2.setPixelSize(f2.pixelSize() - 1);
+            label->setFont(f2);
+        }
+    } else {
         label->move(geometry.topLeft());
         label->adjustSize();
     }
@@ -224,7 +234,7 @@ void TForm1::buildControls()
     auto* label18 = addLabel(this, "Label18",
                              "? A B C D  E F G H I J K L M N O P Q R S T U V W X Y Z 2 9 2 2 3 15 "
                              "2 2 2 8 1 1 5 3 6 6 2 1 6 6 6 6 2 1 1 1 1 ",
-                             QRect(760, 659, 329, 25), makeFont(Mono, 12, QFont::Bold), Silver);
+                             QRect(760, 659, 329, 25), makeFont(Mono, 10, QFont::Bold), Silver);
     label18->setWordWrap(true);
     label18->setStyleSheet(QStringLiteral("QLabel { color: %1; background: #008080; }").arg(Silver));
 
@@ -236,7 +246,7 @@ void TForm1::buildControls()
     Panel4->installEventFilter(this);
     const QFont heading = makeFont(Heavy, 16, QFont::Black);
     addLabel(Panel4, "Label25", "INFORMATIONS", QRect(160, 6, 0, 0), heading, White);
-    addLabel(Panel4, "Label29", "  Nombre de lettres sorties ", QRect(8, 24, 69, 26), makeFont(Sans, 11),
+    addLabel(Panel4, "Label29", "  Nombre de lettres sorties ", QRect(8, 22, 69, 30), makeFont(Sans, 11),
              Lime)
         ->setWordWrap(true);
     m_edit1 = addField(Panel4, "Edit1", QRect(16, 56, 50, 25),
@@ -248,7 +258,7 @@ void TForm1::buildControls()
                            board::drawIcon(board::Icon::Stop));
     stop->setText(QStringLiteral("Je désire arrêter cette partie"));
     stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    stop->setFont(makeFont(Sans, 13, QFont::Bold));
+    stop->setFont(makeFont(Wide, 13, QFont::Bold));
     stop->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
     connect(stop, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     auto* shape1 = new QFrame(Panel4);
@@ -278,12 +288,12 @@ void TForm1::buildControls()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(693, 263, 475, 390);
     Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: %1; }").arg(PanelColour));
-    Panel1->setFont(makeFont(Sans, 11));
+    Panel1->setFont(makeFont(Wide, 11));
     Panel1->installEventFilter(this);
     const QFont step = makeFont(Sans, 13, QFont::Bold);
     addLabel(Panel1, "Label7", "TABLEAU DE COMMANDES", QRect(128, 14, 0, 0), heading, White);
     addLabel(Panel1, "Label1", "1- Entrez votre mot au Clavier", QRect(132, 54, 0, 0), step, Lime);
-    addLabel(Panel1, "Label6", "Le MOT", QRect(32, 83, 0, 0), makeFont(Sans, 11, QFont::Bold), Silver);
+    addLabel(Panel1, "Label6", "Le MOT", QRect(32, 83, 0, 0), makeFont(Wide, 11, QFont::Bold), Silver);
     m_jeVe = addField(Panel1, "JeVe", QRect(92, 76, 206, 25), makeFont(Comic, 13, QFont::Bold), Lime,
                       "black", false);
     m_jeVe->setValidator(new WordFieldValidator(m_jeVe));
@@ -293,7 +303,7 @@ void TForm1::buildControls()
     erase->setText(QStringLiteral("Effacer"));
     erase->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     erase->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
-    erase->setFont(step);
+    erase->setFont(makeFont(Wide, 13, QFont::Bold));
     erase->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
     connect(erase, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     addLabel(Panel1, "Label4", "2- Cliquez sur une Case du jeu où débutera votre mot",
@@ -321,7 +331,7 @@ void TForm1::buildControls()
     m_st2 = addField(Panel1, "ST2", QRect(356, 312, 30, 24), makeFont(Heavy, 16, QFont::Black), Navy,
                      "white", true);
     m_st2->setToolTip(QStringLiteral("Coord. Vert."));
-    addLabel(Panel1, "Label20", "INFOS", QRect(32, 331, 0, 0), makeFont(Sans, 11, QFont::Bold), Silver);
+    addLabel(Panel1, "Label20", "INFOS", QRect(32, 331, 0, 0), makeFont(Wide, 11, QFont::Bold), Silver);
     m_val = addField(Panel1, "Val", QRect(88, 342, 305, 31), makeFont(Heavy, 16, QFont::Black), White,
                      "black", true);
 
