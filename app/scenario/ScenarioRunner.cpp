@@ -54,8 +54,10 @@ public:
     }
     void closeMainWindow() override
     {
+        // A closed window stays closed: later requests within the same handler change nothing.
+        if (!closed)
+            out << "CLOSED\n";
         closed = true;
-        out << "CLOSED\n";
     }
     bool openPage(const QString& target) override
     {
