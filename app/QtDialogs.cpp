@@ -13,8 +13,7 @@ namespace app {
 
 namespace {
 
-void placeBox(QMessageBox& box, std::optional<QPoint> topLeft)
-{
+void placeBox(QMessageBox& box, std::optional<QPoint> topLeft) {
     box.adjustSize();
     if (topLeft) {
         box.move(*topLeft);
@@ -25,16 +24,14 @@ void placeBox(QMessageBox& box, std::optional<QPoint> topLeft)
 
 } // namespace
 
-void QtDialogs::message(const QString& text)
-{
+void QtDialogs::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brivane"), text, QMessageBox::Ok,
                     m_window);
     placeBox(box, std::nullopt);
     box.exec();
 }
 
-bool QtDialogs::ask(const QString& text, std::optional<QPoint> topLeft)
-{
+bool QtDialogs::ask(const QString& text, std::optional<QPoint> topLeft) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brivane"), text, QMessageBox::NoButton,
                     m_window);
     QPushButton* yes = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
@@ -46,17 +43,15 @@ bool QtDialogs::ask(const QString& text, std::optional<QPoint> topLeft)
     return box.clickedButton() == yes;
 }
 
-void QtDialogs::closeMainWindow()
-{
+void QtDialogs::closeMainWindow() {
     if (m_window)
         m_window->close();
 }
 
-bool QtDialogs::openPage(const QString& target)
-{
+bool QtDialogs::openPage(const QString& target) {
     // A web address goes to the browser as it is; anything else is a local file.
-    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
-                                                             : QUrl::fromLocalFile(target);
+    const QUrl url =
+        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     return QDesktopServices::openUrl(url);
 }
 

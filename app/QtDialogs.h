@@ -8,7 +8,7 @@ class QWidget;
 namespace app {
 
 class QtDialogs : public game::Dialogs {
-public:
+  public:
     void setMainWindow(QWidget* window) { m_window = window; }
 
     void message(const QString& text) override;
@@ -16,7 +16,7 @@ public:
     void closeMainWindow() override;
     bool openPage(const QString& target) override;
 
-private:
+  private:
     QWidget* m_window = nullptr;
 };
 

@@ -26,15 +26,14 @@ namespace app {
 namespace {
 
 // Nearest Debian fonts for the looks the window was designed with.
-const QString Sans = QStringLiteral("Liberation Sans");    // MS Sans Serif
-const QString Wide = QStringLiteral("DejaVu Sans");        // Verdana
-const QString Heavy = QStringLiteral("Liberation Sans");   // Arial Black, at a black weight
-const QString Comic = QStringLiteral("Comic Neue");        // Comic Sans MS
-const QString Mono = QStringLiteral("Liberation Mono");    // Terminal
+const QString Sans = QStringLiteral("Liberation Sans");  // MS Sans Serif
+const QString Wide = QStringLiteral("DejaVu Sans");      // Verdana
+const QString Heavy = QStringLiteral("Liberation Sans"); // Arial Black, at a black weight
+const QString Comic = QStringLiteral("Comic Neue");      // Comic Sans MS
+const QString Mono = QStringLiteral("Liberation Mono");  // Terminal
 
 QFont makeFont(const QString& family, int pixels, QFont::Weight weight = QFont::Normal,
-           bool italic = false)
-{
+               bool italic = false) {
     QFont f(family);
     f.setPixelSize(pixels);
     f.setWeight(weight);
@@ -52,10 +51,9 @@ const QString PanelColour = QStringLiteral("#264250");
 
 // The word field turns letters into capitals and takes no character beyond the fifteenth.
 class WordFieldValidator : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
+    State validate(QString& input, int& pos) const override {
         const auto edited = rack::wordFieldInput(input, pos);
         if (!edited)
             return Invalid;
@@ -66,8 +64,7 @@ public:
 };
 
 QLineEdit* addField(QWidget* parent, const QString& name, QRect geometry, const QFont& f,
-                    const QString& colour, const QString& background, bool readOnly)
-{
+                    const QString& colour, const QString& background, bool readOnly) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setGeometry(geometry);
@@ -83,8 +80,7 @@ QLineEdit* addField(QWidget* parent, const QString& name, QRect geometry, const 
 }
 
 QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, const QString& hint,
-                       const QImage& icon)
-{
+                       const QImage& icon) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
@@ -96,8 +92,7 @@ QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, con
     return button;
 }
 
-QString imageError(const QString& file)
-{
+QString imageError(const QString& file) {
     return QStringLiteral("Impossible de lire l'image « %1 ».").arg(file);
 }
 
@@ -105,8 +100,7 @@ QString imageError(const QString& file)
 
 TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(dialogs),
-      m_siteAddress(siteAddress)
-{
+      m_siteAddress(siteAddress) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brivane"));
     setFixedSize(1176, 745);
@@ -130,13 +124,13 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
         move(screen->availableGeometry().center() - rect().center());
 }
 
-QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& text,
-                         QRect geometry, const QFont& f, const QString& colour)
-{
+QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                         const QFont& f, const QString& colour) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
     if (geometry.width() > 0) {
         label->setGeometry(geometry);
         // Debian's fonts run wider than the ones the window was laid out with: shrink a
@@ -157,8 +151,7 @@ QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& te
     return label;
 }
 
-void TForm1::buildControls()
-{
+void TForm1::buildControls() {
     // Board area.
     Image1 = new PictureBox(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -236,7 +229,8 @@ void TForm1::buildControls()
                              "2 2 2 8 1 1 5 3 6 6 2 1 6 6 6 6 2 1 1 1 1 ",
                              QRect(760, 659, 329, 25), makeFont(Mono, 10, QFont::Bold), Silver);
     label18->setWordWrap(true);
-    label18->setStyleSheet(QStringLiteral("QLabel { color: %1; background: #008080; }").arg(Silver));
+    label18->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: #008080; }").arg(Silver));
 
     // Information panel.
     Panel4 = new QFrame(this);
@@ -246,8 +240,8 @@ void TForm1::buildControls()
     Panel4->installEventFilter(this);
     const QFont heading = makeFont(Heavy, 16, QFont::Black);
     addLabel(Panel4, "Label25", "INFORMATIONS", QRect(160, 6, 0, 0), heading, White);
-    addLabel(Panel4, "Label29", "  Nombre de lettres sorties ", QRect(8, 22, 69, 30), makeFont(Sans, 11),
-             Lime)
+    addLabel(Panel4, "Label29", "  Nombre de lettres sorties ", QRect(8, 22, 69, 30),
+             makeFont(Sans, 11), Lime)
         ->setWordWrap(true);
     m_edit1 = addField(Panel4, "Edit1", QRect(16, 56, 50, 25),
                        makeFont(Sans, 16, QFont::Bold, true), Lime, "black", true);
@@ -264,7 +258,8 @@ void TForm1::buildControls()
     auto* shape1 = new QFrame(Panel4);
     shape1->setObjectName(QStringLiteral("Shape1"));
     shape1->setGeometry(80, 88, 313, 41);
-    shape1->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid #008080; background: transparent; }"));
+    shape1->setStyleSheet(
+        QStringLiteral("#Shape1 { border: 1px solid #008080; background: transparent; }"));
     m_label8 = addLabel(Panel4, "Label8", QString(), QRect(88, 94, 281, 19),
                         makeFont(Comic, 13, QFont::Bold), Aqua);
     m_label9 = addLabel(Panel4, "Label9", QString(), QRect(88, 108, 281, 19),
@@ -293,11 +288,13 @@ void TForm1::buildControls()
     const QFont step = makeFont(Sans, 13, QFont::Bold);
     addLabel(Panel1, "Label7", "TABLEAU DE COMMANDES", QRect(128, 14, 0, 0), heading, White);
     addLabel(Panel1, "Label1", "1- Entrez votre mot au Clavier", QRect(132, 54, 0, 0), step, Lime);
-    addLabel(Panel1, "Label6", "Le MOT", QRect(32, 83, 0, 0), makeFont(Wide, 11, QFont::Bold), Silver);
-    m_jeVe = addField(Panel1, "JeVe", QRect(92, 76, 206, 25), makeFont(Comic, 13, QFont::Bold), Lime,
-                      "black", false);
+    addLabel(Panel1, "Label6", "Le MOT", QRect(32, 83, 0, 0), makeFont(Wide, 11, QFont::Bold),
+             Silver);
+    m_jeVe = addField(Panel1, "JeVe", QRect(92, 76, 206, 25), makeFont(Comic, 13, QFont::Bold),
+                      Lime, "black", false);
     m_jeVe->setValidator(new WordFieldValidator(m_jeVe));
-    connect(m_jeVe, &QLineEdit::textEdited, this, [this](const QString& text) { m_state.JeVe = text; });
+    connect(m_jeVe, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_state.JeVe = text; });
     auto* erase = addButton(Panel1, "SpeedButton4", QRect(304, 76, 80, 26), QString(),
                             board::drawIcon(board::Icon::Erase));
     erase->setText(QStringLiteral("Effacer"));
@@ -308,7 +305,8 @@ void TForm1::buildControls()
     connect(erase, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     addLabel(Panel1, "Label4", "2- Cliquez sur une Case du jeu où débutera votre mot",
              QRect(48, 124, 0, 0), step, Lime);
-    addLabel(Panel1, "Label3", "3- Cliquez ci-dessous pour donner le Sens où s'installera votre mot",
+    addLabel(Panel1, "Label3",
+             "3- Cliquez ci-dessous pour donner le Sens où s'installera votre mot",
              QRect(24, 171, 441, 20), step, Lime);
     auto* placeH = addButton(Panel1, "PlaceH", QRect(88, 189, 105, 97), QString(),
                              board::drawIcon(board::Icon::PlaceH));
@@ -319,21 +317,22 @@ void TForm1::buildControls()
     const QFont arrow = makeFont(QStringLiteral("DejaVu Sans"), 19);
     addLabel(Panel1, "Label15", QStringLiteral("↔"), QRect(80, 306, 0, 0), arrow,
              QStringLiteral("#ffffe1"));
-    addLabel(Panel1, "Label13", "HORIZONTAL", QRect(142, 318, 0, 0), makeFont(Sans, 11, QFont::Bold),
-             Silver);
-    m_st = addField(Panel1, "ST", QRect(106, 312, 30, 24), makeFont(Heavy, 16, QFont::Black), "black",
-                    "white", true);
+    addLabel(Panel1, "Label13", "HORIZONTAL", QRect(142, 318, 0, 0),
+             makeFont(Sans, 11, QFont::Bold), Silver);
+    m_st = addField(Panel1, "ST", QRect(106, 312, 30, 24), makeFont(Heavy, 16, QFont::Black),
+                    "black", "white", true);
     m_st->setToolTip(QStringLiteral("Coord. Horiz."));
     addLabel(Panel1, "Label5", "VERTICAL", QRect(289, 318, 0, 0), makeFont(Sans, 11, QFont::Bold),
              Silver);
     addLabel(Panel1, "Label14", QStringLiteral("↕"), QRect(389, 306, 0, 0), arrow,
              QStringLiteral("#ffffe1"));
-    m_st2 = addField(Panel1, "ST2", QRect(356, 312, 30, 24), makeFont(Heavy, 16, QFont::Black), Navy,
-                     "white", true);
+    m_st2 = addField(Panel1, "ST2", QRect(356, 312, 30, 24), makeFont(Heavy, 16, QFont::Black),
+                     Navy, "white", true);
     m_st2->setToolTip(QStringLiteral("Coord. Vert."));
-    addLabel(Panel1, "Label20", "INFOS", QRect(32, 331, 0, 0), makeFont(Wide, 11, QFont::Bold), Silver);
-    m_val = addField(Panel1, "Val", QRect(88, 342, 305, 31), makeFont(Heavy, 16, QFont::Black), White,
-                     "black", true);
+    addLabel(Panel1, "Label20", "INFOS", QRect(32, 331, 0, 0), makeFont(Wide, 11, QFont::Bold),
+             Silver);
+    m_val = addField(Panel1, "Val", QRect(88, 342, 305, 31), makeFont(Heavy, 16, QFont::Black),
+                     White, "black", true);
 
     // The panels lie above everything in their area; the tile strip's left tiles lie on top.
     Panel4->raise();
@@ -341,13 +340,11 @@ void TForm1::buildControls()
     m_jeVe->setFocus();
 }
 
-QWidget* TForm1::control(const QString& name) const
-{
+QWidget* TForm1::control(const QString& name) const {
     return findChild<QWidget*>(name);
 }
 
-bool TForm1::event(QEvent* event)
-{
+bool TForm1::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
         FormActivate();
@@ -379,8 +376,7 @@ bool TForm1::event(QEvent* event)
     return QWidget::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == Panel4 || watched == Panel1 || watched == Label2) {
             startWindowMove(static_cast<QMouseEvent*>(event));
@@ -402,8 +398,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::startWindowMove(QMouseEvent* event)
-{
+void TForm1::startWindowMove(QMouseEvent* event) {
     ++m_moveRequests;
     if (QWindow* w = windowHandle(); w && w->startSystemMove())
         return;
@@ -413,8 +408,7 @@ void TForm1::startWindowMove(QMouseEvent* event)
     grabMouse();
 }
 
-void TForm1::FormActivate()
-{
+void TForm1::FormActivate() {
     if (m_started)
         return;
     m_started = true;
@@ -422,84 +416,70 @@ void TForm1::FormActivate()
     refresh();
 }
 
-void TForm1::Shape2MouseDown(int x, int y)
-{
+void TForm1::Shape2MouseDown(int x, int y) {
     board::Shape2MouseDown(m_state, x, y);
     refresh();
 }
 
-void TForm1::PlaceHClick()
-{
+void TForm1::PlaceHClick() {
     move::PlaceHClick(m_ctx);
     refresh();
 }
 
-void TForm1::PlaceVClick()
-{
+void TForm1::PlaceVClick() {
     move::PlaceVClick(m_ctx);
     refresh();
 }
 
-void TForm1::SpeedButton1Click()
-{
+void TForm1::SpeedButton1Click() {
     game::SpeedButton1Click(m_ctx);
     refresh();
 }
 
-void TForm1::SpeedButton4Click()
-{
+void TForm1::SpeedButton4Click() {
     m_state.JeVe.clear();
     refresh();
 }
 
-void TForm1::BB3Click()
-{
+void TForm1::BB3Click() {
     if (m_dialogs.ask(QStringLiteral("Etes-vous sur de vouloir quitter?"), QPoint(804, 460)))
         m_dialogs.closeMainWindow();
 }
 
-void TForm1::BA00Click()
-{
+void TForm1::BA00Click() {
     if (!m_dialogs.openPage(m_state.StartDir + QStringLiteral("/Brivane.html")))
         m_dialogs.message(QStringLiteral("Impossible de lancer InternetExplorer."));
 }
 
-void TForm1::BI0Click()
-{
+void TForm1::BI0Click() {
     m_dialogs.openPage(m_siteAddress);
 }
 
-void TForm1::slotPress(int slot)
-{
+void TForm1::slotPress(int slot) {
     m_rack.slotPress(slot);
     refresh();
 }
 
-void TForm1::slotMove(int slot)
-{
+void TForm1::slotMove(int slot) {
     m_rack.slotMove(slot);
     refresh();
 }
 
-void TForm1::Image2MouseDown()
-{
+void TForm1::Image2MouseDown() {
     m_rack.backgroundPress();
     refresh();
 }
 
-void TForm1::Image2MouseMove()
-{
+void TForm1::Image2MouseMove() {
     m_rack.backgroundMove();
     refresh();
 }
 
-QImage TForm1::slotPicture(int slot) const
-{
+QImage TForm1::slotPicture(int slot) const {
     return m_slots.at(static_cast<std::size_t>(slot - 1))->image();
 }
 
-void TForm1::paintTile(int col, int row, int tileIndex)
-{
+void TForm1::paintTile(int col, int row, int tileIndex) {
     if (col < 1 || col > 15 || row < 1 || row > 15 || tileIndex < 0 || tileIndex > 26)
         return;
     QPainter painter(&m_board);
@@ -508,13 +488,11 @@ void TForm1::paintTile(int col, int row, int tileIndex)
                       m_tiles[static_cast<std::size_t>(tileIndex)]);
 }
 
-void TForm1::setSlotTile(int slot, int tileIndex)
-{
+void TForm1::setSlotTile(int slot, int tileIndex) {
     m_rack.setImage(slot, tileIndex);
 }
 
-QString TForm1::setSlotEmpty(int slot)
-{
+QString TForm1::setSlotEmpty(int slot) {
     QImage picture(QStringLiteral("00.bmp"));
     if (picture.isNull())
         return imageError(QStringLiteral("00.bmp"));
@@ -523,8 +501,7 @@ QString TForm1::setSlotEmpty(int slot)
     return {};
 }
 
-QString TForm1::reloadBoard()
-{
+QString TForm1::reloadBoard() {
     QImage picture(QStringLiteral("BrivanGrille.bmp"));
     if (picture.isNull() || picture.size() != QSize(board::BoardPixels, board::BoardPixels))
         return imageError(QStringLiteral("BrivanGrille.bmp"));
@@ -533,13 +510,11 @@ QString TForm1::reloadBoard()
     return {};
 }
 
-void TForm1::settleRack()
-{
+void TForm1::settleRack() {
     m_rack.settle();
 }
 
-void TForm1::refresh()
-{
+void TForm1::refresh() {
     m_edit1->setText(m_state.Edit1);
     m_label8->setText(m_state.Label8);
     m_label9->setText(m_state.Label9);
@@ -552,8 +527,7 @@ void TForm1::refresh()
     for (int k = 1; k <= 7; ++k) {
         PictureBox* slot = m_slots[static_cast<std::size_t>(k - 1)];
         const int image = m_rack.image(k);
-        slot->setImage(image == rack::RackDrag::EmptySlotImage ? m_emptySlot
-                                                               : Bank.GetCell(image));
+        slot->setImage(image == rack::RackDrag::EmptySlotImage ? m_emptySlot : Bank.GetCell(image));
         slot->move(m_rack.left(k), m_rack.top(k));
         if (m_rack.raised() == k)
             slot->raise();

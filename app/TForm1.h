@@ -19,7 +19,7 @@ class QToolButton;
 namespace app {
 
 class TForm1 : public QWidget, public game::Pictures {
-public:
+  public:
     // `siteAddress` is the author's web site, opened unchanged.
     TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
 
@@ -44,7 +44,9 @@ public:
     // What the pictures show, for the scenario runner and tests.
     const QImage& boardPicture() const { return m_board; }
     const QImage& emptyBoardPicture() const { return m_emptyBoard; }
-    const QImage& tilePicture(int index) const { return m_tiles.at(static_cast<std::size_t>(index)); }
+    const QImage& tilePicture(int index) const {
+        return m_tiles.at(static_cast<std::size_t>(index));
+    }
     const QImage& emptySlotPicture() const { return m_emptySlot; }
     QImage slotPicture(int slot) const;
     QLineEdit* wordField() const { return m_jeVe; }
@@ -59,11 +61,11 @@ public:
     QString reloadBoard() override;
     void settleRack() override;
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void refresh();
     void startWindowMove(QMouseEvent* event);

@@ -10,36 +10,31 @@ namespace app {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
-void PictureBox::setImage(const QImage& image)
-{
+void PictureBox::setImage(const QImage& image) {
     m_image = image;
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
-{
+void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_image);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event)
-{
+void PictureBox::mousePressEvent(QMouseEvent* event) {
     if (onPress)
         onPress(event);
     else
         QWidget::mousePressEvent(event);
 }
 
-void PictureBox::mouseReleaseEvent(QMouseEvent* event)
-{
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     if (onRelease)
         onRelease(event);
     else
         QWidget::mouseReleaseEvent(event);
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* event)
-{
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     if (onMove)
         onMove(event);
     else
@@ -48,12 +43,9 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 
 CoordinateStrip::CoordinateStrip(QWidget* parent, Qt::Orientation orientation,
                                  const QStringList& captions)
-    : QWidget(parent), m_orientation(orientation), m_captions(captions)
-{
-}
+    : QWidget(parent), m_orientation(orientation), m_captions(captions) {}
 
-void CoordinateStrip::paintEvent(QPaintEvent*)
-{
+void CoordinateStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));

@@ -10,7 +10,7 @@ namespace app {
 
 // Shows a picture at its top-left corner and reports the mouse to the form.
 class PictureBox : public QWidget {
-public:
+  public:
     using MouseHook = std::function<void(QMouseEvent*)>;
 
     explicit PictureBox(QWidget* parent);
@@ -21,25 +21,25 @@ public:
     MouseHook onRelease;
     MouseHook onMove;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage m_image;
 };
 
 // Fifteen captions, each centred on its column (or row) of the board.
 class CoordinateStrip : public QWidget {
-public:
+  public:
     CoordinateStrip(QWidget* parent, Qt::Orientation orientation, const QStringList& captions);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     Qt::Orientation m_orientation;
     QStringList m_captions;
 };

@@ -20,13 +20,11 @@ namespace {
 
 QTextStream out(stdout);
 
-QString escaped(QString text)
-{
+QString escaped(QString text) {
     return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
 
-[[noreturn]] void fail(int lineNumber, const QString& why)
-{
+[[noreturn]] void fail(int lineNumber, const QString& why) {
     out.flush();
     std::fprintf(stderr, "line %d: %s\n", lineNumber, why.toLocal8Bit().constData());
     std::fflush(stderr);
@@ -35,14 +33,13 @@ QString escaped(QString text)
 }
 
 class ScriptDialogs : public game::Dialogs {
-public:
+  public:
     std::deque<bool> answers;
     bool closed = false;
     int lineNumber = 0;
 
     void message(const QString& text) override { out << "MSG " << escaped(text) << '\n'; }
-    bool ask(const QString& text, std::optional<QPoint> at) override
-    {
+    bool ask(const QString& text, std::optional<QPoint> at) override {
         if (answers.empty())
             fail(lineNumber, QStringLiteral("unanswered question: ") + escaped(text));
         const bool yes = answers.front();
@@ -52,15 +49,13 @@ public:
             << " -> " << (yes ? "oui" : "non") << '\n';
         return yes;
     }
-    void closeMainWindow() override
-    {
+    void closeMainWindow() override {
         // A closed window stays closed: later requests within the same handler change nothing.
         if (!closed)
             out << "CLOSED\n";
         closed = true;
     }
-    bool openPage(const QString& target) override
-    {
+    bool openPage(const QString& target) override {
         out << "OPEN " << target << '\n';
         return true;
     }
@@ -68,8 +63,8 @@ public:
 
 // Recognises a 43 × 43 picture among the tile pictures: the letter, "?" for the blank, or
 // `otherwise` when it is none of them.
-QChar recognise(const app::TForm1& form, const QImage& picture, const QImage& empty, QChar otherwise)
-{
+QChar recognise(const app::TForm1& form, const QImage& picture, const QImage& empty,
+                QChar otherwise) {
     const QImage seen = picture.convertToFormat(QImage::Format_RGB32);
     for (int i = 0; i < 27; ++i)
         if (seen == form.tilePicture(i).convertToFormat(QImage::Format_RGB32))
@@ -79,8 +74,7 @@ QChar recognise(const app::TForm1& form, const QImage& picture, const QImage& em
     return otherwise;
 }
 
-void show(app::TForm1& form)
-{
+void show(app::TForm1& form) {
     const game::GameState& s = form.state();
     auto text = [&](const char* name) {
         QWidget* w = form.control(QString::fromLatin1(name));
@@ -127,16 +121,14 @@ void show(app::TForm1& form)
     }
 }
 
-void mouse(QWidget* target, QEvent::Type type, QPointF at)
-{
+void mouse(QWidget* target, QEvent::Type type, QPointF at) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
-void typeText(QLineEdit* field, const QString& text)
-{
+void typeText(QLineEdit* field, const QString& text) {
     field->selectAll();
     if (text.isEmpty()) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
@@ -155,8 +147,7 @@ void typeText(QLineEdit* field, const QString& text)
     }
 }
 
-bool toNumber(const QString& word, int& value)
-{
+bool toNumber(const QString& word, int& value) {
     bool ok = false;
     value = word.toInt(&ok);
     return ok;
@@ -164,8 +155,7 @@ bool toNumber(const QString& word, int& value)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));
@@ -285,7 +275,8 @@ int main(int argc, char* argv[])
             mouse(slot(number(0, 1, 7)), QEvent::MouseMove, slotCentre);
         } else if (command == QLatin1String("bg-press")) {
             exactly(0);
-            mouse(form->control(QStringLiteral("Image2")), QEvent::MouseButtonPress, QPointF(5, 140));
+            mouse(form->control(QStringLiteral("Image2")), QEvent::MouseButtonPress,
+                  QPointF(5, 140));
         } else if (command == QLatin1String("bg-move")) {
             exactly(0);
             mouse(form->control(QStringLiteral("Image2")), QEvent::MouseMove, QPointF(5, 140));

@@ -1,0 +1,174 @@
+// The main window: controls at their places with their texts, start-up, window moves.
+#include "app/TForm1.h"
+#include "game/tests/FakePorts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormFixture : ::testing::Test {
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form{dialogs, QStringLiteral("https://example.org/site")};
+
+    QString text(const char* name) {
+        QWidget* w = form.control(QString::fromLatin1(name));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* field = qobject_cast<QLineEdit*>(w))
+            return field->text();
+        if (auto* button = qobject_cast<QToolButton*>(w))
+            return button->text();
+        return QStringLiteral("<none>");
+    }
+    void press(const char* name, QPoint at = {2, 2}) {
+        QWidget* w = form.control(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+    }
+};
+
+} // namespace
+
+TEST_F(FormFixture, ControlsStandAtTheirPlaces) {
+    EXPECT_EQ(form.size(), QSize(1176, 745));
+    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form.windowTitle(), "Brivane");
+    const std::pair<const char*, QRect> places[] = {
+        {"Image1", {16, 24, 645, 645}},      {"Panel4", {693, 8, 475, 137}},
+        {"Panel1", {693, 263, 475, 390}},    {"Image2", {692, 108, 318, 149}},
+        {"Img8", {704, 199, 44, 44}},        {"Img14", {962, 199, 44, 44}},
+        {"Edit1", {16, 56, 50, 25}},         {"SpeedButton1", {78, 57, 315, 25}},
+        {"Label8", {88, 94, 281, 19}},       {"Label9", {88, 108, 281, 19}},
+        {"PanQ", {420, 16, 45, 25}},         {"BI0", {399, 57, 42, 25}},
+        {"BA00", {440, 56, 41, 26}},         {"JeVe", {92, 76, 206, 25}},
+        {"SpeedButton4", {304, 76, 80, 26}}, {"PlaceH", {88, 189, 105, 97}},
+        {"PlaceV", {296, 189, 105, 97}},     {"ST", {106, 312, 30, 24}},
+        {"ST2", {356, 312, 30, 24}},         {"Val", {88, 342, 305, 31}},
+        {"Image3", {144, 689, 44, 44}},      {"Image4", {184, 689, 44, 44}},
+        {"Image19", {664, 688, 44, 44}},     {"Image29", {984, 689, 44, 44}},
+        {"Label18", {760, 659, 329, 25}},
+    };
+    for (const auto& [name, place] : places) {
+        QWidget* w = form.control(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->geometry(), place) << name;
+    }
+    EXPECT_EQ(form.control("BB3")->parentWidget(), form.control("PanQ"));
+    EXPECT_EQ(form.control("BB3")->toolTip(), "Quitter");
+    EXPECT_EQ(form.control("BI0")->toolTip(), "Site Auteur");
+    EXPECT_EQ(form.control("BA00")->toolTip(), "Mini Aide");
+    EXPECT_EQ(form.control("ST")->toolTip(), "Coord. Horiz.");
+    EXPECT_EQ(form.control("ST2")->toolTip(), "Coord. Vert.");
+    EXPECT_EQ(text("SpeedButton1"), "Je désire arrêter cette partie");
+    EXPECT_EQ(text("SpeedButton4"), "Effacer");
+    EXPECT_EQ(text("Label3"),
+              "3- Cliquez ci-dessous pour donner le Sens où s'installera votre mot");
+    EXPECT_EQ(text("Label29"), "  Nombre de lettres sorties ");
+    EXPECT_EQ(text("Label18"), "? A B C D  E F G H I J K L M N O P Q R S T U V W X Y Z 2 9 2 2 3 "
+                               "15 2 2 2 8 1 1 5 3 6 6 2 1 6 6 6 6 2 1 1 1 1 ");
+    // The strip's tiles overlap, each above its right-hand neighbour.
+    const QWidgetList children = [&] {
+        QWidgetList list;
+        for (QObject* o : form.children())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                list << w;
+        return list;
+    }();
+    EXPECT_GT(children.indexOf(form.control("Image3")), children.indexOf(form.control("Image4")));
+    EXPECT_GT(children.indexOf(form.control("Panel4")), children.indexOf(form.control("Image2")));
+}
+
+TEST_F(FormFixture, FirstActivationDealsOnceWithTheInitialTexts) {
+    EXPECT_EQ(text("Edit1"), "0");
+    form.FormActivate();
+    EXPECT_EQ(text("Edit1"), "7");
+    EXPECT_EQ(text("ST"), "9");
+    EXPECT_EQ(text("ST2"), "9");
+    EXPECT_EQ(text("Label8"), "");
+    EXPECT_EQ(text("Label9"), "");
+    EXPECT_EQ(text("Val"), "");
+    EXPECT_EQ(form.state().StartDir, QDir::currentPath());
+    EXPECT_EQ(form.state().Jai.size(), 7);
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(form.slotPicture(k),
+                  form.tilePicture(game::tileIndexOf(form.state().Lettres.at(k - 1).at(0))));
+    const QStringList bag = form.state().Lettres;
+    form.state().MoveCount = 3;
+    form.FormActivate(); // coming back to the window deals nothing
+    EXPECT_EQ(form.state().MoveCount, 3);
+    EXPECT_EQ(form.state().Lettres, bag);
+}
+
+TEST_F(FormFixture, OnlyTheBareAreasAndTheColumnNumbersMoveTheWindow) {
+    form.show();
+    form.FormActivate();
+    struct Case {
+        const char* name;
+        QPoint at;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"Form1", {5, 740}, true},  {"Panel4", {10, 5}, true},  {"Panel1", {5, 380}, true},
+        {"Label2", {5, 5}, true},   {"Label10", {5, 5}, false}, {"Label11", {5, 5}, false},
+        {"Label12", {5, 5}, false}, {"Image1", {5, 5}, false},  {"Image2", {5, 140}, false},
+        {"Img8", {5, 5}, false},    {"Label7", {5, 5}, false},  {"Label25", {5, 5}, false},
+        {"Label18", {5, 5}, false}, {"Image10", {5, 5}, false}, {"Label16", {5, 5}, false},
+    };
+    for (const Case& k : cases) {
+        const int before = form.moveRequests();
+        if (QString::fromLatin1(k.name) == QLatin1String("Form1")) {
+            QMouseEvent down(QEvent::MouseButtonPress, k.at, form.mapToGlobal(QPointF(k.at)),
+                             Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(&form, &down);
+            QMouseEvent up(QEvent::MouseButtonRelease, k.at, form.mapToGlobal(QPointF(k.at)),
+                           Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&form, &up);
+        } else {
+            press(k.name, k.at);
+        }
+        EXPECT_EQ(form.moveRequests() - before, k.moves ? 1 : 0) << k.name;
+    }
+}
+
+TEST_F(FormFixture, WindowCommands) {
+    form.FormActivate();
+    dialogs.answers = {false, true};
+    form.BB3Click();
+    EXPECT_FALSE(dialogs.closed);
+    form.BB3Click();
+    EXPECT_TRUE(dialogs.closed);
+    form.BA00Click();
+    form.BA00Click();
+    dialogs.openResult = false;
+    form.BA00Click();
+    form.BI0Click();
+    const QString page = QDir::currentPath() + "/Brivane.html";
+    EXPECT_EQ(dialogs.log, (QStringList{
+                               "ASK Etes-vous sur de vouloir quitter? @804,460 -> non",
+                               "ASK Etes-vous sur de vouloir quitter? @804,460 -> oui",
+                               "CLOSED",
+                               "OPEN " + page,
+                               "OPEN " + page,
+                               "OPEN " + page,
+                               "MSG Impossible de lancer InternetExplorer.",
+                               "OPEN https://example.org/site",
+                           }));
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
