@@ -79,6 +79,8 @@ execute_process(
   ERROR_VARIABLE errors
   RESULT_VARIABLE status
   TIMEOUT 120)
+# The game folder's own path differs from one machine to the next.
+string(REPLACE "${WORK}" "<game folder>" actual "${actual}")
 string(APPEND actual "EXIT ${status}\n")
 string(REGEX MATCHALL "line [0-9]+: [^\n]*" complaints "${errors}")
 foreach(complaint IN LISTS complaints)
