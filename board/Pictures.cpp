@@ -497,20 +497,23 @@ bool writeGameFolderPictures(const QString& dir, QString* error) {
         return fail(QStringLiteral("folder %1 does not exist").arg(dir));
 
     // Through a save file so a game reading the folder never sees half a picture.
-    auto write = [&](const QString& name, const QImage& picture) {
+    auto write = [&](const QString& name, const QImage& picture, const char* format = "bmp") {
         const QString path = folder.filePath(name);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        QImageWriter writer(&file, "bmp");
-        if (!writer.write(toPaletteBitmap(picture)))
+        QImageWriter writer(&file, format);
+        if (!writer.write(qstrcmp(format, "bmp") == 0 ? toPaletteBitmap(picture) : picture))
             return fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
         if (!file.commit())
             return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         return true;
     };
     return write(QStringLiteral("BrivanGrille.bmp"), drawEmptyBoard()) &&
-           write(QStringLiteral("00.bmp"), drawEmptySlot());
+           write(QStringLiteral("00.bmp"), drawEmptySlot()) &&
+           write(QStringLiteral("BrivaneAide.png"),
+                 drawEmptyBoard().scaled(387, 387, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                 "png");
 }
 
 } // namespace board

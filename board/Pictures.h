@@ -38,7 +38,8 @@ QImage drawIcon(Icon icon);
 QImage toPaletteBitmap(const QImage& image);
 
 // Writes dir/"BrivanGrille.bmp" (the empty board) and dir/"00.bmp" (the empty slot),
-// both 8-bit palette bitmaps. On failure returns false and, when error is given, says why.
+// both 8-bit palette bitmaps, and dir/"BrivaneAide.png", the board of the help page. On failure
+// returns false and, when error is given, says why.
 bool writeGameFolderPictures(const QString& dir, QString* error);
 
 } // namespace board
