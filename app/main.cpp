@@ -1,6 +1,7 @@
 // Entry point of the game.
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
+#include "game/LetterTable.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,6 +15,13 @@ int main(int argc, char* argv[]) {
         app::QtDialogs dialogs;
         app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));
         dialogs.setMainWindow(&form);
+        // For end-to-end tests: deal this bag (102 letters) instead of shuffling.
+        if (const QString bag = qEnvironmentVariable("BRIVANE_BAG"); !bag.isEmpty()) {
+            if (game::isFullBag(bag))
+                form.state().FixedBag = bag;
+            else
+                qWarning("BRIVANE_BAG ignored: it must hold the 102 tiles of the distribution");
+        }
         form.show();
         QApplication::exec();
     } catch (const std::exception& error) {
