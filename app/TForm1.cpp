@@ -258,6 +258,7 @@ void TForm1::buildControls() {
     auto* shape1 = new QFrame(Panel4);
     shape1->setObjectName(QStringLiteral("Shape1"));
     shape1->setGeometry(80, 88, 313, 41);
+    shape1->installEventFilter(this);
     shape1->setStyleSheet(
         QStringLiteral("#Shape1 { border: 1px solid #008080; background: transparent; }"));
     m_label8 = addLabel(Panel4, "Label8", QString(), QRect(88, 94, 281, 19),

@@ -142,6 +142,30 @@ TEST_F(FormFixture, OnlyTheBareAreasAndTheColumnNumbersMoveTheWindow) {
     }
 }
 
+TEST_F(FormFixture, WithoutASystemMoveTheWindowFollowsThePointer) {
+    form.show();
+    form.move(100, 50);
+    QWidget* panel = form.control("Panel1");
+    const QPointF at(5, 380);
+    const QPointF global = panel->mapToGlobal(at);
+    QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(panel, &down);
+    ASSERT_EQ(form.moveRequests(), 1);
+    // The offscreen platform has no system move, so the form follows the pointer itself.
+    QMouseEvent drag(QEvent::MouseMove, QPointF(0, 0), global + QPointF(30, -20), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drag);
+    EXPECT_EQ(form.pos(), QPoint(130, 30));
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(0, 0), global + QPointF(30, -20),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &up);
+    QMouseEvent later(QEvent::MouseMove, QPointF(0, 0), global + QPointF(90, 90), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &later);
+    EXPECT_EQ(form.pos(), QPoint(130, 30));
+}
+
 TEST_F(FormFixture, WindowCommands) {
     form.FormActivate();
     dialogs.answers = {false, true};
