@@ -8,6 +8,28 @@ namespace move {
 
 namespace {
 
+struct Premiums {
+    int letter = 1;
+    int word = 1;
+};
+
+// The factors of a square; the centre counts as a normal square after the first move.
+Premiums premiumsAt(int col, int row)
+{
+    switch (board::PremiumLayout(col, row)) {
+    case board::SquareType::LetterDouble:
+        return {2, 1};
+    case board::SquareType::LetterTriple:
+        return {3, 1};
+    case board::SquareType::WordDouble:
+        return {1, 2};
+    case board::SquareType::WordTriple:
+        return {1, 3};
+    default:
+        return {};
+    }
+}
+
 void addLetter(game::GameState& s, QChar letter) {
     const int value = game::letterValue(s.LetterTable, letter);
     if (value < 0)
@@ -19,42 +41,18 @@ void addLetter(game::GameState& s, QChar letter) {
 } // namespace
 
 void ScoreFirstSquare(game::GameState& s, int position) {
-    s.LetterFactor = 1;
+    // Word premiums do not count here: the centre's doubling applies to the whole first word.
+    s.LetterFactor = premiumsAt(s.CellA, s.CellB).letter;
     s.LetterPoints = 0;
-    switch (board::PremiumLayout(s.CellA, s.CellB)) {
-    case board::SquareType::LetterDouble:
-        s.LetterFactor = 2;
-        break;
-    case board::SquareType::LetterTriple:
-        s.LetterFactor = 3;
-        break;
-    default:
-        break;
-    }
     if (position >= 1 && position <= s.JeVeInt.size())
         addLetter(s, s.JeVeInt.at(position - 1));
 }
 
 void ScoreSquare(game::GameState& s) {
-    s.WordFactor = 1;
-    s.LetterFactor = 1;
+    const Premiums premiums = premiumsAt(s.CellA, s.CellB);
+    s.WordFactor = premiums.word;
+    s.LetterFactor = premiums.letter;
     s.LetterPoints = 0;
-    switch (board::PremiumLayout(s.CellA, s.CellB)) {
-    case board::SquareType::WordDouble:
-        s.WordFactor = 2;
-        break;
-    case board::SquareType::WordTriple:
-        s.WordFactor = 3;
-        break;
-    case board::SquareType::LetterDouble:
-        s.LetterFactor = 2;
-        break;
-    case board::SquareType::LetterTriple:
-        s.LetterFactor = 3;
-        break;
-    default: // the centre doubles the first word only
-        break;
-    }
     if (s.CrossPos < 1 || s.CrossPos > s.CrossText.size())
         return;
     if (game::isBlankMark(s.SG2[s.CellA][s.CellB]))

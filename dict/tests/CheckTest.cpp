@@ -1,7 +1,7 @@
 // CheckWord and CheckCrossWord against a small dictionary folder in the current directory.
 #include "dict/Check.h"
 
-#include "dict/tests/FakePorts.h"
+#include "game/tests/FakePorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +12,8 @@
 namespace {
 
 const QString MissingMessage =
-    QStringLiteral("message: Il vous manque un dictionnaire, VERIFIEZ!!!");
-const QString UnknownMessage = QStringLiteral("message: Le Mot entré n'existe pas!..");
+    QStringLiteral("MSG Il vous manque un dictionnaire, VERIFIEZ!!!");
+const QString UnknownMessage = QStringLiteral("MSG Le Mot entré n'existe pas!..");
 
 // A game folder with Os/Mo2.dat, Os/Mo3.dat and Os/Mx5.dat, made the current directory.
 class Check : public testing::Test {
@@ -42,8 +42,8 @@ class Check : public testing::Test {
     }
 
     game::GameState state;
-    dicttest::RecordingDialogs dialogs;
-    dicttest::NoPictures pictures;
+    testing_support::ScriptedDialogs dialogs;
+    testing_support::RecordedPictures pictures;
     game::Context context{state, dialogs, pictures};
 
   private:
@@ -61,17 +61,17 @@ TEST_F(Check, KnownWordsLeaveEverythingAsItWas) {
         EXPECT_EQ(state.JeVeInt, word);
         EXPECT_EQ(state.WordLen, word.size());
     }
-    EXPECT_TRUE(dialogs.calls.isEmpty()) << dialogs.calls.join(u'|').toStdString();
+    EXPECT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join(u'|').toStdString();
 }
 
 TEST_F(Check, UnknownWordIsAnnouncedAndTheFieldsEmptied) {
     // Words beyond Latin-1 cannot be in an 8-bit file; they are simply unknown.
     for (const QString& word :
          {QStringLiteral("RUX"), QString::fromUtf8("ŒUF"), QString::fromUtf8("\U0001F600")}) {
-        dialogs.calls.clear();
+        dialogs.log.clear();
         enterWord(word);
         dict::CheckWord(context);
-        EXPECT_EQ(dialogs.calls, QStringList{UnknownMessage});
+        EXPECT_EQ(dialogs.log, QStringList{UnknownMessage});
         EXPECT_TRUE(state.JeVe.isEmpty());
         EXPECT_TRUE(state.JeVe2.isEmpty());
         EXPECT_TRUE(state.JeVeInt.isEmpty());
@@ -82,7 +82,7 @@ TEST_F(Check, UnknownWordIsAnnouncedAndTheFieldsEmptied) {
 TEST_F(Check, MissingFileWarnsAndLetsTheWordThrough) {
     enterWord(QStringLiteral("RUES"));
     dict::CheckWord(context);
-    EXPECT_EQ(dialogs.calls, QStringList{MissingMessage});
+    EXPECT_EQ(dialogs.log, QStringList{MissingMessage});
     EXPECT_EQ(state.JeVe, QStringLiteral("RUES"));
     EXPECT_EQ(state.WordLen, 4);
 }
@@ -97,7 +97,7 @@ TEST_F(Check, LengthsWithoutAFileAreNotLookedUp) {
         dict::CheckCrossWord(context);
         EXPECT_EQ(state.CrossWordMissing, 0);
     }
-    EXPECT_TRUE(dialogs.calls.isEmpty());
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 TEST_F(Check, CrossWordSetsTheFlagSilently) {
@@ -109,14 +109,14 @@ TEST_F(Check, CrossWordSetsTheFlagSilently) {
         dict::CheckCrossWord(context);
         EXPECT_EQ(state.CrossWordMissing, missing) << word;
     }
-    EXPECT_TRUE(dialogs.calls.isEmpty());
+    EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
 TEST_F(Check, MissingFileForACrossWordClosesTheWindow) {
     state.CrossText = QStringLiteral("RUES");
     state.CrossWordMissing = 1;
     dict::CheckCrossWord(context);
-    EXPECT_EQ(dialogs.calls, (QStringList{MissingMessage, QStringLiteral("closeMainWindow")}));
+    EXPECT_EQ(dialogs.log, (QStringList{MissingMessage, QStringLiteral("CLOSED")}));
     EXPECT_EQ(state.CrossWordMissing, 0);
 }
 
