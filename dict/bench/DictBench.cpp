@@ -2,7 +2,7 @@
 #include "dict/Check.h"
 #include "dict/Lookup.h"
 
-#include "dict/tests/FakePorts.h"
+#include "game/tests/FakePorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +31,8 @@ std::pair<QString, QString> largestFileAndLastWord() {
 
 void checkWord(benchmark::State& state, const QString& word) {
     game::GameState s;
-    dicttest::RecordingDialogs dialogs;
-    dicttest::NoPictures pictures;
+    testing_support::ScriptedDialogs dialogs;
+    testing_support::RecordedPictures pictures;
     game::Context c{s, dialogs, pictures};
     for (auto _ : state) {
         s.JeVe = word;
