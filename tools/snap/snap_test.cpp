@@ -51,6 +51,86 @@ TEST(Snap, PrintsPixelColourOfPng) {
   EXPECT_NE(missing.exitCode, 0);
 }
 
+TEST(Snap, PrintsManyPixelsInOrder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(QColor(0, 0, 0));
+  image.setPixelColor(2, 1, QColor(0x12, 0xab, 0x34));
+  image.setPixelColor(0, 2, QColor(0xff, 0xff, 0xcc));
+  const QString path = dir.filePath(QStringLiteral("p.png"));
+  ASSERT_TRUE(image.save(path, "PNG"));
+
+  SnapResult hit = snap({QStringLiteral("--pixels"), path, QStringLiteral("2"), QStringLiteral("1"),
+                         QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("2")});
+  EXPECT_EQ(hit.exitCode, 0) << hit.err.toStdString();
+  EXPECT_EQ(hit.out, QStringLiteral("#12ab34\n#000000\n#ffffcc\n"));
+
+  // One point outside: nothing printed, so a script never reads a partial list.
+  SnapResult outside = snap({QStringLiteral("--pixels"), path, QStringLiteral("0"), QStringLiteral("0"),
+                             QStringLiteral("0"), QStringLiteral("3")});
+  EXPECT_NE(outside.exitCode, 0);
+  EXPECT_TRUE(outside.out.isEmpty());
+
+  SnapResult odd = snap({QStringLiteral("--pixels"), path, QStringLiteral("0")});
+  EXPECT_EQ(odd.exitCode, 2);
+}
+
+TEST(Snap, CountsPixelsDifferingFromAColour) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage image(10, 8, QImage::Format_RGB32);
+  image.fill(QColor(0x26, 0x42, 0x50));
+  image.setPixelColor(3, 3, QColor(0x00, 0xff, 0xff));
+  image.setPixelColor(4, 3, QColor(0x26, 0x42, 0x51)); // one unit off still differs
+  image.setPixelColor(9, 7, QColor(0x00, 0xff, 0x00)); // outside the rectangle below
+  const QString path = dir.filePath(QStringLiteral("c.png"));
+  ASSERT_TRUE(image.save(path, "PNG"));
+
+  auto count = [&](const QStringList &rect) {
+    return snap(QStringList{QStringLiteral("--count-differing")} + rect +
+                QStringList{QStringLiteral("#264250"), path});
+  };
+  SnapResult two = count({"2", "2", "5", "4"});
+  EXPECT_EQ(two.exitCode, 0) << two.err.toStdString();
+  EXPECT_EQ(two.out, QStringLiteral("2\n"));
+
+  SnapResult whole = count({"0", "0", "10", "8"});
+  EXPECT_EQ(whole.out, QStringLiteral("3\n"));
+
+  SnapResult none = count({"0", "0", "3", "3"});
+  EXPECT_EQ(none.out, QStringLiteral("0\n"));
+
+  SnapResult outside = count({"5", "5", "6", "3"});
+  EXPECT_EQ(outside.exitCode, 1);
+  EXPECT_TRUE(outside.out.isEmpty());
+
+  SnapResult badColour = snap({QStringLiteral("--count-differing"), "0", "0", "1", "1",
+                               QStringLiteral("teal-ish"), path});
+  EXPECT_EQ(badColour.exitCode, 2);
+}
+
+TEST(Snap, CropsARectangle) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage image(10, 8, QImage::Format_RGB32);
+  image.fill(QColor(0, 0, 0));
+  image.setPixelColor(2, 3, QColor(0x12, 0xab, 0x34));
+  const QString in = dir.filePath(QStringLiteral("in.png"));
+  const QString out = dir.filePath(QStringLiteral("out.png"));
+  ASSERT_TRUE(image.save(in, "PNG"));
+
+  SnapResult run = snap({QStringLiteral("--crop"), "2", "3", "4", "2", in, out});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QImage cropped(out);
+  ASSERT_FALSE(cropped.isNull());
+  EXPECT_EQ(cropped.size(), QSize(4, 2));
+  EXPECT_EQ(cropped.pixelColor(0, 0), QColor(0x12, 0xab, 0x34));
+
+  SnapResult outside = snap({QStringLiteral("--crop"), "8", "0", "4", "2", in, out});
+  EXPECT_EQ(outside.exitCode, 1);
+}
+
 TEST(Snap, FailsClearlyWithoutDisplay) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -1,0 +1,533 @@
+#!/usr/bin/env bash
+# End-to-end test: plays the built game in a virtual X server with the mouse and keyboard,
+# as a player does, and checks what the screen shows.
+#
+# Usage: play.sh GAME_DIR SNAP FIXTURE_OS OUT_DIR
+#   GAME_DIR    the built game folder (brivane and its pictures and help page)
+#   SNAP        the brivane-snap tool
+#   FIXTURE_OS  a small word list folder (Os/Mo2.dat ...)
+#   OUT_DIR     where screenshots of failed steps are kept
+# With BRIVANE_E2E_SHOTS=DIR it also saves pictures for the README into DIR.
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -uo pipefail
+
+if (($# != 4)); then
+  echo "usage: $0 GAME_DIR SNAP FIXTURE_OS OUT_DIR" >&2
+  exit 2
+fi
+game_src=$1
+snap=$2
+fixture_os=$3
+out=$4
+shots=${BRIVANE_E2E_SHOTS:-}
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "e2e: $tool is not installed (tools/setup.sh installs it): skipped"
+    exit 77
+  fi
+done
+
+# The first tiles deal R U E Z O O S; the next ones feed the later moves (N S A, T, I L);
+# the rest of the 102 tiles in any order.
+bag=RUEZOOSNSATIL??AAAAAAAABBCCDDDEEEEEEEEEEEEEEFFGGHHIIIIIIIJKLLLLMMMNNNNNOOOOPPQRRRRRSSSSTTTTTUUUUUVVWXY
+# RUE 6, RUES 4, ZEN 12 + the cross-word RUES 4, ZOO 13 + OS 3 + ZEN 12.
+expected_score=54
+
+# Colours of the window's pictures and controls.
+panel='#264250'
+window_bg='#526876'
+cream='#ffffcc'
+green='#31d65a'
+letter2='#0084ff'
+letter3='#e7ad73'
+word2='#c6bd8c'
+word3='#ff5252'
+star='#004284'
+bevel_light='#ffff84'
+bevel_dark='#808000'
+teal='#008080'
+quit_pink='#ff8080'
+black='#000000'
+white='#ffffff'
+
+mkdir -p "$out"
+rm -f "$out"/*.png
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+step="setup"
+started=$SECONDS
+
+# Runs on every exit: nothing of the test may stay running.
+cleanup() {
+  local status=$?
+  set +e
+  if [[ -n "$game_pid" ]]; then
+    kill -- "-$game_pid" 2>/dev/null || kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# ---------------------------------------------------------------------------------------
+# Helpers
+
+fail() {
+  echo "e2e: FAILED at step '$step': $*" >&2
+  if [[ -n "${DISPLAY:-}" ]]; then
+    local windows
+    windows=$(xdotool search --onlyvisible --name '^Brivane$' 2>/dev/null | wc -l)
+    ((windows > 1)) && echo "e2e: $windows windows titled Brivane are open: a message or question box is up" >&2
+    local shot="$out/failed-${step// /-}.png"
+    if "$snap" "$shot" 2>/dev/null; then
+      echo "e2e: screenshot of the screen at that moment: $shot" >&2
+    fi
+  fi
+  if [[ -s "$work/game.err" ]]; then
+    echo "--- game stderr (last lines) ---" >&2
+    tail -n 30 "$work/game.err" >&2
+  fi
+  exit 1
+}
+
+say() { echo "e2e: [$((SECONDS - started))s] $step: $*"; }
+
+# Helpers that may run inside $(...) or wait_for report by their status and output, since a
+# fail there would only end the subshell.
+grab() { # grab NAME: screenshot of the whole screen into $work/NAME.png
+  "$snap" "$work/$1.png" || {
+    echo "brivane-snap could not grab the screen"
+    return 1
+  }
+}
+
+# Screen coordinates of a point of the window's client area, of a panel, of a board square.
+win() { echo $((wx + $1)) $((wy + $2)); }
+info() { win $((693 + $1)) $((8 + $2)); }      # information panel
+cmds() { win $((693 + $1)) $((263 + $2)); }    # commands panel
+square() { win $((16 + ($1 - 1) * 43 + $3)) $((24 + ($2 - 1) * 43 + $4)); } # square C R, offset X Y
+
+# No --sync: it waits for a motion, which never comes when the pointer is already there. The
+# server handles one client's fake input in order, so the press lands at the new place anyway.
+click() { # click X Y
+  xdotool mousemove "$1" "$2" click 1 || fail "xdotool could not click at ($1,$2)"
+}
+# Keeps the pointer off the window so that no button is drawn hovered in a picture.
+park_pointer() { xdotool mousemove 1279 799 || fail "xdotool could not move the pointer"; }
+
+# check_colours FILE LABEL X Y COLOUR [LABEL X Y COLOUR ...]: prints the mismatches.
+check_colours() {
+  local file=$1
+  shift
+  local -a labels=() coords=() wanted=()
+  while (($#)); do
+    labels+=("$1")
+    coords+=("$2" "$3")
+    wanted+=("$4")
+    shift 4
+  done
+  local got
+  got=$("$snap" --pixels "$file" "${coords[@]}") || {
+    echo "brivane-snap could not read the pixels"
+    return 1
+  }
+  local -a colours
+  mapfile -t colours <<<"$got"
+  local i bad=0
+  for i in "${!labels[@]}"; do
+    if [[ "${colours[$i]:-}" != "${wanted[$i]}" ]]; then
+      echo "${labels[$i]} at (${coords[$((2 * i))]},${coords[$((2 * i + 1))]}): ${colours[$i]:-none}, expected ${wanted[$i]}"
+      bad=1
+    fi
+  done
+  return "$bad"
+}
+
+# differing FILE X Y W H COLOUR: how many pixels of the rectangle are not that colour.
+differing() {
+  "$snap" --count-differing "$2" "$3" "$4" "$5" "$6" "$1"
+}
+
+# wait_for DESCRIPTION SECONDS COMMAND...: polls COMMAND until it succeeds; its output on the
+# last try explains a timeout.
+wait_for() {
+  local what=$1 limit=$2
+  shift 2
+  local deadline=$((SECONDS + limit)) why
+  while :; do
+    if why=$("$@" 2>&1); then
+      return 0
+    fi
+    if ((SECONDS >= deadline)); then
+      fail "$what did not happen within ${limit}s${why:+: $why}"
+    fi
+    if [[ -n "$game_pid" ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+      fail "the game exited while waiting until $what"
+    fi
+    sleep 0.2
+  done
+}
+
+visible_windows() { xdotool search --onlyvisible --name '^Brivane$' 2>/dev/null | sort; }
+
+# The one visible window titled Brivane besides the main window (a message or question box).
+box_window() {
+  local ids
+  ids=$(visible_windows | grep -vx "$main_id")
+  [[ -n "$ids" && $(wc -l <<<"$ids") -eq 1 ]] || {
+    echo "visible windows titled Brivane: $(visible_windows | tr '\n' ' ')"
+    return 1
+  }
+  echo "$ids"
+}
+box_is_open() { box_window >/dev/null; }
+only_main_window() {
+  local ids
+  ids=$(visible_windows)
+  [[ "$ids" == "$main_id" ]] || {
+    echo "visible windows titled Brivane: $(tr '\n' ' ' <<<"$ids")"
+    return 1
+  }
+}
+
+window_position() { # window_position ID: prints "X Y"
+  xdotool getwindowgeometry --shell "$1" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }'
+}
+
+box_at() { # box_at X Y: the open box has its top-left corner there
+  local id pos
+  id=$(box_window) || {
+    echo "$id"
+    return 1
+  }
+  pos=$(window_position "$id")
+  [[ "$pos" == "$1 $2" ]] || {
+    echo "the box stands at ($pos)"
+    return 1
+  }
+}
+
+# Sends keys to the open box, given the keyboard first: without a window manager nobody else does.
+answer_box() {
+  local id
+  id=$(box_window) || fail "no box to answer: $id"
+  xdotool windowfocus --sync "$id" || fail "xdotool could not focus the box"
+  xdotool key "$@" || fail "xdotool could not press $*"
+}
+
+start_game() {
+  rm -f "$work/game.out" "$work/game.err"
+  # Own session: cleanup ends whatever the game starts; leak reports are off since Qt's caches
+  # live until exit in the sanitized test build.
+  (cd "$work/game" && BRIVANE_BAG="$bag" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
+    exec setsid ./brivane) >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  wait_for "the game window appeared" 60 main_window_found
+  main_id=$(visible_windows)
+  read -r wx wy < <(window_position "$main_id")
+  if grep -q 'BRIVANE_BAG ignored' "$work/game.err"; then
+    fail "the game did not take the fixed bag"
+  fi
+}
+main_window_found() { [[ $(visible_windows | wc -l) -eq 1 ]]; }
+
+# wait_exit: the game ends by itself with status 0.
+wait_exit() {
+  wait_for "the game exited" 30 game_gone
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  ((status == 0)) || fail "the game exited with status $status"
+  if grep -q 'ERROR: AddressSanitizer\|runtime error:' "$work/game.err"; then
+    fail "the sanitizers reported an error"
+  fi
+}
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+save_shot() { # save_shot NAME: the window's area of the screen, for the README
+  [[ -n "$shots" ]] || return 0
+  park_pointer
+  mkdir -p "$shots"
+  # Only for the picture's sake: a box just mapped may not be painted yet.
+  sleep 1
+  grab shot || fail "could not grab the screen"
+  "$snap" --crop "$wx" "$wy" 1176 745 "$work/shot.png" "$shots/$1.png" ||
+    fail "could not save the picture $1"
+  say "saved $shots/$1.png"
+}
+
+# The score lines in the information panel: the two lines' areas as a picture of their own.
+score_lines() { # score_lines SHOT OUT
+  local x y
+  read -r x y < <(info 88 94)
+  "$snap" --crop "$x" "$y" 281 33 "$work/$1.png" "$work/$2.png" || fail "could not crop the score lines"
+}
+
+# ---------------------------------------------------------------------------------------
+step="start the X server"
+for f in brivane BrivanGrille.bmp 00.bmp Brivane.html; do
+  [[ -f "$game_src/$f" ]] || fail "$game_src/$f is missing: build the game first"
+done
+[[ -x "$snap" ]] || fail "$snap is missing: build brivane-snap first"
+[[ -f "$fixture_os/Mo3.dat" ]] || fail "$fixture_os holds no word list"
+[[ ${#bag} -eq 102 ]] || fail "the test's bag holds ${#bag} tiles, not 102"
+
+# -displayfd: Xvfb takes a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
+xvfb_pid=$!
+xvfb_ready() { [[ -s "$work/display" ]] && grep -q '[0-9]' "$work/display"; }
+deadline=$((SECONDS + 30))
+until xvfb_ready; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+    cat "$work/xvfb.err" >&2
+    fail "Xvfb did not start"
+  fi
+  sleep 0.1
+done
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+# Qt wants a private runtime directory and warns on each start without one.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+say "Xvfb on $DISPLAY"
+
+mkdir "$work/game"
+cp "$game_src"/{brivane,BrivanGrille.bmp,00.bmp,Brivane.html} "$work/game/" || fail "could not copy the game"
+cp -r "$fixture_os" "$work/game/Os" || fail "could not copy the word list"
+
+# ---------------------------------------------------------------------------------------
+step="start"
+park_pointer
+start_game
+# The window is centred on the 1280 x 800 screen.
+[[ "$wx $wy" == "52 27" ]] || fail "the window stands at ($wx,$wy), not centred at (52,27)"
+say "window $main_id at ($wx,$wy)"
+
+# The first rack is dealt when the window is first shown: wait until its seven tiles show.
+rack_dealt() {
+  grab opening || return 1
+  local args=() k
+  for k in 1 2 3 4 5 6 7; do
+    args+=("rack slot $k" $(win $((704 + 43 * (k - 1) + 5)) $((199 + 5))) "$cream")
+  done
+  check_colours "$work/opening.png" "${args[@]}"
+}
+wait_for "the first rack was dealt" 20 rack_dealt
+
+step="opening window"
+opening=(
+  "window background, top left" $(win 5 5) "$window_bg"
+  "window background, right edge" $(win 1172 400) "$window_bg"
+  "window background, right of the rack" $(win 1100 252) "$window_bg"
+  "window background, bottom left" $(win 50 720) "$window_bg"
+  "information panel, left" $(info 10 110) "$panel"
+  "information panel, right" $(info 460 120) "$panel"
+  "commands panel, top left" $(cmds 10 10) "$panel"
+  "commands panel, bottom right" $(cmds 460 380) "$panel"
+  "word x3 square (1,1)" $(square 1 1 4 4) "$word3"
+  "word x3 square (15,15)" $(square 15 15 4 4) "$word3"
+  "word x2 square (2,2)" $(square 2 2 4 4) "$word2"
+  "letter x3 square (6,2)" $(square 6 2 4 4) "$letter3"
+  "letter x2 square (4,1)" $(square 4 1 4 4) "$letter2"
+  "normal square (2,1)" $(square 2 1 4 4) "$green"
+  "normal square (10,9)" $(square 10 9 21 21) "$green"
+  "centre square (8,8), corner" $(square 8 8 4 4) "$green"
+  "centre square (8,8), star" $(square 8 8 21 22) "$star"
+  "light bevel of (5,5)" $(square 5 5 0 10) "$bevel_light"
+  "dark bevel of (5,5)" $(square 5 5 42 10) "$bevel_dark"
+  "quit button's panel" $(info 423 19) "$quit_pink"
+  "frame of the score lines" $(info 80 108) "$teal"
+  "tile count field" $(info 60 76) "$black"
+  "word field" $(cmds 290 96) "$black"
+  "row field" $(cmds 133 333) "$white"
+  "column field" $(cmds 383 333) "$white"
+  "square-type field" $(cmds 388 368) "$black"
+)
+for k in 1 2 3 4 5 6 7; do
+  opening+=("rack slot $k, right" $(win $((704 + 43 * (k - 1) + 38)) $((199 + 5))) "$cream")
+done
+# Tile strip: the blank at 144, A at 184, then one every 32 pixels; each covers the left
+# edge of its right-hand neighbour, so sample right of that edge.
+for i in $(seq 0 26); do
+  x=$((i == 0 ? 144 : 184 + 32 * (i - 1)))
+  opening+=("tile strip picture $i" $(win $((x + 20)) 694) "$cream")
+done
+why=$(check_colours "$work/opening.png" "${opening[@]}") || fail "the window's controls are not where and as expected:
+$why"
+# The letter-count strip under the board: a teal box with silver text.
+read -r sx sy < <(win 760 659)
+n=$(differing "$work/opening.png" "$sx" "$sy" 329 25 "$teal") || fail "could not count pixels"
+((n > 50 && n < 329 * 25 / 2)) || fail "the letter-count strip is not a teal box with text ($n of its pixels are not teal)"
+# Score lines empty at the start.
+read -r lx ly < <(info 88 94)
+n=$(differing "$work/opening.png" "$lx" "$ly" 281 33 "$panel") || fail "could not count pixels"
+((n == 0)) || fail "the score lines are not empty at the start ($n pixels drawn)"
+say "panels, board squares, rack, tile strip and fields in place"
+save_shot opening-window
+
+# ---------------------------------------------------------------------------------------
+# play_word WORD COL ROW h|v: types the word, clicks the square and the direction button.
+play_word() {
+  xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
+  # "Effacer" first: some refusals leave the word in the field for correction.
+  click $(cmds 344 89)
+  wait_for "the word field was emptied by Effacer" 10 word_field_is_empty
+  click $(cmds 195 88)
+  xdotool type --delay 30 "$1" || fail "xdotool could not type $1"
+  wait_for "the word field showed the typed word" 10 word_field_has_text
+  click $(square "$2" "$3" 21 21)
+  if [[ $4 == h ]]; then click $(cmds 140 237); else click $(cmds 348 237); fi
+}
+word_field() { # word_field SHOT: pixels of the word field's inside that are not black
+  local x y
+  read -r x y < <(cmds 100 79)
+  differing "$work/$1.png" "$x" "$y" 190 19 "$black"
+}
+word_field_has_text() {
+  grab typing || return 1
+  local n
+  n=$(word_field typing) || return 1
+  ((n > 30)) || {
+    echo "the word field shows $n lit pixels"
+    return 1
+  }
+}
+# The premium squares, row 1 first: 3 word x3, 2 word x2, t letter x3, d letter x2, * centre.
+layout=(
+  "3..d...3...d..3" ".2...t...t...2." "..2...d.d...2.." "d..2...d...2..d" "....2.....2...."
+  ".t...t...t...t." "..d...d.d...d.." "3..d...*...d..3" "..d...d.d...d.." ".t...t...t...t."
+  "....2.....2...." "d..2...d...2..d" "..2...d.d...2.." ".2...t...t...2." "3..d...3...d..3"
+)
+empty_colour() { # empty_colour C R: the colour of that square without a tile
+  case ${layout[$2 - 1]:$1-1:1} in
+    3) echo "$word3" ;;
+    2) echo "$word2" ;;
+    t) echo "$letter3" ;;
+    d) echo "$letter2" ;;
+    *) echo "$green" ;;
+  esac
+}
+word_field_is_empty() {
+  grab typing || return 1
+  local n
+  n=$(word_field typing) || return 1
+  ((n == 0)) || {
+    echo "the word field shows $n lit pixels"
+    return 1
+  }
+}
+# squares_show SHOT tile|empty "C R" ...: each square shows a tile picture, or its bare colour.
+squares_show() {
+  local file=$1 kind=$2
+  shift 2
+  local args=() sq c r
+  for sq in "$@"; do
+    read -r c r <<<"$sq"
+    if [[ $kind == tile ]]; then
+      # A tile picture: cream at three corners inside its rim, around the letter.
+      args+=("tile on ($c,$r), top left" $(square "$c" "$r" 4 4) "$cream")
+      args+=("tile on ($c,$r), top right" $(square "$c" "$r" 38 4) "$cream")
+      args+=("tile on ($c,$r), bottom left" $(square "$c" "$r" 4 38) "$cream")
+    else
+      # Away from the captions of the premium squares.
+      args+=("empty ($c,$r)" $(square "$c" "$r" 4 4) "$(empty_colour "$c" "$r")")
+    fi
+  done
+  check_colours "$work/$file.png" "${args[@]}"
+}
+tiles_on() { # tiles_on "C R" ...: a fresh screenshot shows tiles there
+  grab board || return 1
+  squares_show board tile "$@"
+}
+
+step="first word"
+play_word rue 6 8 h
+wait_for "the tiles of RUE were painted on (6,8) (7,8) (8,8)" 15 tiles_on "6 8" "7 8" "8 8"
+why=$(squares_show board empty "5 8" "9 8" "7 7" "7 9" "6 7") ||
+  fail "a square next to RUE is not empty board:
+$why"
+n=$(word_field board) || fail "could not count pixels"
+((n == 0)) || fail "the word field was not emptied after the move ($n lit pixels)"
+read -r lx ly < <(info 88 94)
+top=$(differing "$work/board.png" "$lx" "$ly" 281 14 "$panel") || fail "could not count pixels"
+read -r lx ly < <(info 88 112)
+bottom=$(differing "$work/board.png" "$lx" "$ly" 281 15 "$panel") || fail "could not count pixels"
+((top > 50 && bottom > 50)) || fail "the score lines did not show the move's points and the score ($top and $bottom pixels drawn)"
+score_lines board lines1
+say "RUE painted on (6,8)-(8,8), score lines shown"
+
+# ---------------------------------------------------------------------------------------
+step="refused move"
+# OUI is in the word list but the second O, U and I are not on the rack.
+play_word oui 6 8 h
+wait_for "the message box opened" 15 box_is_open
+box=$(box_window)
+say "message box $box open"
+answer_box Return
+wait_for "the message box closed on Enter" 15 only_main_window
+grab refused || fail "could not grab the screen"
+why=$(squares_show refused tile "6 8" "7 8" "8 8") || fail "the board changed after a refused move:
+$why"
+why=$(squares_show refused empty "9 8" "5 8") || fail "the board changed after a refused move:
+$why"
+score_lines refused lines2
+cmp -s "$work/lines1.png" "$work/lines2.png" || fail "the score lines changed after a refused move"
+
+# ---------------------------------------------------------------------------------------
+step="later moves"
+play_word rues 6 8 h
+wait_for "the S of RUES was painted on (9,8)" 15 tiles_on "9 8"
+score_lines board lines3
+cmp -s "$work/lines1.png" "$work/lines3.png" && fail "the score lines did not change after RUES"
+play_word zen 8 7 v
+wait_for "the Z and N of ZEN were painted on (8,7) and (8,9)" 15 tiles_on "8 7" "8 9"
+play_word zoo 8 7 h
+wait_for "the O's of ZOO were painted on (9,7) and (10,7)" 15 tiles_on "9 7" "10 7"
+why=$(squares_show board empty "11 7" "10 8" "7 7" "8 10" "10 6") || fail "a square next to the words is not empty board:
+$why"
+why=$(squares_show board tile "6 8" "7 8" "8 8" "9 8" "8 7" "8 9" "9 7" "10 7") ||
+  fail "a tile laid earlier is no longer shown:
+$why"
+say "RUES, ZEN and ZOO painted"
+save_shot board-after-moves
+
+# ---------------------------------------------------------------------------------------
+step="stop command"
+rm -f "$work/game/Scores.txt"
+click $(info 235 69)
+wait_for "the score question opened" 15 box_is_open
+save_shot question-box
+answer_box Return # "&Oui" is the default button: save the score
+# The new-game question stands with its top-left corner at (768, 365).
+wait_for "the new-game question opened at (768,365)" 15 box_at 768 365
+[[ -f "$work/game/Scores.txt" ]] || fail "Scores.txt was not written after answering Oui"
+printf '%s\r\n' "$expected_score" | cmp -s - "$work/game/Scores.txt" ||
+  fail "Scores.txt should hold the line '$expected_score' ended by CR LF; it holds:$(od -An -c "$work/game/Scores.txt" | tr -s ' \n' ' ')"
+answer_box Escape # "&Non": no new game, the program ends
+wait_exit
+say "score $expected_score saved with CR LF, game ended with status 0"
+
+# ---------------------------------------------------------------------------------------
+step="quit box"
+start_game
+wait_for "the first rack was dealt" 20 rack_dealt
+click $(info 442 28)
+wait_for "the quit box opened at (804,460)" 15 box_at 804 460
+answer_box alt+n
+wait_for "the quit box closed on &Non" 15 only_main_window
+# The game still answers the quit button: Non kept it running.
+click $(info 442 28)
+wait_for "the quit box opened again after Non" 15 box_at 804 460
+answer_box alt+o
+wait_exit
+say "Non kept the game, Oui ended it with status 0"
+
+step="done"
+say "all steps passed in $((SECONDS - started))s"
