@@ -20,6 +20,8 @@ snap=$2
 fixture_os=$3
 out=$4
 shots=${BRIVANE_E2E_SHOTS:-}
+# Never the caller's own screen: only the virtual server started below.
+unset DISPLAY
 
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
@@ -281,18 +283,42 @@ done
 [[ ${#bag} -eq 102 ]] || fail "the test's bag holds ${#bag} tiles, not 102"
 
 # -displayfd: Xvfb takes a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
-xvfb_pid=$!
-xvfb_ready() { [[ -s "$work/display" ]] && grep -q '[0-9]' "$work/display"; }
-deadline=$((SECONDS + 30))
-until xvfb_ready; do
-  if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+# -noreset: by default the server resets when its last client leaves, and refuses connections
+# meanwhile; the game would often start in that moment, right after an xdotool call.
+# Servers started at the same moment can still collide on one number: the loser exits, and
+# another try takes the next free one.
+start_xvfb() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  local deadline=$((SECONDS + 30))
+  until grep -q '[0-9]' "$work/display"; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      kill "$xvfb_pid" 2>/dev/null
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      return 1
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  # Our own server answers with our screen size.
+  [[ "$(DISPLAY=$DISPLAY xdotool getdisplaygeometry 2>/dev/null)" == "1280 800" ]]
+}
+for attempt in 1 2 3; do
+  start_xvfb && break
+  if ((attempt == 3)); then
     cat "$work/xvfb.err" >&2
     fail "Xvfb did not start"
   fi
-  sleep 0.1
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  fi
 done
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export DISPLAY
 # Qt wants a private runtime directory and warns on each start without one.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
