@@ -248,8 +248,12 @@ void TForm1::buildControls() {
     m_edit1->setMaxLength(3);
     addLabel(Panel4, "Label30", "Si la partie bloque où que vous ne voulez plus jouer",
              QRect(88, 35, 0, 0), makeFont(Sans, 12), Aqua);
-    auto* stop = addButton(Panel4, "SpeedButton1", QRect(78, 57, 315, 25), QString(),
-                           board::drawIcon(board::Icon::Stop));
+    // A transparent margin keeps the caption off the picture.
+    QImage stopIcon(board::drawIcon(board::Icon::Stop).size() + QSize(4, 0),
+                    QImage::Format_ARGB32_Premultiplied);
+    stopIcon.fill(Qt::transparent);
+    QPainter(&stopIcon).drawImage(0, 0, board::drawIcon(board::Icon::Stop));
+    auto* stop = addButton(Panel4, "SpeedButton1", QRect(78, 57, 315, 25), QString(), stopIcon);
     stop->setText(QStringLiteral("Je désire arrêter cette partie"));
     stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     stop->setFont(makeFont(Wide, 13, QFont::Bold));

@@ -45,7 +45,7 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work}"
 display=""
 for n in $(seq 99 199); do
   : >"$work/xvfb.ready"
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -displayfd 3 \
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset -displayfd 3 \
     3>"$work/xvfb.ready" >/dev/null 2>"$work/xvfb.err" &
   xvfb_pid=$!
   for _ in $(seq 100); do
