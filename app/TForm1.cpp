@@ -199,13 +199,14 @@ void TForm1::buildControls() {
         slot->setObjectName(QStringLiteral("Img%1").arg(7 + k));
         slot->setGeometry(rack::RackDrag::homeLeft(k), rack::RackDrag::RestTop, 44, 44);
         slot->setMouseTracking(true);
-        // Slot 7 acts when the button comes up, the others on the press.
-        if (k == 7)
-            slot->onRelease = [this](QMouseEvent*) { slotPress(7); };
-        else
-            slot->onPress = [this, k](QMouseEvent*) { slotPress(k); };
-        if (k == 7)
+        // Slot 7 acts when the button comes up, the others on the press; a press on slot 7
+        // is still taken by the slot, so it never reaches the window.
+        if (k == 7) {
             slot->onPress = [](QMouseEvent*) {};
+            slot->onRelease = [this](QMouseEvent*) { slotPress(7); };
+        } else {
+            slot->onPress = [this, k](QMouseEvent*) { slotPress(k); };
+        }
         slot->onMove = [this, k](QMouseEvent*) { slotMove(k); };
         m_slots[static_cast<std::size_t>(k - 1)] = slot;
     }

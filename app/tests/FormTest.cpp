@@ -100,6 +100,7 @@ TEST_F(FormFixture, FirstActivationDealsOnceWithTheInitialTexts) {
     EXPECT_EQ(text("Label9"), "");
     EXPECT_EQ(text("Val"), "");
     EXPECT_EQ(form.state().StartDir, QDir::currentPath());
+    EXPECT_EQ(form.focusWidget(), form.wordField());
     EXPECT_EQ(form.state().Jai.size(), 7);
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(form.slotPicture(k),
