@@ -55,28 +55,11 @@ white='#ffffff'
 
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
 step="setup"
 started=$SECONDS
-
-# Runs on every exit: nothing of the test may stay running.
-cleanup() {
-  local status=$?
-  set +e
-  if [[ -n "$game_pid" ]]; then
-    kill -- "-$game_pid" 2>/dev/null || kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+# shellcheck source=../../tools/x-session.sh
+source "$(dirname "$0")/../../tools/x-session.sh"
+trap x_cleanup EXIT
 trap 'exit 143' TERM INT
 
 # ---------------------------------------------------------------------------------------
@@ -282,46 +265,7 @@ done
 [[ -f "$fixture_os/Mo3.dat" ]] || fail "$fixture_os holds no word list"
 [[ ${#bag} -eq 102 ]] || fail "the test's bag holds ${#bag} tiles, not 102"
 
-# -displayfd: Xvfb takes a free display and writes its number once it accepts clients.
-# -noreset: by default the server resets when its last client leaves, and refuses connections
-# meanwhile; the game would often start in that moment, right after an xdotool call.
-# Servers started at the same moment can still collide on one number: the loser exits, and
-# another try takes the next free one.
-start_xvfb() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
-    3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
-  xvfb_pid=$!
-  local deadline=$((SECONDS + 30))
-  until grep -q '[0-9]' "$work/display"; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
-      kill "$xvfb_pid" 2>/dev/null
-      wait "$xvfb_pid" 2>/dev/null
-      xvfb_pid=""
-      return 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-  # Our own server answers with our screen size.
-  [[ "$(DISPLAY=$DISPLAY xdotool getdisplaygeometry 2>/dev/null)" == "1280 800" ]]
-}
-for attempt in 1 2 3; do
-  start_xvfb && break
-  if ((attempt == 3)); then
-    cat "$work/xvfb.err" >&2
-    fail "Xvfb did not start"
-  fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  fi
-done
-export DISPLAY
-# Qt wants a private runtime directory and warns on each start without one.
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
+x_start_server || fail "Xvfb did not start"
 say "Xvfb on $DISPLAY"
 
 mkdir "$work/game"

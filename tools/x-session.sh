@@ -1,0 +1,68 @@
+# Sourced by tools/screenshot.sh and tests/e2e/play.sh: a private virtual X server for the game,
+# and a cleanup that leaves nothing running. Sets `work` (a temporary folder), `xvfb_pid`,
+# `game_pid` (the caller sets it when it starts the game) and, after x_start_server, DISPLAY.
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+# Runs on every exit, so it must neither fail part-way nor change the exit status.
+x_cleanup() {
+  local status=$?
+  set +e
+  if [[ -n "$game_pid" ]]; then
+    # The game runs in its own session: end anything it started too.
+    kill -- "-$game_pid" 2>/dev/null || kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  x_stop_server
+  rm -rf "$work"
+  exit "$status"
+}
+
+x_stop_server() {
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  fi
+}
+
+# -displayfd: Xvfb takes a free display and writes its number once it accepts clients.
+# -noreset: by default the server resets when its last client leaves, and refuses connections
+# meanwhile; the game would often start in that moment, right after an xdotool call.
+x_try_server() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  local deadline=$((SECONDS + 30))
+  until grep -q '[0-9]' "$work/display"; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      x_stop_server
+      return 1
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+  # Our own server answers with our screen size.
+  [[ "$(DISPLAY=$DISPLAY xdotool getdisplaygeometry 2>/dev/null)" == "1280 800" ]]
+}
+
+# Servers started at the same moment can still collide on one number: the loser exits, and
+# another try takes the next free one. Returns 1, with Xvfb's complaint on stderr, after three.
+x_start_server() {
+  local attempt
+  for attempt in 1 2 3; do
+    if x_try_server; then
+      export DISPLAY
+      # Qt wants a private runtime directory and warns on each start without one.
+      mkdir -p -m 700 "$work/runtime"
+      export XDG_RUNTIME_DIR="$work/runtime"
+      return 0
+    fi
+    x_stop_server
+  done
+  cat "$work/xvfb.err" >&2
+  return 1
+}
