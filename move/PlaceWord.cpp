@@ -57,18 +57,27 @@ void finishMove(Context& c, int points, bool first) {
     s.JeVe.clear();
 }
 
+// The rack must supply the letters of the given positions: they become the tiles text, or
+// the move is refused and the word fields emptied.
+TileTaking rackTest(Context& c, const QList<int>& positions) {
+    GameState& s = c.s;
+    const TileTaking taking = takeTiles(s.Jai, s.WordText, positions);
+    if (!taking.ok) {
+        c.dialogs.message(NotOnRack);
+        emptyWordFields(s);
+    } else {
+        s.Ls = taking.tiles;
+    }
+    return taking;
+}
+
 void playFirstMove(Context& c, Direction d) {
     GameState& s = c.s;
     QList<int> all;
     for (int p = 1; p <= s.WordLen; ++p)
         all << p;
-    const TileTaking taking = takeTiles(s.Jai, s.WordText, all);
-    if (!taking.ok) {
-        c.dialogs.message(NotOnRack);
-        emptyWordFields(s);
+    if (!rackTest(c, all).ok)
         return;
-    }
-    s.Ls = taking.tiles;
     const Square start{s.StartCol, s.StartRow};
     const int along = d.start(start);
     if (d.across(start) != 8 || along < 9 - s.WordLen || along > 8) {
@@ -131,13 +140,9 @@ void playLaterMove(Context& c, Direction d) {
         c.dialogs.message(Overlap);
         return;
     }
-    const TileTaking taking = takeTiles(s.Jai, s.WordText, emptyPositions);
-    if (!taking.ok) {
-        c.dialogs.message(NotOnRack);
-        emptyWordFields(s);
+    const TileTaking taking = rackTest(c, emptyPositions);
+    if (!taking.ok)
         return;
-    }
-    s.Ls = taking.tiles;
     QList<Square> blanks;
     for (int p : taking.blankPositions) {
         const Square q = d.position(start, p);
