@@ -61,7 +61,7 @@ void finishMove(Context& c, int points, bool first) {
 // the move is refused and the word fields emptied.
 TileTaking rackTest(Context& c, const QList<int>& positions) {
     GameState& s = c.s;
-    const TileTaking taking = takeTiles(s.Jai, s.WordText, positions);
+    TileTaking taking = takeTiles(s.Jai, s.WordText, positions);
     if (!taking.ok) {
         c.dialogs.message(NotOnRack);
         emptyWordFields(s);
