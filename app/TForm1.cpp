@@ -363,7 +363,7 @@ bool TForm1::event(QEvent* event) {
         startWindowMove(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseMove:
-        if (m_dragging == this) {
+        if (m_followingPointer) {
             const QPointF now = static_cast<QMouseEvent*>(event)->globalPosition();
             move(pos() + (now - m_dragFrom).toPoint());
             m_dragFrom = now;
@@ -371,9 +371,9 @@ bool TForm1::event(QEvent* event) {
         }
         break;
     case QEvent::MouseButtonRelease:
-        if (m_dragging) {
-            m_dragging->releaseMouse();
-            m_dragging = nullptr;
+        if (m_followingPointer) {
+            releaseMouse();
+            m_followingPointer = false;
         }
         break;
     default:
@@ -390,17 +390,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
         return true; // a label or picture takes the press without moving the window
     }
-    if (watched == m_dragging && event->type() == QEvent::MouseMove) {
-        const QPointF now = static_cast<QMouseEvent*>(event)->globalPosition();
-        move(pos() + (now - m_dragFrom).toPoint());
-        m_dragFrom = now;
-        return true;
-    }
-    if (watched == m_dragging && event->type() == QEvent::MouseButtonRelease) {
-        m_dragging->releaseMouse();
-        m_dragging = nullptr;
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -410,8 +399,8 @@ void TForm1::startWindowMove(QMouseEvent* event) {
         return;
     // No window manager to move the window: follow the pointer until the button comes up.
     m_dragFrom = event->globalPosition();
-    m_dragging = this;
-    grabMouse();
+    m_followingPointer = true;
+    grabMouse(); // the form gets the moves and the release, wherever the press began
 }
 
 void TForm1::FormActivate() {

@@ -79,7 +79,7 @@ class TForm1 : public QWidget, public game::Pictures {
     bool m_started = false;
     int m_moveRequests = 0;
     QPointF m_dragFrom; // pointer position when a manual window move began
-    QWidget* m_dragging = nullptr;
+    bool m_followingPointer = false;
 
     board::TBankImg Bank;
     std::array<QImage, 27> m_tiles;
