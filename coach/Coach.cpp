@@ -187,7 +187,7 @@ CoachView Coach::view() const {
         v.share = sharePercent(m_lastPlayed->points, best.points);
         v.verdict = m_lastPlayed->points >= best.points
                         ? QStringLiteral("Bravo, c'était le meilleur coup !")
-                        : QStringLiteral("Vous avez laissé %1 sur ce coup (%2 % du meilleur).")
+                        : QStringLiteral("Vous avez laissé %1 sur ce coup (%2 % du meilleur).")
                               .arg(pointsText(best.points - m_lastPlayed->points))
                               .arg(v.share);
         for (qsizetype i = 0; i < m_lastPositionMoves.size() && i < 5; ++i)
@@ -210,7 +210,7 @@ CoachView Coach::view() const {
     if (v.totals.moves == 0) {
         v.totalsText = QStringLiteral("Aucun coup joué pour l'instant.");
     } else {
-        v.totalsText = QStringLiteral("%1 : %2 sur %3 (%4 % du meilleur). "
+        v.totalsText = QStringLiteral("%1 : %2 sur %3 (%4 % du meilleur). "
                                       "Coups de sept lettres joués / possibles : %5 / %6.")
                            .arg(movesText(v.totals.moves), pointsText(v.totals.score))
                            .arg(v.totals.best)
@@ -270,7 +270,7 @@ QString Coach::summaryOf(const GameRecord& game) const {
         return how + QStringLiteral(" sans aucun coup joué.");
     QStringList lines;
     lines << QStringLiteral("%1 : %2 en %3.").arg(how, pointsText(game.score()), movesText(n));
-    lines << QStringLiteral("Les meilleurs coups auraient rapporté %1 : vous en avez fait %2 %.")
+    lines << QStringLiteral("Les meilleurs coups auraient rapporté %1 : vous en avez fait %2 %.")
                  .arg(pointsText(game.bestSum()))
                  .arg(game.share());
     lines << QStringLiteral("Coups de sept lettres joués / possibles : %1 / %2.")

@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libglx-dev
   qt6-charts-dev        # the coach's progress chart
+  libqt6opengl6-dev     # Qt Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev does not pull in
   libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
   googletest libgtest-dev libbenchmark-dev
   wfrench               # the French word list the dictionary is built from

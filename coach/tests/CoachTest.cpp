@@ -150,7 +150,7 @@ TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     EXPECT_EQ(read.games[0].game.moves.size(), 2);
 
     const QString summary = c.view().summary;
-    for (const char* part : {"fin du sac", "97 points en 2 coups", "113 points", "86 %", "1 / 2",
+    for (const char* part : {"fin du sac", "97 points en 2 coups", "113 points", "86 %", "1 / 2",
                              "ZOnAIRES, 83 points"})
         EXPECT_TRUE(summary.contains(QString::fromUtf8(part))) << part << "\n"
                                                                << summary.toStdString();
