@@ -61,6 +61,8 @@ void Coach::newGame(const QDateTime& started) {
 void Coach::setPositionMoves(const QList<finder::Move>& sortedMoves) {
     m_position = Position::Known;
     m_positionMoves = sortedMoves;
+    if (m_hintSteps == 0)
+        m_hintText.clear(); // "searching" is over
 }
 
 void Coach::setPositionUnavailable() {
@@ -138,7 +140,7 @@ QString Coach::pressHint() {
                               .arg(best.word, squareLabel(best.col, best.row, best.horizontal),
                                    directionText(best.horizontal));
     }
-    if (!m_game.hintUsed) {
+    if (m_gameOpen && !m_closed && !m_game.hintUsed) {
         m_game.hintUsed = true;
         save();
     }

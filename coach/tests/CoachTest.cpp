@@ -97,6 +97,7 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
     EXPECT_FALSE(c.currentGame().hintUsed);
 
     c.setPositionMoves(FirstMoves);
+    EXPECT_TRUE(c.view().hintText.isEmpty());
     EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 30 points."));
     EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 30 points : CHEVAL."));
     const QString full = QStringLiteral("Le meilleur coup rapporte 30 points : CHEVAL en H04, "
