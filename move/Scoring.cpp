@@ -6,16 +6,7 @@
 
 namespace move {
 
-namespace {
-
-struct Premiums {
-    int letter = 1;
-    int word = 1;
-};
-
-// The factors of a square; the centre counts as a normal square after the first move.
-Premiums premiumsAt(int col, int row)
-{
+Premiums premiumsAt(int col, int row) {
     switch (board::PremiumLayout(col, row)) {
     case board::SquareType::LetterDouble:
         return {2, 1};
@@ -29,6 +20,8 @@ Premiums premiumsAt(int col, int row)
         return {};
     }
 }
+
+namespace {
 
 void addLetter(game::GameState& s, QChar letter) {
     const int value = game::letterValue(s.LetterTable, letter);

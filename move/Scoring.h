@@ -5,6 +5,14 @@
 
 namespace move {
 
+struct Premiums {
+    int letter = 1;
+    int word = 1;
+};
+// The factors of a square; the centre counts as a normal square (its doubling is the first
+// word's, applied to the whole word).
+Premiums premiumsAt(int col, int row);
+
 // First move: scores square (CellA, CellB) holding character `position` of JeVeInt; only letter
 // premiums count, the centre's doubling is applied to the whole word afterwards.
 void ScoreFirstSquare(game::GameState& s, int position);
