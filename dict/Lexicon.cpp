@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace dict {
 
@@ -15,97 +14,103 @@ namespace {
 // Far above the largest real word file (about 0.6 MB): anything bigger is not a word list.
 constexpr qint64 WordFileLimit = 64 << 20;
 
-struct BuildNode {
-    std::vector<std::pair<std::uint8_t, std::uint32_t>> kids; // letter order
-    bool final = false;
-
-    bool operator==(const BuildNode&) const = default;
-};
-
-struct NodeHash {
-    std::size_t operator()(const BuildNode& n) const {
-        std::size_t h = n.final ? 0x9e3779b97f4a7c15ull : 0;
-        for (auto [letter, child] : n.kids)
-            h = (h ^ (letter + (std::size_t(child) << 5))) * 0x100000001b3ull;
-        return h;
-    }
-};
-
-// Daciuk's incremental construction: words come sorted, and each node left behind by the path
-// of the previous word is frozen, replaced by an equal frozen node when one exists.
+// Daciuk's incremental construction for sorted words. Only the nodes along the previous word are
+// still open; each one left behind is frozen straight into the final edge layout, or replaced by
+// an equal run of edges frozen before. A node's run holds its edges with their children's runs and
+// whether a word ends there, so equal runs mean equal nodes.
 class Builder {
   public:
-    Builder() { m_nodes.emplace_back(); }
+    Builder() : m_slots(1u << 16, 0) { m_edges.assign(1, 0); }
 
-    void add(const std::string& word) {
+    void add(std::string_view word) {
         std::size_t common = 0;
         while (common < word.size() && common < m_last.size() && word[common] == m_last[common])
             ++common;
-        freeze(common);
-        std::uint32_t node = m_path.empty() ? 0 : m_path[common];
-        if (m_path.empty())
-            m_path.push_back(0);
-        m_path.resize(common + 1);
+        closeDownTo(common);
         for (std::size_t i = common; i < word.size(); ++i) {
-            const auto child = static_cast<std::uint32_t>(m_nodes.size());
-            m_nodes.emplace_back();
-            m_nodes[node].kids.emplace_back(static_cast<std::uint8_t>(word[i] - 'A' + 1), child);
-            m_path.push_back(child);
-            node = child;
+            Open& node = m_path[i];
+            node.edges[node.count++] = static_cast<Lexicon::Edge>(word[i] - 'A' + 1);
+            m_path[i + 1] = Open{};
         }
-        m_nodes[node].final = true;
-        m_last = word;
+        m_path[word.size()].final = true;
+        m_last.assign(word);
     }
 
-    void finish() { freeze(0); }
-
-    // Lays the frozen graph out as runs of edges; returns the root's first edge.
-    std::uint32_t flatten(std::vector<Lexicon::Edge>& edges) {
-        edges.assign(1, 0); // index 0 stands for "no node"
-        std::vector<std::uint32_t> at(m_nodes.size(), UINT32_MAX);
-        return layout(0, edges, at);
+    // Closes every open node; returns the root's first edge.
+    std::uint32_t finish(std::vector<Lexicon::Edge>& edges) {
+        closeDownTo(0);
+        const std::uint32_t root = freeze(m_path[0]);
+        edges = std::move(m_edges);
+        return root;
     }
 
   private:
-    // Freezes the previous word's path below depth `depth`, deepest first.
-    void freeze(std::size_t depth) {
+    struct Open {
+        Lexicon::Edge edges[26];
+        int count = 0;
+        bool final = false;
+    };
+
+    void closeDownTo(std::size_t depth) {
         for (std::size_t d = m_last.size(); d > depth; --d) {
-            const std::uint32_t child = m_path[d];
-            const std::uint32_t parent = m_path[d - 1];
-            auto [it, inserted] = m_register.try_emplace(m_nodes[child], child);
-            if (!inserted) {
-                m_nodes[parent].kids.back().second = it->second;
-                m_nodes[child] = BuildNode(); // unreachable from now on
-            }
-        }
-    }
-
-    std::uint32_t layout(std::uint32_t node, std::vector<Lexicon::Edge>& edges,
-                         std::vector<std::uint32_t>& at) {
-        const BuildNode& n = m_nodes[node];
-        if (n.kids.empty())
-            return 0;
-        if (at[node] != UINT32_MAX)
-            return at[node];
-        std::vector<Lexicon::Edge> own;
-        own.reserve(n.kids.size());
-        for (auto [letter, child] : n.kids) {
-            const std::uint32_t target = layout(child, edges, at);
-            Lexicon::Edge e = letter | (target << Lexicon::ChildShift);
-            if (m_nodes[child].final)
+            const std::uint32_t run = freeze(m_path[d]);
+            Open& parent = m_path[d - 1];
+            Lexicon::Edge& e = parent.edges[parent.count - 1];
+            e |= run << Lexicon::ChildShift;
+            if (m_path[d].final)
                 e |= Lexicon::EndsWord;
-            own.push_back(e);
         }
-        own.back() |= Lexicon::LastEdge;
-        const auto first = static_cast<std::uint32_t>(edges.size());
-        edges.insert(edges.end(), own.begin(), own.end());
-        at[node] = first;
-        return first;
     }
 
-    std::vector<BuildNode> m_nodes;
-    std::unordered_map<BuildNode, std::uint32_t, NodeHash> m_register;
-    std::vector<std::uint32_t> m_path;
+    std::uint32_t freeze(Open& node) {
+        if (node.count == 0)
+            return 0;
+        node.edges[node.count - 1] |= Lexicon::LastEdge;
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < node.count; ++i)
+            h = (h ^ node.edges[i]) * 1099511628211ull;
+        std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = (h ^ (h >> 29)) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t id = m_slots[slot];
+            if (id == 0) {
+                const auto fresh = static_cast<std::uint32_t>(m_edges.size());
+                m_edges.insert(m_edges.end(), node.edges, node.edges + node.count);
+                m_slots[slot] = fresh;
+                if (++m_used * 2 > m_slots.size())
+                    grow();
+                return fresh;
+            }
+            if (id + std::size_t(node.count) <= m_edges.size() &&
+                std::equal(node.edges, node.edges + node.count, m_edges.begin() + id) &&
+                Lexicon::isLast(m_edges[id + node.count - 1]))
+                return id;
+        }
+    }
+
+    void grow() {
+        std::vector<std::uint32_t> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::uint32_t id : old) {
+            if (id == 0)
+                continue;
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::uint32_t i = id;; ++i) {
+                h = (h ^ m_edges[i]) * 1099511628211ull;
+                if (Lexicon::isLast(m_edges[i]))
+                    break;
+            }
+            std::size_t slot = (h ^ (h >> 29)) & mask;
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = id;
+        }
+    }
+
+    std::vector<Lexicon::Edge> m_edges;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_used = 0;
+    Open m_path[17];
     std::string m_last;
 };
 
@@ -139,9 +144,8 @@ std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
     Builder builder;
     for (const std::string& w : words)
         builder.add(w);
-    builder.finish();
     auto lexicon = std::unique_ptr<Lexicon>(new Lexicon);
-    lexicon->m_root = builder.flatten(lexicon->m_edges);
+    lexicon->m_root = builder.finish(lexicon->m_edges);
     lexicon->m_edges.shrink_to_fit();
     lexicon->m_words = words.size();
     return lexicon;
