@@ -7,7 +7,6 @@
 #include "move/Scoring.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace finder {
 
@@ -365,22 +364,27 @@ std::vector<Play> Finder::allMoves(const move::Position& position) const {
     std::vector<Play> plays;
     plays.reserve(4096);
     Generator(m_lexicon, position, plays).run();
-    std::sort(plays.begin(), plays.end(), [](const Play& a, const Play& b) {
-        if (a.points != b.points)
-            return a.points > b.points;
-        const int n = std::min(a.length, b.length);
-        const int byWord = std::memcmp(a.letters.data(), b.letters.data(), n);
-        if (byWord != 0)
-            return byWord < 0;
-        if (a.length != b.length)
-            return a.length < b.length;
-        if (a.horizontal != b.horizontal)
-            return a.horizontal;
-        if (a.row != b.row)
-            return a.row < b.row;
-        return a.col < b.col;
-    });
-    return plays;
+    // One 128-bit key per move in the finder's order: points (highest first), the word (5 bits
+    // a letter, a shorter word before its extensions), horizontal first, row, column.
+    using Key = unsigned __int128;
+    std::vector<std::pair<Key, std::uint32_t>> keys(plays.size());
+    for (std::size_t i = 0; i < plays.size(); ++i) {
+        const Play& p = plays[i];
+        Key k = static_cast<Key>(4095 - std::min(p.points, 4095));
+        for (int j = 0; j < 15; ++j)
+            k = (k << 5) | (j < p.length ? static_cast<unsigned>(p.letters[j] - 'A' + 1) : 0u);
+        k = (k << 1) | (p.horizontal ? 0u : 1u);
+        k = (k << 4) | p.row;
+        k = (k << 4) | p.col;
+        keys[i] = {k, static_cast<std::uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Play> sorted;
+    sorted.reserve(plays.size());
+    for (const auto& k : keys)
+        sorted.push_back(plays[k.second]);
+    return sorted;
 }
 
 Move Finder::toMove(const Play& play) {
