@@ -1,4 +1,4 @@
-// The played word and cross-word checks against the dictionary files.
+// The played word check against the dictionary files.
 #include "dict/Check.h"
 
 #include "dict/WordList.h"
@@ -22,22 +22,6 @@ void CheckWord(game::Context& c) {
         c.s.JeVe.clear();
         c.s.JeVeInt.clear();
         c.s.WordLen = 0;
-        return;
-    }
-}
-
-void CheckCrossWord(game::Context& c) {
-    c.s.CrossWordMissing = 0;
-    switch (checkCrossWord(FileWordList(), c.s.CrossText)) {
-    case Lookup::Found:
-        return;
-    case Lookup::Missing:
-        // Without the file no cross-word can be judged, so the game stops.
-        c.dialogs.message(MissingDictionary);
-        c.dialogs.closeMainWindow();
-        return;
-    case Lookup::NotFound:
-        c.s.CrossWordMissing = 1;
         return;
     }
 }

@@ -1,4 +1,4 @@
-// The two dictionary checks of a move: the played word and a cross-word.
+// The dictionary check of the played word, as the word field holds it.
 #pragma once
 
 #include "game/Ports.h"
@@ -12,9 +12,5 @@ extern const QString UnknownWord;
 // `WordLen` is set to 0. A word of a length without a file, or whose file is missing, counts as
 // known (the latter after a warning).
 void CheckWord(game::Context& c);
-
-// Looks up `CrossText` and sets `CrossWordMissing` to 1 when it is not in its file, 0 otherwise.
-// A missing file is announced and closes the main window.
-void CheckCrossWord(game::Context& c);
 
 } // namespace dict

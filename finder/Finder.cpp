@@ -366,7 +366,7 @@ std::vector<Play> Finder::allMoves(const move::Position& position) const {
     Generator(m_lexicon, position, plays).run();
     // One 128-bit key per move in the finder's order: points (highest first), the word (5 bits
     // a letter, a shorter word before its extensions), horizontal first, row, column.
-    using Key = unsigned __int128;
+    __extension__ typedef unsigned __int128 Key;
     std::vector<std::pair<Key, std::uint32_t>> keys(plays.size());
     for (std::size_t i = 0; i < plays.size(); ++i) {
         const Play& p = plays[i];
