@@ -1,14 +1,21 @@
 // The main window: builds the controls, routes events to the rules and mirrors the state.
 #include "app/TForm1.h"
 
+#include "app/CoachWindow.h"
+
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
 #include "board/Selection.h"
 #include "game/Lifecycle.h"
+#include "game/LetterTable.h"
 #include "move/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
+#include <QHelpEvent>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolTip>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -117,6 +124,9 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     Bank.setPicture(board::drawTileStrip());
     m_board = board::drawEmptyBoard().convertToFormat(QImage::Format_RGB32);
     m_emptyBoard = m_board;
+
+    m_coach = std::make_unique<coach::Coach>(
+        coach::RecordStore(coach::RecordStore::defaultDataFolder()));
 
     buildControls();
     refresh();
@@ -344,6 +354,24 @@ void TForm1::buildControls() {
     Panel4->raise();
     Panel1->raise();
     m_jeVe->setFocus();
+
+    // The coach's window opens and closes from a small button in the free corner under the
+    // commands panel, or with F2 from either window.
+    auto* coachButton = new QToolButton(this);
+    coachButton->setObjectName(QStringLiteral("CoachButton"));
+    coachButton->setGeometry(1044, 704, 120, 26);
+    coachButton->setText(QStringLiteral("Entraîneur (F2)"));
+    coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
+    coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
+    coachButton->setCursor(Qt::PointingHandCursor);
+    coachButton->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
+        " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
+    connect(coachButton, &QToolButton::clicked, this, [this] { toggleCoach(); });
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setContext(Qt::ApplicationShortcut);
+    connect(f2, &QShortcut::activated, this, [this] { toggleCoach(); });
+    Image1->installEventFilter(this);
 }
 
 QWidget* TForm1::control(const QString& name) const {
@@ -383,6 +411,11 @@ bool TForm1::event(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image1) {
+        if (event->type() == QEvent::ToolTip)
+            return boardToolTip(static_cast<QHelpEvent*>(event));
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == Panel4 || watched == Panel1 || watched == Label2) {
             startWindowMove(static_cast<QMouseEvent*>(event));
@@ -407,6 +440,12 @@ void TForm1::FormActivate() {
     if (m_started)
         return;
     m_started = true;
+    // The word graph is built off the interface thread while the first game is dealt.
+    m_analyst = std::make_unique<coach::Analyst>(*m_coach, QDir::current().filePath("Os"));
+    connect(m_analyst.get(), &coach::Analyst::changed, this, [this] {
+        if (m_coachWindow && m_coachWindow->isVisible())
+            showCoach();
+    });
     game::StartUp(m_ctx, QDir::currentPath());
     refresh();
 }
@@ -530,6 +569,142 @@ void TForm1::refresh() {
     // Keep the panels above the raised tile's picture.
     Panel4->raise();
     Panel1->raise();
+    notePosition();
+}
+
+TForm1::~TForm1() {
+    if (m_rememberCoach && m_coachWindow) {
+        QSettings settings;
+        settings.setValue(QStringLiteral("coach/open"), m_coachWindow->isVisible());
+        settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
+    }
+    // The coach's runs report to this window: stop them before the window goes.
+    m_analyst.reset();
+}
+
+void TForm1::notePosition() {
+    if (!m_analyst)
+        return;
+    const game::GameState& s = m_state;
+    QString key = QString::number(m_gameSerial) + u'|' + QString::number(s.MoveCount) + u'|';
+    QString rack = s.Jai;
+    std::sort(rack.begin(), rack.end());
+    key += rack + u'|';
+    for (int col = 1; col <= 15; ++col)
+        for (int row = 1; row <= 15; ++row)
+            key += game::isBlankMark(s.SG2[col][row]) ? s.SG[col][row].toLower() : s.SG[col][row];
+    if (key == m_positionKey)
+        return;
+    m_positionKey = key;
+    std::array<int, 7> images{};
+    for (int k = 1; k <= 7; ++k)
+        images[static_cast<std::size_t>(k - 1)] = m_rack.image(k);
+    m_analyst->positionNow(move::Position::of(s),
+                           coach::unseenTiles(s.SG, s.SG2, coach::shownRackLetters(images)));
+}
+
+void TForm1::moveCommitted(const game::CommittedMove& m) {
+    if (!m_analyst)
+        return;
+    m_analyst->moveCommitted(
+        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size())}, m.tiles);
+}
+
+void TForm1::gameEnded(bool byStop) {
+    if (m_analyst)
+        m_analyst->gameEnded(byStop ? coach::GameEnd::Stop : coach::GameEnd::Bag, m_state.Score);
+}
+
+void TForm1::newGameStarted() {
+    ++m_gameSerial;
+    if (m_analyst)
+        m_analyst->newGame();
+}
+
+QString TForm1::coachBlock() {
+    notePosition();
+    if (m_analyst)
+        m_analyst->settle();
+    return m_coach->stateBlock();
+}
+
+QString TForm1::pressHint() {
+    notePosition();
+    if (m_analyst)
+        m_analyst->settle();
+    const QString text = m_coach->pressHint();
+    if (m_coachWindow && m_coachWindow->isVisible())
+        showCoach();
+    return text;
+}
+
+void TForm1::showCoach() {
+    m_coachWindow->showView(m_coach->view());
+    m_coachWindow->showHistory(m_coach->history());
+}
+
+void TForm1::rememberCoachWindow() {
+    m_rememberCoach = true;
+    QSettings settings;
+    if (settings.value(QStringLiteral("coach/open"), false).toBool())
+        QTimer::singleShot(0, this, [this] {
+            if (!m_coachWindow || !m_coachWindow->isVisible())
+                toggleCoach();
+        });
+}
+
+void TForm1::toggleCoach() {
+    if (!m_coachWindow) {
+        m_coachWindow = std::make_unique<CoachWindow>();
+        connect(m_coachWindow.get(), &CoachWindow::hintRequested, this, [this] { pressHint(); });
+        bool placed = false;
+        if (m_rememberCoach) {
+            const QByteArray geometry =
+                QSettings().value(QStringLiteral("coach/geometry")).toByteArray();
+            placed = !geometry.isEmpty() && m_coachWindow->restoreGeometry(geometry);
+        }
+        if (!placed) {
+            // Beside the main window, to its right where the screen allows.
+            m_coachWindow->adjustSize();
+            QPoint at = frameGeometry().topRight() + QPoint(8, 0);
+            if (const QScreen* screen = this->screen()) {
+                const QRect free = screen->availableGeometry();
+                if (at.x() + m_coachWindow->width() > free.right())
+                    at.setX(std::max(free.left(), free.right() - m_coachWindow->width()));
+                at.setY(std::clamp(at.y(), free.top(),
+                                   std::max(free.top(), free.bottom() - m_coachWindow->height())));
+            }
+            m_coachWindow->move(at);
+        }
+    }
+    const bool open = !m_coachWindow->isVisible();
+    if (open) {
+        notePosition();
+        showCoach();
+        m_coachWindow->show();
+        m_coachWindow->raise();
+    } else {
+        m_coachWindow->hide();
+    }
+    if (m_rememberCoach) {
+        QSettings settings;
+        settings.setValue(QStringLiteral("coach/open"), open);
+        settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
+    }
+}
+
+bool TForm1::boardToolTip(QHelpEvent* event) {
+    // A blank looks the same whatever it stands for: the tooltip names its letter.
+    const int col = board::squareAt(event->pos().x());
+    const int row = board::squareAt(event->pos().y());
+    if (col >= 1 && row >= 1 && game::isBlankMark(m_state.SG2[col][row])) {
+        QToolTip::showText(event->globalPos(),
+                           QStringLiteral("Joker : %1").arg(m_state.SG[col][row]), Image1);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 } // namespace app

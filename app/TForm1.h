@@ -3,6 +3,7 @@
 
 #include "app/Widgets.h"
 #include "board/BankImg.h"
+#include "coach/Analyst.h"
 #include "game/GameState.h"
 #include "game/Ports.h"
 #include "rack/RackDrag.h"
@@ -11,17 +12,22 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class QHelpEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 
 namespace app {
 
-class TForm1 : public QWidget, public game::Pictures {
+class CoachWindow;
+
+class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
     // `siteAddress` is the author's web site, opened unchanged.
     TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     game::GameState& state() { return m_state; }
     const rack::RackDrag& rackDrag() const { return m_rack; }
@@ -54,6 +60,21 @@ class TForm1 : public QWidget, public game::Pictures {
     // Window moves asked for so far (the platform may refuse to really move an offscreen window).
     int moveRequests() const { return m_moveRequests; }
 
+    // The coach: its window (F2 or the small button), and what the scenario runner reads once
+    // every event has reached it.
+    void toggleCoach();
+    // Whether the coach window is open and where is kept between runs (the game, not the runner).
+    void rememberCoachWindow();
+    QString coachBlock();
+    QString pressHint();
+    coach::Coach& coach() { return *m_coach; }
+    coach::Analyst* analyst() { return m_analyst.get(); }
+
+    // game::GameEvents
+    void moveCommitted(const game::CommittedMove& move) override;
+    void gameEnded(bool byStop) override;
+    void newGameStarted() override;
+
     // game::Pictures
     void paintTile(int col, int row, int tileIndex) override;
     void setSlotTile(int slot, int tileIndex) override;
@@ -68,13 +89,16 @@ class TForm1 : public QWidget, public game::Pictures {
   private:
     void buildControls();
     void refresh();
+    void notePosition();
+    void showCoach();
+    bool boardToolTip(QHelpEvent* event);
     void startWindowMove(QMouseEvent* event);
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                      const QFont& font, const QString& colour);
 
     game::GameState m_state;
     game::Dialogs& m_dialogs;
-    game::Context m_ctx{m_state, m_dialogs, *this};
+    game::Context m_ctx{m_state, m_dialogs, *this, this};
     QString m_siteAddress;
     bool m_started = false;
     int m_moveRequests = 0;
@@ -101,6 +125,13 @@ class TForm1 : public QWidget, public game::Pictures {
     QLineEdit* m_val = nullptr;
     QLabel* m_label8 = nullptr;
     QLabel* m_label9 = nullptr;
+
+    std::unique_ptr<coach::Coach> m_coach;
+    std::unique_ptr<coach::Analyst> m_analyst;
+    std::unique_ptr<CoachWindow> m_coachWindow;
+    bool m_rememberCoach = false;
+    QString m_positionKey; // what the coach was last told the player faces
+    int m_gameSerial = 0;
 };
 
 } // namespace app

@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
             else
                 qWarning("BRIVANE_BAG ignored: it must hold the 102 tiles of the distribution");
         }
+        form.rememberCoachWindow();
         form.show();
         QApplication::exec();
     } catch (const std::exception& error) {

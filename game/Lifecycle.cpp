@@ -77,6 +77,8 @@ void NewGame(Context& c) {
     s.Edit1 = QString::number(s.DrawIndex + 1);
     clearBoard(s.SG, QLatin1Char(' '));
     clearBoard(s.SG2, QChar());
+    if (c.events)
+        c.events->newGameStarted();
 }
 
 void RackRefill(Context& c) {
@@ -105,6 +107,8 @@ void RefreshRack(Context& c) {
     GameState& s = c.s;
     c.pictures.settleRack();
     if (s.DrawIndex >= LastBagPosition) {
+        if (c.events)
+            c.events->gameEnded(false);
         const bool again = c.dialogs.ask(scoreQuestionHead(s.Score) +
                                              QStringLiteral("\n\nVoulez-vous en faire une autre ?"),
                                          EndQuestionPlace);
@@ -159,6 +163,8 @@ void SpeedButton1Click(Context& c) {
             return;
         }
     }
+    if (c.events)
+        c.events->gameEnded(true);
     if (!c.dialogs.ask(QStringLiteral("Voulez-vous faire une nouvelle partie ?"),
                        EndQuestionPlace)) {
         c.dialogs.closeMainWindow();

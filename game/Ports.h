@@ -40,11 +40,34 @@ class Pictures {
     virtual void settleRack() {}
 };
 
+// A move as it was committed, for whoever follows the game (the coach).
+struct CommittedMove {
+    QString word; // capitals, the letter of a blank (laid now or before) in lower case
+    int col = 0;
+    int row = 0;
+    bool horizontal = true;
+    int points = 0;
+    QString tiles; // taken from the rack, "?" for a blank
+};
+
+// What happens to the game, told as it happens; the rules never wait for an answer.
+class GameEvents {
+  public:
+    virtual ~GameEvents() = default;
+    // A move is laid and scored; told before the rack is refilled (which may end the game).
+    virtual void moveCommitted(const CommittedMove& move) = 0;
+    // The game is over: the bag is empty, or the stop button ended it (its score saved or not).
+    virtual void gameEnded(bool byStop) = 0;
+    // NewGame has dealt a fresh game.
+    virtual void newGameStarted() = 0;
+};
+
 // Everything a rule routine works on.
 struct Context {
     GameState& s;
     Dialogs& dialogs;
     Pictures& pictures;
+    GameEvents* events = nullptr; // none in most tests
 };
 
 } // namespace game

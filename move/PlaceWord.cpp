@@ -46,6 +46,15 @@ void commit(Context& c, Direction d, const Verdict& v, bool first) {
     s.Label8 = moveText(v.total);
     s.Score = first ? v.total : s.Score + v.total;
     s.Label9 = scoreText(s.Score);
+    if (c.events) {
+        game::CommittedMove m{s.WordText, start.col, start.row, d.isHorizontal(), v.total, v.tiles};
+        for (int p = 1; p <= s.WordLen; ++p) {
+            const Square q = d.position(start, p);
+            if (game::isBlankMark(s.SG2[q.col][q.row]))
+                m.word[p - 1] = m.word[p - 1].toLower();
+        }
+        c.events->moveCommitted(m);
+    }
     game::RackRefill(c);
     s.JeVe.clear();
 }

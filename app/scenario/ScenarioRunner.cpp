@@ -4,6 +4,7 @@
 #include "game/LetterTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +178,9 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));
+    // Game records of a script stay beside it, never in the player's own data folder.
+    if (qEnvironmentVariableIsEmpty("BRIVANE_DATA_DIR"))
+        qputenv("BRIVANE_DATA_DIR", QDir::current().filePath("records").toLocal8Bit());
     if (argc != 2) {
         std::fprintf(stderr, "usage: brivane-scenario FILE (or - for standard input)\n");
         return 2;
@@ -282,6 +286,12 @@ int main(int argc, char* argv[]) {
         } else if (command == QLatin1String("show")) {
             exactly(0);
             show(*form);
+        } else if (command == QLatin1String("coach")) {
+            exactly(0);
+            out << form->coachBlock() << '\n';
+        } else if (command == QLatin1String("hint")) {
+            exactly(0);
+            out << "HINT " << escaped(form->pressHint()) << '\n';
         } else if (command == QLatin1String("best")) {
             exactly(1);
             printBest(*form, number(0, 0, 1000000));
