@@ -1,6 +1,7 @@
 // finder_bench [--dump FILE] POSITIONS OS_FOLDER: times one all-moves call per position and
 // prints the figures; asserts nothing.
 #include "finder/Finder.h"
+#include "finder/PositionsFile.h"
 
 #include "game/LetterTable.h"
 
@@ -15,54 +16,6 @@
 #include <map>
 
 namespace {
-
-struct BenchPosition {
-    QString id;
-    move::Position position;
-};
-
-std::vector<BenchPosition> readPositions(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return {};
-    }
-    std::vector<BenchPosition> out;
-    QStringList lines;
-    for (const QString& l : QString::fromUtf8(file.readAll()).split(u'\n'))
-        if (!l.trimmed().isEmpty())
-            lines << l.trimmed();
-    for (qsizetype i = 0; i < lines.size();) {
-        if (!lines[i].startsWith(u'#')) {
-            ++i;
-            continue;
-        }
-        if (i + 16 >= lines.size())
-            break;
-        BenchPosition b;
-        b.id = lines[i].mid(1).trimmed().section(u' ', 0, 0);
-        move::Position& pos = b.position;
-        for (auto& column : pos.SG)
-            column.fill(QLatin1Char(' '));
-        for (int row = 1; row <= 15; ++row) {
-            const QString& l = lines[i + row];
-            for (int col = 1; col <= 15 && col <= l.size(); ++col) {
-                const QChar c = l.at(col - 1);
-                if (c == u'.')
-                    continue;
-                pos.SG[col][row] = c.toUpper();
-                if (c.isLower())
-                    pos.SG2[col][row] = QLatin1Char('?');
-            }
-        }
-        pos.rack = lines[i + 16];
-        pos.firstMove = false;
-        pos.letterTable = game::standardLetterTable();
-        out.push_back(std::move(b));
-        i += 17;
-    }
-    return out;
-}
 
 double cpuMicros() {
     timespec t{};
@@ -93,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QString error;
-    const std::vector<BenchPosition> positions = readPositions(args[0], &error);
+    const std::vector<finder::NamedPosition> positions = finder::readPositions(args[0], &error);
     if (positions.empty()) {
         std::fprintf(stderr, "no position read from %s %s\n", qPrintable(args[0]),
                      qPrintable(error));
@@ -119,7 +72,7 @@ int main(int argc, char** argv) {
     }
 
     std::map<int, std::vector<std::pair<double, double>>> byClass;
-    for (const BenchPosition& b : positions) {
+    for (const finder::NamedPosition& b : positions) {
         const int blanks = static_cast<int>(b.position.rack.count(u'?'));
         std::vector<double> wall;
         std::vector<double> cpu;

@@ -212,7 +212,9 @@ start_game() {
   rm -f "$work/game.out" "$work/game.err"
   # Own session: cleanup ends whatever the game starts; leak reports are off since Qt's caches
   # live until exit in the sanitized test build.
-  (cd "$work/game" && BRIVANE_BAG="$bag" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
+  # Game records and settings go to the test's own folder, never the user's.
+  (cd "$work/game" && BRIVANE_BAG="$bag" BRIVANE_DATA_DIR="$work/data" \
+    XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
     exec setsid ./brivane) >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   wait_for "the game window appeared" 60 main_window_found
@@ -467,6 +469,37 @@ why=$(squares_show board tile "6 8" "7 8" "8 8" "9 8" "8 7" "8 9" "9 7" "10 7") 
 $why"
 say "RUES, ZEN and ZOO painted"
 save_shot board-after-moves
+
+# ---------------------------------------------------------------------------------------
+step="coach window"
+coach_window() { xdotool search --onlyvisible --name '^Entraîneur$' 2>/dev/null | head -n 1; }
+coach_open() { [[ -n "$(coach_window)" ]]; }
+coach_closed() { [[ -z "$(coach_window)" ]]; }
+xdotool key F2 || fail "xdotool could not press F2"
+wait_for "the coach window opened on F2" 15 coach_open
+coach_id=$(coach_window)
+read -r cx cy < <(window_position "$coach_id")
+read -r cw ch < <(xdotool getwindowgeometry --shell "$coach_id" |
+  awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+((cw >= 300 && ch >= 300)) || fail "the coach window is only ${cw}x${ch}"
+# Its lines need a moment (the finder runs off the interface thread): once drawn, the window
+# is far from one flat colour.
+coach_drawn() {
+  grab coach || return 1
+  local n
+  n=$("$snap" --count-differing "$cx" "$cy" "$cw" "$ch" "$white" "$work/coach.png") || return 1
+  ((n > cw * ch / 20))
+}
+wait_for "the coach window drew its lines" 15 coach_drawn
+if [[ -n "$shots" ]]; then
+  "$snap" --crop "$cx" "$cy" "$cw" "$ch" "$work/coach.png" "$shots/coach.png" ||
+    fail "could not save the coach's picture"
+  say "saved $shots/coach.png"
+fi
+xdotool key F2 || fail "xdotool could not press F2"
+wait_for "the coach window closed on a second F2" 15 coach_closed
+ls "$work/data/parties/"*.jsonl >/dev/null 2>&1 || fail "no game record was written under $work/data"
+say "coach window ${cw}x${ch} opened and closed with F2, game record written"
 
 # ---------------------------------------------------------------------------------------
 step="stop command"
