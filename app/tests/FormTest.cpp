@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -192,8 +195,37 @@ TEST_F(FormFixture, WindowCommands) {
                            }));
 }
 
+TEST_F(FormFixture, CoachButtonCoversNoOtherControl) {
+    QWidget* button = form.control(QStringLiteral("CoachButton"));
+    ASSERT_NE(button, nullptr);
+    for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == button || !w->isVisibleTo(&form))
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(button->geometry())) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {
+    form.FormActivate();
+    form.state().SG[8][8] = QLatin1Char('E');
+    form.state().SG2[8][8] = QLatin1Char('?');
+    form.state().SG[9][8] = QLatin1Char('T');
+    QWidget* board = form.control(QStringLiteral("Image1"));
+    auto hover = [&](int col, int row) {
+        const QPoint at((col - 1) * 43 + 20, (row - 1) * 43 + 20);
+        QHelpEvent tip(QEvent::ToolTip, at, board->mapToGlobal(at));
+        QApplication::sendEvent(board, &tip);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(hover(9, 8), QString()); // a letter tile says nothing
+    EXPECT_EQ(hover(8, 8), QStringLiteral("Joker : E"));
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Game records of these tests go to a scratch folder, never the user's.
+    QTemporaryDir records;
+    qputenv("BRIVANE_DATA_DIR", records.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
