@@ -180,6 +180,7 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         a->setTitleBrush(QColor(colour));
         a->setLabelsColor(QColor(colour));
         a->setLabelFormat(QStringLiteral("%d"));
+        a->setTruncateLabels(false); // numbers cut to "..." say nothing
         a->setGridLineColor(QColor(Background));
         m_chart->addAxis(a, where);
         return a;
