@@ -18,8 +18,8 @@ struct WordLists {
     qsizetype total() const;
 };
 
-// The entry folded to capitals A..Z (accents removed, "œ" and "æ" spelled out), or an empty
-// text when the entry is left out: a proper noun, or a character that is not a letter.
+// The entry folded to capitals A..Z by foldLetters, or an empty text when the entry is left
+// out: a proper noun, or a character that does not fold to A..Z.
 QString foldEntry(const QString& entry);
 
 // Builds the lists from the UTF-8 text of a word list, one entry per line. On bad input returns
