@@ -99,7 +99,7 @@ QString imageError(const QString& file) {
 } // namespace
 
 TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(dialogs),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(*this, dialogs),
       m_siteAddress(siteAddress) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brivane"));
@@ -507,6 +507,25 @@ QString TForm1::reloadBoard() {
 
 void TForm1::settleRack() {
     m_rack.settle();
+}
+
+void TForm1::UpToDateDialogs::message(const QString& text) {
+    m_form.refresh();
+    m_boxes.message(text);
+}
+
+bool TForm1::UpToDateDialogs::ask(const QString& text, std::optional<QPoint> topLeft) {
+    m_form.refresh();
+    return m_boxes.ask(text, topLeft);
+}
+
+void TForm1::UpToDateDialogs::closeMainWindow() {
+    m_boxes.closeMainWindow();
+}
+
+bool TForm1::UpToDateDialogs::openPage(const QString& target) {
+    m_form.refresh();
+    return m_boxes.openPage(target);
 }
 
 void TForm1::refresh() {

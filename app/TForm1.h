@@ -66,6 +66,22 @@ class TForm1 : public QWidget, public game::Pictures {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The form's own way to the boxes: a box may open in the middle of a handler, so the
+    // window is brought up to date from the state first, and the player sees behind it what
+    // has happened by then.
+    class UpToDateDialogs : public game::Dialogs {
+      public:
+        UpToDateDialogs(TForm1& form, game::Dialogs& boxes) : m_form(form), m_boxes(boxes) {}
+        void message(const QString& text) override;
+        bool ask(const QString& text, std::optional<QPoint> topLeft) override;
+        void closeMainWindow() override;
+        bool openPage(const QString& target) override;
+
+      private:
+        TForm1& m_form;
+        game::Dialogs& m_boxes;
+    };
+
     void buildControls();
     void refresh();
     void startWindowMove(QMouseEvent* event);
@@ -73,7 +89,7 @@ class TForm1 : public QWidget, public game::Pictures {
                      const QFont& font, const QString& colour);
 
     game::GameState m_state;
-    game::Dialogs& m_dialogs;
+    UpToDateDialogs m_dialogs;
     game::Context m_ctx{m_state, m_dialogs, *this};
     QString m_siteAddress;
     bool m_started = false;

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -190,6 +192,62 @@ TEST_F(FormFixture, WindowCommands) {
                                "MSG Impossible de lancer InternetExplorer.",
                                "OPEN https://example.org/site",
                            }));
+}
+
+// A box can open in the middle of a handler: the end-of-bag question stands over the board with
+// the last word, the new score lines and the full drawn count, not the window before the click.
+TEST(FormBoxes, TheWindowBehindABoxIsUpToDate) {
+    struct Seen {
+        QString edit1, label8, label9;
+        bool boardShown = false;
+    };
+    struct RecordingDialogs : testing_support::ScriptedDialogs {
+        std::function<void()> onAsk;
+        bool ask(const QString& text, std::optional<QPoint> at) override {
+            onAsk();
+            return ScriptedDialogs::ask(text, at);
+        }
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Os"));
+    QFile words(dir.filePath("Os/Mo3.dat"));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly) && words.write("RUE\r\n") == 5);
+    words.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    RecordingDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    auto text = [&](const char* name) {
+        QWidget* w = form.control(QString::fromLatin1(name));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        return qobject_cast<QLineEdit*>(w)->text();
+    };
+    Seen seen;
+    dialogs.onAsk = [&] {
+        seen = {text("Edit1"), text("Label8"), text("Label9"),
+                static_cast<app::PictureBox*>(form.control("Image1"))->image() ==
+                    form.boardPicture()};
+    };
+    form.state().FixedBag = testing_support::bagStartingWith("RUEAAAA");
+    form.FormActivate();
+    form.state().DrawIndex = 98; // three tiles left: RUE empties the bag
+    form.wordField()->setText("RUE");
+    form.state().JeVe = "RUE";
+    form.Shape2MouseDown(6 * 43 - 21, 8 * 43 - 21); // square (6, 8)
+    dialogs.answers = {false};
+    form.PlaceHClick();
+    QDir::setCurrent(before);
+
+    ASSERT_EQ(dialogs.log.size(), 2) << dialogs.log.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.log[0].startsWith("ASK Cette partie est maintenant terminée!"));
+    EXPECT_EQ(seen.edit1.toStdString(), "102");
+    EXPECT_EQ(seen.label8.toStdString(), "Ce coup vous rapporte: 6 Points.");
+    EXPECT_EQ(seen.label9.toStdString(), "Votre score actuel: 6 Points.");
+    EXPECT_TRUE(seen.boardShown) << "the board behind the question lacks the last word";
+    EXPECT_NE(form.boardPicture(), form.emptyBoardPicture());
 }
 
 int main(int argc, char** argv) {
