@@ -79,6 +79,15 @@ QLineEdit* addField(QWidget* parent, const QString& name, QRect geometry, const 
     return field;
 }
 
+// A flat button keeps its look under the pointer: the style's raised panel would draw a light
+// block on the dark panels, so the button draws only a faint light wash, a darker one pressed.
+QString flatButtonStyle(const QString& textColour = QStringLiteral("#000000")) {
+    return QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }"
+                          "QToolButton:hover { background: rgba(255, 255, 255, 24); }"
+                          "QToolButton:pressed { background: rgba(0, 0, 0, 40); }")
+        .arg(textColour);
+}
+
 QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, const QString& hint,
                        const QImage& icon) {
     auto* button = new QToolButton(parent);
@@ -89,6 +98,7 @@ QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, con
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(QPixmap::fromImage(icon)));
     button->setIconSize(icon.size());
+    button->setStyleSheet(flatButtonStyle());
     return button;
 }
 
@@ -258,7 +268,7 @@ void TForm1::buildControls() {
     stop->setText(QStringLiteral("Je désire arrêter cette partie"));
     stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     stop->setFont(makeFont(Wide, 13, QFont::Bold));
-    stop->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
+    stop->setStyleSheet(flatButtonStyle(Red));
     connect(stop, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     auto* shape1 = new QFrame(Panel4);
     shape1->setObjectName(QStringLiteral("Shape1"));
@@ -307,7 +317,7 @@ void TForm1::buildControls() {
     erase->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     erase->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
     erase->setFont(makeFont(Wide, 13, QFont::Bold));
-    erase->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
+    erase->setStyleSheet(flatButtonStyle(Red));
     connect(erase, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     addLabel(Panel1, "Label4", "2- Cliquez sur une Case du jeu où débutera votre mot",
              QRect(48, 124, 0, 0), step, Lime);

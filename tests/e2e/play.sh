@@ -343,6 +343,36 @@ say "panels, board squares, rack, tile strip and fields in place"
 save_shot opening-window
 
 # ---------------------------------------------------------------------------------------
+step="flat buttons under the pointer"
+# With the pointer over it a flat button keeps its look: a subtle highlight at most, never a
+# light block. The wait for the first changed pixel makes sure the hover look is on screen.
+button_changed() { # button_changed X Y W H
+  grab hover || return 1
+  local n
+  n=$("$snap" --count-changed "$@" "$work/opening.png" "$work/hover.png") || return 1
+  ((n > 0)) || {
+    echo "no pixel of the button changed"
+    return 1
+  }
+}
+flat_under_pointer() { # flat_under_pointer NAME X Y W H (screen coordinates)
+  local name=$1 x=$2 y=$3 w=$4 h=$5 before after
+  before=$("$snap" --count-light "$x" "$y" "$w" "$h" 235 "$work/opening.png") || fail "could not count pixels"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) || fail "xdotool could not move the pointer"
+  wait_for "$name showed the pointer over it" 10 button_changed "$x" "$y" "$w" "$h"
+  after=$("$snap" --count-light "$x" "$y" "$w" "$h" 235 "$work/hover.png") || fail "could not count pixels"
+  ((after <= before + 12)) ||
+    fail "$name turns light under the pointer ($before near-white pixels without it, $after with it)"
+  say "$name: $before near-white pixels without the pointer, $after with it"
+}
+flat_under_pointer "the stop button" $(info 78 57) 315 25
+flat_under_pointer "Effacer" $(cmds 304 76) 80 26
+flat_under_pointer "the horizontal button" $(cmds 88 189) 105 97
+flat_under_pointer "the vertical button" $(cmds 296 189) 105 97
+flat_under_pointer "the help button" $(info 441 56) 40 26
+park_pointer
+
+# ---------------------------------------------------------------------------------------
 # play_word WORD COL ROW h|v: types the word, clicks the square and the direction button.
 play_word() {
   xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
