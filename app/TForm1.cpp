@@ -9,6 +9,7 @@
 #include "rack/WordField.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -452,7 +453,9 @@ void TForm1::BB3Click() {
 }
 
 void TForm1::BA00Click() {
-    if (!m_dialogs.openPage(m_state.StartDir + QStringLiteral("/Brivane.html")))
+    // The page is shown by the game itself, so the one way to fail is a page that is not there.
+    const QString page = m_state.StartDir + QStringLiteral("/Brivane.html");
+    if (!QFileInfo::exists(page) || !m_dialogs.openPage(page))
         m_dialogs.message(QStringLiteral("Impossible de lancer InternetExplorer."));
 }
 

@@ -1,4 +1,6 @@
 // The main window: controls at their places with their texts, start-up, window moves.
+#include "app/HelpWindow.h"
+#include "app/QtDialogs.h"
 #include "app/TForm1.h"
 #include "game/tests/FakePorts.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -171,27 +174,67 @@ TEST_F(FormFixture, WithoutASystemMoveTheWindowFollowsThePointer) {
 
 TEST_F(FormFixture, WindowCommands) {
     form.FormActivate();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    form.state().StartDir = dir.path();
+    const QString page = dir.filePath("Brivane.html");
     dialogs.answers = {false, true};
     form.BB3Click();
     EXPECT_FALSE(dialogs.closed);
     form.BB3Click();
     EXPECT_TRUE(dialogs.closed);
+    form.BA00Click(); // no page: the message alone
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("<p>aide</p>") > 0);
+    file.close();
     form.BA00Click();
     form.BA00Click();
     dialogs.openResult = false;
     form.BA00Click();
     form.BI0Click();
-    const QString page = QDir::currentPath() + "/Brivane.html";
     EXPECT_EQ(dialogs.log, (QStringList{
                                "ASK Etes-vous sur de vouloir quitter? @804,460 -> non",
                                "ASK Etes-vous sur de vouloir quitter? @804,460 -> oui",
                                "CLOSED",
+                               "MSG Impossible de lancer InternetExplorer.",
                                "OPEN " + page,
                                "OPEN " + page,
                                "OPEN " + page,
                                "MSG Impossible de lancer InternetExplorer.",
                                "OPEN https://example.org/site",
                            }));
+}
+
+// The game's own help window shows the page with its picture, without a web browser, and the
+// same window again at the next click.
+TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(49, 214, 90));
+    ASSERT_TRUE(picture.save(dir.filePath("grille.png")));
+    QFile page(dir.filePath("Brivane.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Mini aide</h1><img src=\"grille.png\"></body></html>");
+    page.close();
+
+    QWidget window;
+    app::QtDialogs dialogs;
+    dialogs.setMainWindow(&window);
+    EXPECT_FALSE(dialogs.openPage(dir.filePath("Absente.html")));
+    ASSERT_TRUE(dialogs.openPage(page.fileName()));
+    app::HelpWindow* help = dialogs.helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), &window);
+    EXPECT_TRUE(help->browser()->toPlainText().contains("Mini aide"));
+    const QVariant shown = help->browser()->document()->resource(
+        QTextDocument::ImageResource, QUrl::fromLocalFile(dir.filePath("grille.png")));
+    EXPECT_EQ(shown.value<QImage>().pixelColor(4, 4), QColor(49, 214, 90));
+    help->close();
+    ASSERT_TRUE(dialogs.openPage(page.fileName()));
+    EXPECT_EQ(dialogs.helpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
 }
 
 // A box can open in the middle of a handler: the end-of-bag question stands over the board with

@@ -155,6 +155,8 @@ wait_for() {
       fail "$what did not happen within ${limit}s${why:+: $why}"
     fi
     if [[ -n "$game_pid" ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+      # The game may have ended just after the last try, as the awaited exit itself does.
+      why=$("$@" 2>&1) && return 0
       fail "the game exited while waiting until $what"
     fi
     sleep 0.2
@@ -371,6 +373,38 @@ flat_under_pointer "the horizontal button" $(cmds 88 189) 105 97
 flat_under_pointer "the vertical button" $(cmds 296 189) 105 97
 flat_under_pointer "the help button" $(info 441 56) 40 26
 park_pointer
+
+# ---------------------------------------------------------------------------------------
+step="help window"
+# No web browser is needed: the page shows in the game's own window, closed by Escape.
+help_windows() { xdotool search --onlyvisible --name '^Brivane — mini aide$' 2>/dev/null; }
+help_shown() {
+  local ids
+  ids=$(help_windows)
+  [[ -n "$ids" && $(wc -l <<<"$ids") -eq 1 ]] || {
+    echo "no help window is open"
+    return 1
+  }
+  local hx hy hw hh n
+  read -r hx hy hw hh < <(xdotool getwindowgeometry --shell "$ids" |
+    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }')
+  grab help || return 1
+  # The page's own colours: its background and the panel of the three steps.
+  n=$(differing "$work/help.png" "$hx" "$hy" "$hw" "$hh" "#264250") || return 1
+  ((n < hw * hh - 2000)) || {
+    echo "the help window does not show the page (only $((hw * hh - n)) pixels of its panel colour)"
+    return 1
+  }
+}
+help_closed() { [[ -z "$(help_windows)" ]] || { echo "the help window is still open"; return 1; }; }
+click $(info 460 69)
+wait_for "the help window showed the page" 15 help_shown
+help_id=$(help_windows)
+xdotool windowfocus --sync "$help_id" || fail "xdotool could not focus the help window"
+xdotool key Escape || fail "xdotool could not press Escape"
+wait_for "the help window closed on Escape" 15 help_closed
+only_main_window || fail "a box opened with the help page"
+say "the help page showed in the game's own window and closed on Escape"
 
 # ---------------------------------------------------------------------------------------
 # play_word WORD COL ROW h|v: types the word, clicks the square and the direction button.
