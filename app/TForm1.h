@@ -84,6 +84,9 @@ class TForm1 : public QWidget, public game::Pictures {
 
     void buildControls();
     void refresh();
+    void clearLaidTiles();
+    const QImage& sharpTile(int index, qreal dpr);
+    QImage sharpBoard(qreal dpr);
     void startWindowMove(QMouseEvent* event);
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                      const QFont& font, const QString& colour);
@@ -103,6 +106,15 @@ class TForm1 : public QWidget, public game::Pictures {
     QImage m_emptyBoard;
     QImage m_emptySlot;
     rack::RackDrag m_rack;
+
+    // For screens of a higher pixel density: what the pictures show, drawn again at the
+    // screen's ratio by our own code (the pictures above stay the ones the rules paint).
+    std::array<std::array<int, 16>, 16> m_laid{}; // [col][row]: tile index laid there, or -1
+    bool m_boardIsDrawn = true;      // the empty board is our drawing, not a picture of its own
+    bool m_emptySlotIsDrawn = false; // the same for the empty-slot picture
+    qreal m_sharpRatio = 0;
+    std::array<QImage, 27> m_sharpTiles;
+    QImage m_sharpEmptyBoard;
 
     QWidget* Panel4 = nullptr;
     QWidget* Panel1 = nullptr;
