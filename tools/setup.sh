@@ -11,6 +11,8 @@ packages=(
   wfrench               # the French word list the dictionary is built from
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
+  dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
+  desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
 )
 
 is_installed() {
