@@ -405,6 +405,7 @@ help_shown() {
 help_closed() { [[ -z "$(help_windows)" ]] || { echo "the help window is still open"; return 1; }; }
 click $(info 460 69)
 wait_for "the help window showed the page" 15 help_shown
+save_shot help-window
 help_id=$(help_windows)
 xdotool windowfocus --sync "$help_id" || fail "xdotool could not focus the help window"
 xdotool key Escape || fail "xdotool could not press Escape"
