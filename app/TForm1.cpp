@@ -350,8 +350,8 @@ void TForm1::buildControls() {
     addLabel(Panel1, "Label3",
              "3- Cliquez ci-dessous pour donner le Sens où s'installera votre mot",
              QRect(24, 171, 441, 20), step, Lime);
-    auto* placeH = addButton(Panel1, "PlaceH", QRect(88, 189, 105, 97), QString(),
-                             drawn(board::Icon::PlaceH));
+    auto* placeH =
+        addButton(Panel1, "PlaceH", QRect(88, 189, 105, 97), QString(), drawn(board::Icon::PlaceH));
     connect(placeH, &QToolButton::clicked, this, [this] { PlaceHClick(); });
     auto* placeV = addButton(Panel1, "PlaceV", QRect(296, 189, 105, 97), QString(),
                              drawn(board::Icon::PlaceV));

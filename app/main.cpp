@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <exception>
 

@@ -207,8 +207,8 @@ QImage woodTexture(QSize size, QColor base, qreal dpr) {
             const double fibre = 0.5 + 0.5 * std::sin(x * 0.9 + y * 4.7 + std::sin(x * 0.05));
             const double shade = 1.0 - 0.3 * grain - 0.03 * fibre;
             line[column] = qRgb(std::clamp(int(base.red() * shade), 0, 255),
-                           std::clamp(int(base.green() * shade), 0, 255),
-                           std::clamp(int(base.blue() * shade), 0, 255));
+                                std::clamp(int(base.green() * shade), 0, 255),
+                                std::clamp(int(base.blue() * shade), 0, 255));
         }
     }
     return wood;

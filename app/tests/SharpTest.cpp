@@ -79,8 +79,8 @@ TEST_F(SharpFixture, BoardRackAndTileStripAreDrawnAtTheScreensRatio) {
     EXPECT_TRUE(board.copy(5 * 43 * Ratio, 7 * 43 * Ratio, 43 * Ratio, 43 * Ratio) == sharpR);
     EXPECT_TRUE(board.copy(7 * 43 * Ratio, 7 * 43 * Ratio, 43 * Ratio, 43 * Ratio) ==
                 opaque(board::drawTile(5, Ratio)));
-    const QImage emptySquare = opaque(board::drawEmptyBoard(Ratio)).copy(8 * 43 * Ratio,
-                                                                         7 * 43 * Ratio, 86, 86);
+    const QImage emptySquare =
+        opaque(board::drawEmptyBoard(Ratio)).copy(8 * 43 * Ratio, 7 * 43 * Ratio, 86, 86);
     EXPECT_TRUE(board.copy(8 * 43 * Ratio, 7 * 43 * Ratio, 86, 86) == emptySquare);
 
     // The rules' picture is the one of ratio 1, with the word painted in.

@@ -26,9 +26,8 @@ QImage paintSvg(const QByteArray& svg, int size) {
         QPainterPath path;
         path.setFillRule(attrs.value("fill-rule") == QLatin1String("evenodd") ? Qt::OddEvenFill
                                                                               : Qt::WindingFill);
-        const QStringList tokens =
-            attrs.value("d").toString().split(QRegularExpression("(?=[MLCZ])|\\s+"),
-                                              Qt::SkipEmptyParts);
+        const QStringList tokens = attrs.value("d").toString().split(
+            QRegularExpression("(?=[MLCZ])|\\s+"), Qt::SkipEmptyParts);
         QList<double> numbers;
         QChar command;
         auto flush = [&] {

@@ -3,8 +3,8 @@
 #include "board/AppIcon.h"
 #include "board/Pictures.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStringList>

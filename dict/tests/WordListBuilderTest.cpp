@@ -52,10 +52,10 @@ TEST(WordListBuilder, FoldsLettersAndKeepsEverythingElse) {
         {u"ÇÀ ÔÛ", u"CA OU"},
         {u"Œuf cæcum", u"OEUF CAECUM"},
         {u"ﬁn ĳ", u"FIN IJ"},
-        {u"e\u0301", u"E"},              // an accent typed apart from its letter
-        {u"1\u0301", u"1\u0301"},        // ... but not after another character
+        {u"e\u0301", u"E"},       // an accent typed apart from its letter
+        {u"1\u0301", u"1\u0301"}, // ... but not after another character
         {u"l'été, 2 ß ø π 😀", u"L'ETE, 2 ß ø π 😀"},
-        {u"™ ①", u"™ ①"},                 // symbols stay, even those with letters inside
+        {u"™ ①", u"™ ①"}, // symbols stay, even those with letters inside
     };
     for (const auto& [text, folded] : cases)
         EXPECT_EQ(dict::foldLetters(QString::fromUtf16(text)), QString::fromUtf16(folded))
