@@ -84,9 +84,10 @@ QIcon DrawnIcon::make(Maker maker) {
     return QIcon(new DrawnIcon(std::move(maker)));
 }
 
-QSize DrawnIcon::logicalSize() const {
-    const QImage picture = m_maker(1);
-    return picture.size();
+QSize DrawnIcon::logicalSize() {
+    if (!m_size.isValid())
+        m_size = m_maker(1).size();
+    return m_size;
 }
 
 void DrawnIcon::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) {

@@ -2,8 +2,6 @@
 // button icons drawn at the screen's pixel density.
 #pragma once
 
-#include "board/Pictures.h"
-
 #include <QIconEngine>
 #include <QImage>
 #include <QWidget>
@@ -58,7 +56,8 @@ class CoordinateStrip : public QWidget {
     QStringList m_captions;
 };
 
-// A button icon drawn by board::drawIcon at whatever pixel ratio the button is shown at.
+// A button icon drawn by our own code (board::drawIcon) at whatever pixel ratio the button is
+// shown at, instead of a picture of ratio 1 stretched.
 class DrawnIcon : public QIconEngine {
   public:
     using Maker = std::function<QImage(qreal dpr)>;
@@ -73,8 +72,9 @@ class DrawnIcon : public QIconEngine {
     QIconEngine* clone() const override { return new DrawnIcon(m_maker); }
 
   private:
-    QSize logicalSize() const;
+    QSize logicalSize();
     Maker m_maker;
+    QSize m_size; // at ratio 1, known after the first drawing
 };
 
 } // namespace app
