@@ -37,7 +37,8 @@ QImage PictureBox::shownAt(qreal dpr) {
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // A picture of ratio 1 on a denser screen is stretched by the painter, and blurs.
+    // Where no sharp picture can be made (a picture file of the player's own), the painter
+    // stretches the picture of ratio 1: smoothly, at least.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, shownAt(devicePixelRatioF()));
 }
