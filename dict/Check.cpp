@@ -1,21 +1,15 @@
-// The played word and cross-word checks against the dictionary files.
+// The played word check against the dictionary files.
 #include "dict/Check.h"
 
-#include "dict/Lookup.h"
+#include "dict/WordList.h"
 
 namespace dict {
 
-namespace {
-
 const QString MissingDictionary = QStringLiteral("Il vous manque un dictionnaire, VERIFIEZ!!!");
-
-} // namespace
+const QString UnknownWord = QStringLiteral("Le Mot entré n'existe pas!..");
 
 void CheckWord(game::Context& c) {
-    const QString word = c.s.JeVe;
-    if (dictionaryFileName(word.size()).isEmpty())
-        return;
-    switch (lookupWord(word)) {
+    switch (checkPlayedWord(FileWordList(), c.s.JeVe)) {
     case Lookup::Found:
         return;
     case Lookup::Missing:
@@ -23,30 +17,11 @@ void CheckWord(game::Context& c) {
         c.dialogs.message(MissingDictionary);
         return;
     case Lookup::NotFound:
-        c.dialogs.message(QStringLiteral("Le Mot entré n'existe pas!.."));
+        c.dialogs.message(UnknownWord);
         c.s.JeVe2.clear();
         c.s.JeVe.clear();
         c.s.JeVeInt.clear();
         c.s.WordLen = 0;
-        return;
-    }
-}
-
-void CheckCrossWord(game::Context& c) {
-    c.s.CrossWordMissing = 0;
-    const QString word = c.s.CrossText;
-    if (dictionaryFileName(word.size()).isEmpty())
-        return;
-    switch (lookupWord(word)) {
-    case Lookup::Found:
-        return;
-    case Lookup::Missing:
-        // Without the file no cross-word can be judged, so the game stops.
-        c.dialogs.message(MissingDictionary);
-        c.dialogs.closeMainWindow();
-        return;
-    case Lookup::NotFound:
-        c.s.CrossWordMissing = 1;
         return;
     }
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -33,7 +34,215 @@ QString foldEntry(const QString& entry) {
     return folded;
 }
 
-std::optional<WordLists> buildWordLists(const QByteArray& source, QString* error) {
+namespace {
+
+enum class FlagMode { Char, Long, Number };
+
+QStringList splitFlags(const QString& flags, FlagMode mode) {
+    QStringList list;
+    switch (mode) {
+    case FlagMode::Long:
+        for (qsizetype i = 0; i + 1 < flags.size(); i += 2)
+            list << flags.mid(i, 2);
+        break;
+    case FlagMode::Number:
+        list = flags.split(u',', Qt::SkipEmptyParts);
+        break;
+    case FlagMode::Char:
+        for (const QChar c : flags)
+            list << QString(c);
+        break;
+    }
+    return list;
+}
+
+QStringList fieldsOf(const QString& line) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return line.split(space, Qt::SkipEmptyParts);
+}
+
+// Whether `text` begins (prefix) or ends (suffix) with characters matching hunspell's condition,
+// one position per letter, "[...]" or "[^...]" set, or ".".
+bool matchesCondition(const QString& condition, const QString& text, bool atEnd) {
+    struct Position {
+        QString set;
+        bool negated = false;
+        bool any = false;
+    };
+    QList<Position> positions;
+    for (qsizetype i = 0; i < condition.size(); ++i) {
+        Position p;
+        if (condition[i] == u'.') {
+            p.any = true;
+        } else if (condition[i] == u'[') {
+            const qsizetype close = condition.indexOf(u']', i + 1);
+            if (close < 0)
+                return false;
+            QString set = condition.mid(i + 1, close - i - 1);
+            if (set.startsWith(u'^')) {
+                p.negated = true;
+                set.remove(0, 1);
+            }
+            p.set = set;
+            i = close;
+        } else {
+            p.set = condition[i];
+        }
+        positions << p;
+    }
+    if (text.size() < positions.size())
+        return false;
+    const qsizetype start = atEnd ? text.size() - positions.size() : 0;
+    for (qsizetype k = 0; k < positions.size(); ++k) {
+        const Position& p = positions[k];
+        const QChar c = text[start + k];
+        if (!p.any && p.set.contains(c) == p.negated)
+            return false;
+    }
+    return true;
+}
+
+QString affixText(const QString& field) {
+    const QString text = field.section(u'/', 0, 0);
+    return text == QLatin1String("0") ? QString() : text;
+}
+
+} // namespace
+
+SymbolList SymbolList::fromHunspell(const QByteArray& dic, const QByteArray& aff) {
+    SymbolList list;
+    FlagMode mode = FlagMode::Char;
+    QString keepCase, needAffix, forbidden;
+    QHash<QString, QList<Affix>> prefixes;
+    for (const QString& line : QString::fromUtf8(aff).split(u'\n')) {
+        const QStringList f = fieldsOf(line);
+        if (f.size() < 2)
+            continue;
+        if (f[0] == QLatin1String("FLAG"))
+            mode = f[1] == QLatin1String("long")  ? FlagMode::Long
+                   : f[1] == QLatin1String("num") ? FlagMode::Number
+                                                  : FlagMode::Char;
+        else if (f[0] == QLatin1String("KEEPCASE"))
+            keepCase = f[1];
+        else if (f[0] == QLatin1String("NEEDAFFIX"))
+            needAffix = f[1];
+        else if (f[0] == QLatin1String("FORBIDDENWORD"))
+            forbidden = f[1];
+        else if ((f[0] == QLatin1String("PFX") || f[0] == QLatin1String("SFX")) && f.size() >= 4) {
+            // "SFX flag Y count" opens a class; its rules are "SFX flag strip add condition …".
+            bool isCount = false;
+            f[3].toInt(&isCount);
+            if (f.size() == 4 && isCount &&
+                (f[2] == QLatin1String("Y") || f[2] == QLatin1String("N")))
+                continue;
+            Affix affix;
+            affix.suffix = f[0] == QLatin1String("SFX");
+            affix.strip = affixText(f[2]);
+            affix.add = affixText(f[3]);
+            affix.condition = f.size() >= 5 ? f[4] : QStringLiteral(".");
+            list.m_affixes[f[1]].append(affix);
+            if (!affix.suffix)
+                prefixes[f[1]].append(affix);
+        }
+    }
+
+    const QStringList lines = QString::fromUtf8(dic).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList f = fieldsOf(lines[i]);
+        if (f.isEmpty() || (i == 0 && f.size() == 1 && f[0].toInt() > 0))
+            continue;
+        const QString stem = f[0].section(u'/', 0, 0);
+        const QStringList flags = splitFlags(f[0].section(u'/', 1), mode);
+        if (stem.isEmpty() || (!forbidden.isEmpty() && flags.contains(forbidden)))
+            continue;
+        if (!keepCase.isEmpty() && flags.contains(keepCase)) {
+            list.m_symbols.insert(stem);
+            for (const QString& flag : flags) {
+                for (const Affix& p : prefixes.value(flag)) {
+                    if (stem.startsWith(p.strip) && matchesCondition(p.condition, stem, false))
+                        list.m_symbols.insert(p.add + stem.mid(p.strip.size()));
+                }
+            }
+            continue;
+        }
+        list.m_stems[stem].append(flags);
+        if (needAffix.isEmpty() || !flags.contains(needAffix))
+            list.m_bareWords.insert(stem);
+    }
+    return list;
+}
+
+bool SymbolList::hasFlag(const QString& stem, const QString& flag) const {
+    const auto it = m_stems.constFind(stem);
+    if (it == m_stems.constEnd())
+        return false;
+    return std::any_of(it->begin(), it->end(),
+                       [&flag](const QStringList& flags) { return flags.contains(flag); });
+}
+
+bool SymbolList::isOrdinaryWord(const QString& word) const {
+    if (m_bareWords.contains(word))
+        return true;
+    // Undo one affix and look for an ordinary entry that allows it.
+    for (auto it = m_affixes.constBegin(); it != m_affixes.constEnd(); ++it) {
+        for (const Affix& a : it.value()) {
+            QString stem;
+            if (a.suffix && word.endsWith(a.add))
+                stem = word.chopped(a.add.size()) + a.strip;
+            else if (!a.suffix && word.startsWith(a.add))
+                stem = a.strip + word.mid(a.add.size());
+            else
+                continue;
+            if (!stem.isEmpty() && matchesCondition(a.condition, stem, a.suffix) &&
+                hasFlag(stem, it.key()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SymbolList::isSymbolOnly(const QString& entry) const {
+    return m_symbols.contains(entry) && !isOrdinaryWord(entry);
+}
+
+std::optional<SymbolList> readSymbolList(const QString& dicPath, QString* error) {
+    QString affPath = dicPath;
+    if (affPath.endsWith(QLatin1String(".dic")))
+        affPath.chop(4);
+    affPath += QStringLiteral(".aff");
+    QByteArray texts[2];
+    const QString paths[2] = {dicPath, affPath};
+    for (int i = 0; i < 2; ++i) {
+        QFile file(paths[i]);
+        if (!QFileInfo::exists(paths[i])) {
+            if (error)
+                *error =
+                    paths[i] +
+                    QStringLiteral(": no such file (install the package hunspell-fr-classical)");
+            return std::nullopt;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = paths[i] + QStringLiteral(": ") + file.errorString();
+            return std::nullopt;
+        }
+        texts[i] = file.readAll();
+    }
+    return SymbolList::fromHunspell(texts[0], texts[1]);
+}
+
+bool lacksVowel(const QString& folded) {
+    static const QSet<QString> interjections{QStringLiteral("BRRR"), QStringLiteral("PFFT"),
+                                             QStringLiteral("PST")};
+    for (const QChar c : folded) {
+        if (QStringView(u"AEIOUY").contains(c))
+            return false;
+    }
+    return !interjections.contains(folded);
+}
+
+std::optional<WordLists> buildWordLists(const QByteArray& source, const SymbolList* symbols,
+                                        QString* error) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -62,19 +271,36 @@ std::optional<WordLists> buildWordLists(const QByteArray& source, QString* error
             return fail(QStringLiteral("line %1 is not valid UTF-8").arg(lineNumber));
 
         const QString word = foldEntry(entry);
-        if (word.size() >= 2 && word.size() <= 15)
+        if (word.size() < 2 || word.size() > 15)
+            continue;
+        if (lacksVowel(word))
+            lists.droppedNoVowel.append(word.toLatin1());
+        else if (symbols && symbols->isSymbolOnly(entry))
+            lists.droppedSymbols.append(word.toLatin1());
+        else
             lists.byLength[word.size()].append(word.toLatin1());
     }
-    for (auto& words : lists.byLength) {
+    auto sortDistinct = [](QList<QByteArray>& words) {
         std::sort(words.begin(), words.end());
         words.erase(std::unique(words.begin(), words.end()), words.end());
+    };
+    for (auto& words : lists.byLength)
+        sortDistinct(words);
+    // A spelling dropped from one entry may still come from another, an ordinary word.
+    for (QList<QByteArray>* dropped : {&lists.droppedNoVowel, &lists.droppedSymbols}) {
+        sortDistinct(*dropped);
+        dropped->removeIf([&lists](const QByteArray& word) {
+            const auto& kept = lists.byLength[word.size()];
+            return std::binary_search(kept.begin(), kept.end(), word);
+        });
     }
     if (lists.total() == 0)
         return fail(QStringLiteral("the word list holds no word of 2 to 15 letters"));
     return lists;
 }
 
-std::optional<WordLists> readWordListFile(const QString& path, QString* error) {
+std::optional<WordLists> readWordListFile(const QString& path, const SymbolList* symbols,
+                                          QString* error) {
     auto fail = [error, &path](const QString& text) {
         if (error)
             *error = path + QStringLiteral(": ") + text;
@@ -90,7 +316,7 @@ std::optional<WordLists> readWordListFile(const QString& path, QString* error) {
         return fail(file.errorString());
 
     QString problem;
-    auto lists = buildWordLists(source, &problem);
+    auto lists = buildWordLists(source, symbols, &problem);
     if (!lists)
         return fail(problem);
     return lists;
@@ -127,9 +353,13 @@ bool writeWordLists(const WordLists& lists, const QString& outDir, QString* erro
     return true;
 }
 
-std::optional<QString> makeDictionaryFiles(const QString& sourcePath, const QString& outDir,
+std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
+                                           const QString& hunspellDicPath, const QString& outDir,
                                            QString* error) {
-    const auto lists = readWordListFile(sourcePath, error);
+    const auto symbols = readSymbolList(hunspellDicPath, error);
+    if (!symbols)
+        return std::nullopt;
+    const auto lists = readWordListFile(sourcePath, &*symbols, error);
     if (!lists || !writeWordLists(*lists, outDir, error))
         return std::nullopt;
     QString report;
@@ -138,6 +368,19 @@ std::optional<QString> makeDictionaryFiles(const QString& sourcePath, const QStr
                       .arg(dictionaryFileName(length))
                       .arg(lists->byLength[length].size());
     report += QStringLiteral("total: %1 words\n").arg(lists->total());
+    auto dropped = [&report](const char* what, const QList<QByteArray>& words) {
+        QStringList shown;
+        for (qsizetype i = 0; i < words.size() && i < 40; ++i)
+            shown << QString::fromLatin1(words[i]);
+        if (words.size() > shown.size())
+            shown << QStringLiteral("...");
+        report += QStringLiteral("dropped %1: %2 words (%3)\n")
+                      .arg(QLatin1String(what))
+                      .arg(words.size())
+                      .arg(shown.join(QStringLiteral(", ")));
+    };
+    dropped("without a vowel", lists->droppedNoVowel);
+    dropped("as abbreviations or unit symbols", lists->droppedSymbols);
     return report;
 }
 

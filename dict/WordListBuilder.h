@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -14,30 +16,77 @@ namespace dict {
 struct WordLists {
     // byLength[n] holds the words of n letters; only 2..15 are ever filled.
     std::array<QList<QByteArray>, 16> byLength;
+    // Entries left out as no words of the game, folded, sorted and distinct.
+    QList<QByteArray> droppedNoVowel;
+    QList<QByteArray> droppedSymbols;
 
     qsizetype total() const;
 };
+
+// Abbreviations and unit symbols as a French hunspell dictionary knows them: its entries carrying
+// the KEEPCASE flag (in the French dictionaries only symbols have it: km, kg, Hz, atm, ppm…), with
+// the unit prefixes their prefix classes allow (k + m, c + m…).
+class SymbolList {
+  public:
+    // From the text of a dictionary (.dic) and of its affix file (.aff).
+    static SymbolList fromHunspell(const QByteArray& dic, const QByteArray& aff);
+
+    // True when the entry, spelled as in the word list, is one of the symbols and no ordinary
+    // entry of the dictionary gives the same spelling, bare or through one prefix or suffix
+    // ("bar" and "mas" are words too; "bu" is a form of "boire"; "mol" one of "mou").
+    bool isSymbolOnly(const QString& entry) const;
+    qsizetype size() const { return m_symbols.size(); }
+
+  private:
+    struct Affix {
+        bool suffix = true;
+        QString strip;
+        QString add;
+        QString condition; // hunspell's: letters, [..], [^..] and "."
+    };
+    bool isOrdinaryWord(const QString& word) const;
+    bool hasFlag(const QString& stem, const QString& flag) const;
+
+    QSet<QString> m_symbols;
+    // Ordinary stems and the flag sets of their entries; a stem that needs an affix is a word
+    // only through one.
+    QHash<QString, QList<QStringList>> m_stems;
+    QSet<QString> m_bareWords;
+    QHash<QString, QList<Affix>> m_affixes; // by flag
+};
+
+// Reads the hunspell dictionary at `dicPath` and its affix file beside it (same name, .aff).
+std::optional<SymbolList> readSymbolList(const QString& dicPath, QString* error);
+
+// True for a folded word that has no vowel (A, E, I, O, U, Y) and is none of the interjections
+// the game keeps (BRRR, PFFT, PST): such entries of the list are abbreviations and symbols.
+bool lacksVowel(const QString& folded);
 
 // The entry folded to capitals A..Z by foldLetters, or an empty text when the entry is left
 // out: a proper noun, or a character that does not fold to A..Z.
 QString foldEntry(const QString& entry);
 
-// Builds the lists from the UTF-8 text of a word list, one entry per line. On bad input returns
-// nothing and sets `error` to a message naming the problem.
-std::optional<WordLists> buildWordLists(const QByteArray& source, QString* error);
+// Builds the lists from the UTF-8 text of a word list, one entry per line, leaving out the entries
+// without a vowel and, when `symbols` is given, the abbreviations and unit symbols it knows. On
+// bad input returns nothing and sets `error` to a message naming the problem.
+std::optional<WordLists> buildWordLists(const QByteArray& source, const SymbolList* symbols,
+                                        QString* error);
 
 // Reads the word list at `path` and builds the lists from it.
-std::optional<WordLists> readWordListFile(const QString& path, QString* error);
+std::optional<WordLists> readWordListFile(const QString& path, const SymbolList* symbols,
+                                          QString* error);
 
 // Writes outDir/Os/Mo2.dat .. outDir/Os/Mx5.dat, one word per line with LF line ends. Every file
 // is written in full before any replaces the one in place, so a failure leaves the old set as it
 // was. Returns false and sets `error` on failure.
 bool writeWordLists(const WordLists& lists, const QString& outDir, QString* error);
 
-// The whole job of the word-list tool: reads `sourcePath`, writes the files under `outDir` and
-// returns the report to print (words per file, then the total). On failure returns nothing, sets
-// `error` and leaves every file as it was.
-std::optional<QString> makeDictionaryFiles(const QString& sourcePath, const QString& outDir,
+// The whole job of the word-list tool: reads `sourcePath` and the hunspell dictionary
+// `hunspellDicPath`, writes the files under `outDir` and returns the report to print (words per
+// file, the total, then what was left out). On failure returns nothing, sets `error` and leaves
+// every file as it was.
+std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
+                                           const QString& hunspellDicPath, const QString& outDir,
                                            QString* error);
 
 } // namespace dict

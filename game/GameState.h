@@ -19,8 +19,6 @@ inline constexpr int LastBagPosition = TileCount - 1;
 struct GameState {
     // Per-move texts.
     QString WordText;
-    QString LineText;
-    QString CrossText;
 
     // Per run.
     std::array<QString, 27> LetterTable;
@@ -31,17 +29,8 @@ struct GameState {
     int WordLen = 0;
     int StartCol = 0;
     int StartRow = 0;
-    int CrossPos = 0;
-    int CellA = 0;
-    int CellB = 0;
     std::array<int, TileCount> TileTaken{};
-    int LetterPoints = 0;
-    int WordPoints = 0;
-    int MovePoints = 0;
     int Score = 0;
-    int LetterFactor = 0;
-    int WordFactor = 0;
-    int CrossWordMissing = 0;
 
     // Board model: " " for an empty square, else the capital letter (a blank holds its letter).
     Board SG{};

@@ -57,7 +57,6 @@ void NewGame(Context& c) {
     s.WordLen = 0;
     s.Score = 0;
     s.WordText.clear();
-    s.LineText.clear();
     s.Lettres.clear();
     s.TileTaken.fill(0);
     s.ListTirs.clear();

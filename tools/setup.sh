@@ -6,9 +6,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libglx-dev
+  qt6-charts-dev        # the coach's progress chart
+  libqt6opengl6-dev     # Qt Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev does not pull in
   libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
   googletest libgtest-dev libbenchmark-dev
   wfrench               # the French word list the dictionary is built from
+  hunspell-fr-classical # its abbreviations and unit symbols are left out of the word list
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies

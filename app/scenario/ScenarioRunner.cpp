@@ -1,5 +1,6 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/TForm1.h"
+#include "finder/Finder.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -147,6 +148,23 @@ void typeText(QLineEdit* field, const QString& text) {
     }
 }
 
+// The finder's list for the current position: its size, then its first `count` moves.
+void printBest(app::TForm1& form, int count) {
+    // Built afresh each time, so that the list always answers to the files as they are now.
+    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
+    if (!lexicon) {
+        out << "BEST unavailable\n";
+        return;
+    }
+    const auto plays = finder::Finder(*lexicon).allMoves(move::Position::of(form.state()));
+    out << "BEST " << plays.size() << " moves\n";
+    for (std::size_t i = 0; i < plays.size() && i < std::size_t(count); ++i) {
+        const finder::Move m = finder::Finder::toMove(plays[i]);
+        out << "  " << m.points << ' ' << m.word << ' ' << m.col << ' ' << m.row << ' '
+            << (m.horizontal ? 'h' : 'v') << '\n';
+    }
+}
+
 bool toNumber(const QString& word, int& value) {
     bool ok = false;
     value = word.toInt(&ok);
@@ -264,6 +282,9 @@ int main(int argc, char* argv[]) {
         } else if (command == QLatin1String("show")) {
             exactly(0);
             show(*form);
+        } else if (command == QLatin1String("best")) {
+            exactly(1);
+            printBest(*form, number(0, 0, 1000000));
         } else if (command == QLatin1String("rack-press")) {
             exactly(1);
             mouse(slot(number(0, 1, 7)), QEvent::MouseButtonPress, slotCentre);

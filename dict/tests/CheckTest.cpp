@@ -1,5 +1,6 @@
-// CheckWord and CheckCrossWord against a small dictionary folder in the current directory.
+// CheckWord and the cross-word verdict against a small dictionary folder in the current directory.
 #include "dict/Check.h"
+#include "dict/WordList.h"
 
 #include "game/tests/FakePorts.h"
 
@@ -92,32 +93,36 @@ TEST_F(Check, LengthsWithoutAFileAreNotLookedUp) {
         enterWord(word);
         dict::CheckWord(context);
         EXPECT_EQ(state.WordLen, word.size());
-        state.CrossText = word;
-        state.CrossWordMissing = 1;
-        dict::CheckCrossWord(context);
-        EXPECT_EQ(state.CrossWordMissing, 0);
+        EXPECT_EQ(dict::checkCrossWord(dict::FileWordList(), word), dict::Lookup::Found);
     }
     EXPECT_TRUE(dialogs.log.isEmpty());
 }
 
-TEST_F(Check, CrossWordSetsTheFlagSilently) {
-    const std::pair<const char*, int> cases[] = {{"ZOO", 0}, {"AB", 0}, {"ABCDEFGHIJKLMNO", 0},
-                                                 {"ZOU", 1}, {"BA", 1}, {"rue", 1}};
-    for (const auto& [word, missing] : cases) {
-        state.CrossText = QString::fromLatin1(word);
-        state.CrossWordMissing = 1 - missing;
-        dict::CheckCrossWord(context);
-        EXPECT_EQ(state.CrossWordMissing, missing) << word;
-    }
-    EXPECT_TRUE(dialogs.log.isEmpty());
+TEST_F(Check, CrossWordVerdicts) {
+    const std::pair<const char*, dict::Lookup> cases[] = {
+        {"ZOO", dict::Lookup::Found},     {"AB", dict::Lookup::Found},
+        {"ABCDEFGHIJKLMNO", dict::Lookup::Found}, {"ZOU", dict::Lookup::NotFound},
+        {"BA", dict::Lookup::NotFound},   {"rue", dict::Lookup::NotFound},
+        {"RUES", dict::Lookup::Missing}};
+    for (const auto& [word, verdict] : cases)
+        EXPECT_EQ(dict::checkCrossWord(dict::FileWordList(), QString::fromLatin1(word)), verdict)
+            << word;
 }
 
-TEST_F(Check, MissingFileForACrossWordClosesTheWindow) {
-    state.CrossText = QStringLiteral("RUES");
-    state.CrossWordMissing = 1;
-    dict::CheckCrossWord(context);
-    EXPECT_EQ(dialogs.log, (QStringList{MissingMessage, QStringLiteral("CLOSED")}));
-    EXPECT_EQ(state.CrossWordMissing, 0);
+TEST_F(Check, NonLettersAreRefusedBeforeTheFileIsConsulted) {
+    // Mo4.dat is missing: a plain word goes through with a warning, anything else is unknown.
+    for (const char* typed : {"R1ES", "R-ES", "RUE ", "RÉES", "AB?C", "rues"}) {
+        dialogs.log.clear();
+        enterWord(QString::fromUtf8(typed));
+        dict::CheckWord(context);
+        EXPECT_EQ(dialogs.log, QStringList{UnknownMessage}) << typed;
+        EXPECT_TRUE(state.JeVe.isEmpty());
+        EXPECT_EQ(state.WordLen, 0);
+    }
+    dialogs.log.clear();
+    enterWord(QStringLiteral("RUES"));
+    dict::CheckWord(context);
+    EXPECT_EQ(dialogs.log, QStringList{MissingMessage});
 }
 
 } // namespace

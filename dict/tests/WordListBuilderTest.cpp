@@ -62,6 +62,85 @@ TEST(WordListBuilder, FoldsLettersAndKeepsEverythingElse) {
             << QString::fromUtf16(text).toStdString();
 }
 
+// A small dictionary in the shape of Debian's French one: long flags, symbols marked KEEPCASE,
+// unit prefixes as a prefix class, entries that need an affix, one verb form by a suffix.
+const QByteArray FixtureAff = "SET UTF-8\n"
+                              "FLAG long\n"
+                              "NEEDAFFIX ()\n"
+                              "FORBIDDENWORD {}\n"
+                              "KEEPCASE ||\n"
+                              "NOSUGGEST --\n"
+                              "PFX U. N 3\n"
+                              "PFX U. 0 k .\n"
+                              "PFX U. 0 c .\n"
+                              "PFX U. 0 m .\n"
+                              "SFX S. Y 2\n"
+                              "SFX S. 0 0/L'D' [^sxz] is:sg\n"
+                              "SFX S. 0 s/D' [^sxz] is:pl\n"
+                              "SFX F+ Y 2\n"
+                              "SFX F+ 0 0 [^sxz] is:mas\n"
+                              "SFX F+ u l u is:mas\n"
+                              "SFX xC Y 1\n"
+                              "SFX xC oire u/L'D' boire po:ppas\n";
+const QByteArray FixtureDic = "14\n"
+                              "m/U.||-- po:nom is:mas is:inv\n"
+                              "g/U.||-- po:nom is:mas is:inv\n"
+                              "rad/U.||-- po:nom is:mas is:inv\n"
+                              "mol/U.||-- po:nom is:fem is:inv\n"
+                              "tex/||-- po:nom is:mas is:inv\n"
+                              "bar/||-- po:nom is:mas is:inv\n"
+                              "bar/S.() po:nom is:mas\n"
+                              "mas/||-- po:nom is:fem is:inv\n"
+                              "mas/L'D' po:nom is:mas is:inv\n"
+                              "bu/||-- po:nom is:mas is:inv\n"
+                              "boire/xC() po:v3\n"
+                              "mou/F+() po:adj\n"
+                              "ppm/||-- po:nom is:fem is:inv\n"
+                              "rad/{} po:nom\n";
+
+TEST(WordListBuilder, KeepsWordsDropsSymbolsAndVowellessEntries) {
+    const dict::SymbolList symbols = dict::SymbolList::fromHunspell(FixtureDic, FixtureAff);
+    // entry of the list, kept?
+    const std::pair<const char*, bool> cases[] = {
+        {"km", false},   {"cm", false},   {"kg", false},  {"ppm", false}, // symbols, no vowel
+        {"qqn", false},  {"cpt", false},  {"bd", false},                  // no vowel, no symbol
+        {"brrr", true},  {"pfft", true},  {"pst", true},                  // the interjections
+        {"psst", false}, {"pfff", false},                                 // not among them
+        {"lynx", true},  {"gym", true},   {"été", true},  {"œuf", true},  // vowels incl. Y, accents
+        {"rad", false},  {"krad", false}, {"tex", false}, // symbols alone, "rad" forbidden
+        {"kmol", false}, {"cmol", false},                 // prefixed units
+        {"mol", true},                                    // also a form of "mou"
+        {"bar", true},   {"bars", true},                  // also a noun
+        {"mas", true},                                    // also a bare noun
+        {"bu", true},                                     // also a form of "boire"
+        {"kbar", true},  {"texte", true}, {"bus", true}}; // no unit prefix class
+    QByteArray source;
+    for (const auto& [entry, kept] : cases)
+        source += QByteArray(entry) + '\n';
+    QString error;
+    const auto lists = dict::buildWordLists(source, &symbols, &error);
+    ASSERT_TRUE(lists) << error.toStdString();
+    for (const auto& [entry, kept] : cases) {
+        const QByteArray word = dict::foldEntry(QString::fromUtf8(entry)).toLatin1();
+        EXPECT_EQ(lists->byLength[word.size()].contains(word), kept) << entry;
+        const bool dropped =
+            lists->droppedNoVowel.contains(word) || lists->droppedSymbols.contains(word);
+        EXPECT_EQ(dropped, !kept) << entry;
+    }
+    EXPECT_EQ(lists->droppedSymbols, (QList<QByteArray>{"CMOL", "KMOL", "KRAD", "RAD", "TEX"}));
+    EXPECT_EQ(lists->droppedNoVowel.size(), 9);
+}
+
+TEST(WordListBuilder, RealHunspellDictionaryMarksUnitsAndKeepsWords) {
+    QString error;
+    const auto symbols = dict::readSymbolList(QStringLiteral(BRIVANE_HUNSPELL_FR), &error);
+    ASSERT_TRUE(symbols) << error.toStdString();
+    for (const char* symbol : {"km", "kg", "mm", "ml", "ph", "rad", "tex", "kmol", "ppm"})
+        EXPECT_TRUE(symbols->isSymbolOnly(QString::fromLatin1(symbol))) << symbol;
+    for (const char* word : {"bar", "mas", "bu", "mol", "erg", "as", "pi", "min", "maison"})
+        EXPECT_FALSE(symbols->isSymbolOnly(QString::fromLatin1(word))) << word;
+}
+
 TEST(WordListBuilder, SortsMergesAndSplitsByLength) {
     const QByteArray source = "zoo\n"
                               "été\r\n"
@@ -78,7 +157,7 @@ TEST(WordListBuilder, SortsMergesAndSplitsByLength) {
                               "œuvre\n"
                               "ou";
     QString error;
-    const auto lists = dict::buildWordLists(source, &error);
+    const auto lists = dict::buildWordLists(source, nullptr, &error);
     ASSERT_TRUE(lists) << error.toStdString();
     EXPECT_EQ(lists->byLength[2], QList<QByteArray>{"OU"});
     EXPECT_EQ(lists->byLength[3], (QList<QByteArray>{"ABC", "ETE", "ZOO"}));
@@ -99,30 +178,41 @@ TEST(WordListBuilder, RefusesBadInputNamingTheProblem) {
         {"zoo\nr\xe9sum\xe9\n", "line 2 is not valid UTF-8"}}; // Latin-1, not UTF-8
     for (const auto& [source, problem] : cases) {
         QString error;
-        EXPECT_FALSE(dict::buildWordLists(source, &error)) << problem;
+        EXPECT_FALSE(dict::buildWordLists(source, nullptr, &error)) << problem;
         EXPECT_TRUE(error.contains(QString::fromLatin1(problem))) << error.toStdString();
     }
 }
 
 class WordListFiles : public testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(writeFile(path("fr.dic"), FixtureDic));
+        ASSERT_TRUE(writeFile(path("fr.aff"), FixtureAff));
+    }
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    std::optional<QString> make(const char* source, QString* error) const {
+        return dict::makeDictionaryFiles(path(source), path("fr.dic"), path("game"), error);
+    }
 
   private:
     QTemporaryDir m_dir;
 };
 
 TEST_F(WordListFiles, WritesFourteenFilesTheLookupReads) {
-    ASSERT_TRUE(writeFile(path("french"), "zoo\nrue\nabc\nété\nrues\nabcdefghijklmno\n"));
+    ASSERT_TRUE(
+        writeFile(path("french"), "zoo\nrue\nabc\nété\nrues\nabcdefghijklmno\nkm\nrad\nbar\nbd\n"));
     QString error;
-    const auto report = dict::makeDictionaryFiles(path("french"), path("game"), &error);
+    const auto report = make("french", &error);
     ASSERT_TRUE(report) << error.toStdString();
-    EXPECT_TRUE(report->contains(QStringLiteral("Os/Mo3.dat: 4 words")));
-    EXPECT_TRUE(report->contains(QStringLiteral("total: 6 words")));
+    EXPECT_TRUE(report->contains(QStringLiteral("Os/Mo3.dat: 5 words")));
+    EXPECT_TRUE(report->contains(QStringLiteral("total: 7 words")));
+    EXPECT_TRUE(report->contains(QStringLiteral("dropped without a vowel: 2 words (BD, KM)")));
+    EXPECT_TRUE(report->contains(
+        QStringLiteral("dropped as abbreviations or unit symbols: 1 words (RAD)")));
 
     EXPECT_EQ(QDir(path("game/Os")).entryList(QDir::Files).size(), 14);
-    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "ABC\nETE\nRUE\nZOO\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "ABC\nBAR\nETE\nRUE\nZOO\n");
     EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "RUES\n");
     EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "");
     EXPECT_EQ(dict::lookupInFile(path("game/Os/Mx5.dat"), QStringLiteral("ABCDEFGHIJKLMNO")),
@@ -132,14 +222,14 @@ TEST_F(WordListFiles, WritesFourteenFilesTheLookupReads) {
 TEST_F(WordListFiles, FailureLeavesTheExistingSetIntact) {
     ASSERT_TRUE(writeFile(path("good"), "zoo\nrue\n"));
     QString error;
-    ASSERT_TRUE(dict::makeDictionaryFiles(path("good"), path("game"), &error));
+    ASSERT_TRUE(make("good", &error));
     const QByteArray before = readAll(path("game/Os/Mo3.dat"));
 
     ASSERT_TRUE(writeFile(path("bad"), "abc\nder\n\xff\n"));
     ASSERT_TRUE(writeFile(path("empty"), ""));
     for (const char* source : {"missing", "bad", "empty"}) {
         error.clear();
-        EXPECT_FALSE(dict::makeDictionaryFiles(path(source), path("game"), &error)) << source;
+        EXPECT_FALSE(make(source, &error)) << source;
         EXPECT_TRUE(error.contains(path(source))) << error.toStdString();
         EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), before) << source;
     }
@@ -150,16 +240,27 @@ TEST_F(WordListFiles, FailureLeavesTheExistingSetIntact) {
     ASSERT_TRUE(QDir().mkpath(path("game/Os/Mx5.dat")));
     ASSERT_TRUE(writeFile(path("game/Os/Mo3.dat"), "OLD\n"));
     ASSERT_TRUE(writeFile(path("other"), "abc\nder\n"));
-    EXPECT_FALSE(dict::makeDictionaryFiles(path("other"), path("game"), &error));
+    EXPECT_FALSE(make("other", &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Mx5.dat"))) << error.toStdString();
     EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "OLD\n");
 }
 
 TEST_F(WordListFiles, MissingSourceAsksForThePackage) {
     QString error;
-    EXPECT_FALSE(dict::readWordListFile(path("nowhere"), &error));
+    EXPECT_FALSE(dict::readWordListFile(path("nowhere"), nullptr, &error));
     EXPECT_TRUE(error.contains(path("nowhere")));
     EXPECT_TRUE(error.contains(QStringLiteral("wfrench")));
+
+    // The hunspell dictionary is needed whole: the .dic and the .aff beside it.
+    ASSERT_TRUE(writeFile(path("french"), "zoo\n"));
+    ASSERT_TRUE(writeFile(path("only.dic"), FixtureDic));
+    for (const char* dic : {"none.dic", "only.dic"}) {
+        error.clear();
+        EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path(dic), path("game"), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("hunspell-fr"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path("game/Os/Mo3.dat")));
+    }
+    EXPECT_TRUE(error.contains(path("only.aff"))) << error.toStdString();
 }
 
 } // namespace

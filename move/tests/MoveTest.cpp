@@ -1,5 +1,4 @@
 // Tile taking, the word multiplier and scoring of single squares.
-#include "game/LetterTable.h"
 #include "move/PlaceWord.h"
 #include "move/Scoring.h"
 
@@ -53,33 +52,18 @@ TEST(Scoring, WordMultiplierTable) {
     }
 }
 
-TEST(Scoring, SquarePremiumsAndBlanks) {
-    game::GameState s;
-    s.LetterTable = game::standardLetterTable();
-    auto score = [&](int col, int row, QChar letter, bool blank) {
-        s.CellA = col;
-        s.CellB = row;
-        s.CrossText = QString(letter);
-        s.CrossPos = 1;
-        s.SG2[col][row] = blank ? QLatin1Char('?') : QChar();
-        s.WordPoints = 0;
-        ScoreSquare(s);
-        return std::pair{s.WordPoints, s.WordFactor};
+TEST(Scoring, SquarePremiums) {
+    struct Case {
+        int col, row, letter, word;
     };
-    EXPECT_EQ(score(2, 6, 'K', false), (std::pair{30, 1}));  // letter ×3
-    EXPECT_EQ(score(2, 6, 'K', true), (std::pair{0, 1}));    // a blank scores 0 there
-    EXPECT_EQ(score(1, 4, 'H', false), (std::pair{8, 1}));   // letter ×2
-    EXPECT_EQ(score(2, 2, 'A', true), (std::pair{0, 2}));    // a blank still doubles its word
-    EXPECT_EQ(score(8, 8, 'Z', false), (std::pair{10, 1}));  // the centre counts as normal
-    EXPECT_EQ(score(15, 15, 'E', false), (std::pair{1, 3})); // word ×3
-
-    // First move: letter premiums only, from the tiles text.
-    s.JeVeInt = QStringLiteral("?OUER");
-    s.WordPoints = 0;
-    for (int p = 1; p <= 5; ++p) {
-        s.CellA = 3 + p;
-        s.CellB = 8;
-        ScoreFirstSquare(s, p);
+    const Case cases[] = {
+        {2, 6, 3, 1}, {1, 4, 2, 1}, {2, 2, 1, 2}, {15, 15, 1, 3}, {5, 5, 1, 2},
+        {8, 8, 1, 1}, // the centre doubles the first word only, through the first move's rule
+        {3, 3, 1, 2}, {8, 1, 1, 3}, {7, 7, 2, 1}, {6, 6, 3, 1}, {5, 1, 1, 1},
+    };
+    for (const Case& k : cases) {
+        const Premiums p = premiumsAt(k.col, k.row);
+        EXPECT_EQ(p.letter, k.letter) << k.col << "," << k.row;
+        EXPECT_EQ(p.word, k.word) << k.col << "," << k.row;
     }
-    EXPECT_EQ(s.WordPoints, 4);
 }

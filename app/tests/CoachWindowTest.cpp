@@ -1,0 +1,105 @@
+// The coach's window shows what the coach hands it, and its button asks for a hint.
+#include "app/CoachWindow.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CoachWindowFixture : ::testing::Test {
+    QTemporaryDir dir;
+    coach::Coach coach{coach::RecordStore(dir.path())};
+    app::CoachWindow window;
+
+    QString text(const char* name) {
+        auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    bool shown(const char* name) {
+        auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+        return label && !label->isHidden();
+    }
+};
+
+const QList<finder::Move> Moves = {{QStringLiteral("CHEVAL"), 4, 8, true, 30, 6},
+                                   {QStringLiteral("ACHEVaT"), 8, 2, false, 28, 7},
+                                   {QStringLiteral("HALE"), 5, 8, true, 14, 4}};
+
+TEST_F(CoachWindowFixture, ShowsTheMoveTheBestTheTopMovesAndTheMissedSeven) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Entraîneur"));
+    coach.newGame();
+    window.showView(coach.view());
+    EXPECT_TRUE(text("Yours").contains(QStringLiteral("Jouez un coup")));
+    EXPECT_TRUE(text("Top1_1").isEmpty());
+    EXPECT_FALSE(shown("MissedSeven"));
+    EXPECT_FALSE(shown("RecordError"));
+
+    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), Moves);
+    window.showView(coach.view());
+    EXPECT_TRUE(text("Yours").contains(QStringLiteral("HALE en H05, horizontal : 14 points")));
+    EXPECT_TRUE(text("Best").contains(QStringLiteral("CHEVAL en H04, horizontal : 30 points")));
+    EXPECT_TRUE(text("Verdict").contains(QStringLiteral("47 %")));
+    // The blank's letter stands out: a capital, underlined in its own colour.
+    EXPECT_EQ(text("Top2_1"), QStringLiteral("2. ACHEV<u style=\"color:#ffb040\">A</u>T"));
+    EXPECT_EQ(text("Top2_2"), QStringLiteral("08B"));
+    EXPECT_EQ(text("Top2_3"), QStringLiteral("vertical"));
+    EXPECT_EQ(text("Top3_4"), QStringLiteral("14 pts"));
+    EXPECT_TRUE(text("Top4_1").isEmpty());
+    EXPECT_TRUE(shown("MissedSeven"));
+    EXPECT_TRUE(text("MissedSeven").contains(QStringLiteral("28 points")));
+    EXPECT_TRUE(text("Totals").contains(QStringLiteral("1 coup")));
+
+    auto* strip = window.findChild<app::UnseenStrip*>(QStringLiteral("UnseenStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->counts()[5], 15);
+    EXPECT_TRUE(text("UnseenTotal").startsWith(QStringLiteral("102 ")));
+}
+
+TEST_F(CoachWindowFixture, HintButtonAsksAndTheAnswerIsShown) {
+    int asked = 0;
+    QObject::connect(&window, &app::CoachWindow::hintRequested, [this, &asked] {
+        ++asked;
+        coach.pressHint();
+        window.showView(coach.view());
+    });
+    coach.newGame();
+    coach.setPositionMoves(Moves);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("HintButton"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    button->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(text("Hint"), QStringLiteral("Le meilleur coup rapporte 30 points : CHEVAL."));
+}
+
+TEST_F(CoachWindowFixture, SummaryRecordErrorAndChart) {
+    coach::CoachView view;
+    view.summary = QStringLiteral("Partie arrêtée : 14 points en 1 coup.\nSecond line");
+    view.recordError = QStringLiteral("Partie illisible « x.jsonl » : fichier vide");
+    window.showView(view);
+    EXPECT_TRUE(shown("Summary"));
+    EXPECT_TRUE(text("Summary").contains(QStringLiteral("1 coup.<br>Second")));
+    EXPECT_TRUE(shown("RecordError"));
+    EXPECT_TRUE(text("RecordError").contains(QStringLiteral("x.jsonl")));
+
+    EXPECT_TRUE(shown("NoHistory"));
+    window.showHistory({{QDateTime(), 120, 60, 10, coach::GameEnd::Bag, false},
+                        {QDateTime(), 250, 81, 12, coach::GameEnd::Stop, true}});
+    EXPECT_FALSE(shown("NoHistory"));
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("ProgressChart"));
+    ASSERT_NE(chart, nullptr);
+    const auto series = chart->chart()->series();
+    ASSERT_EQ(series.size(), 2); // score and share, one point per game
+    const auto* scores = qobject_cast<QLineSeries*>(series[0]);
+    const auto* shares = qobject_cast<QLineSeries*>(series[1]);
+    ASSERT_TRUE(scores && shares);
+    EXPECT_EQ(scores->points(), (QList<QPointF>{{1, 120}, {2, 250}}));
+    EXPECT_EQ(shares->points(), (QList<QPointF>{{1, 60}, {2, 81}}));
+}
+
+} // namespace

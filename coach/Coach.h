@@ -1,0 +1,150 @@
+// The coach's state for one run: the current game against the finder's best, the hint, the
+// unseen tiles, the records and the texts the coach window and the runner show.
+#pragma once
+
+#include "coach/Record.h"
+#include "coach/Unseen.h"
+#include "finder/Move.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace coach {
+
+// One move as the window lists it.
+struct MoveLine {
+    QString word;      // capitals, a blank's letter in lower case
+    QString square;    // as the board strips label it
+    QString direction; // "horizontal" or "vertical"
+    int points = 0;
+    int tilesLaid = 0;
+    QString text; // "CHEVAL en H08, horizontal : 24 points"
+};
+
+struct GameTotals {
+    int moves = 0;
+    int score = 0;
+    int best = 0; // sum of the best points of the positions played from
+    int share = 100;
+    int sevenPlayed = 0;
+    int sevenPossible = 0;
+};
+
+// A past game for the progress chart.
+struct PastGame {
+    QDateTime started;
+    int score = 0;
+    int share = 100;
+    int moves = 0;
+    GameEnd end = GameEnd::Unfinished;
+    bool hintUsed = false;
+};
+
+// Everything the coach window shows, as plain data and ready-made French texts.
+struct CoachView {
+    bool hasLastMove = false; // false before the first move of a game
+    MoveLine yours;
+    MoveLine best;
+    int share = 100;
+    QString verdict;                     // one line on your move against the best
+    QList<MoveLine> topMoves;            // the first five of the position you played from
+    std::optional<MoveLine> missedSeven; // a seven-tile move you could have played
+    QString missedSevenText;
+
+    QString hintText;       // what the hint button has shown for the current position
+    bool hintReady = false; // the position's moves are known
+
+    TileCounts unseen{};
+    int unseenTotal = 0;
+
+    GameTotals totals;
+    QString totalsText;
+    QString summary;     // the summary of the game that ended last; empty until one has
+    QString recordError; // the record errors met so far, one line each; empty when none
+};
+
+class Coach {
+  public:
+    // Records go to `store`'s folder; the first game starts with newGame().
+    explicit Coach(const RecordStore& store);
+
+    // After each NewGame: a fresh record, no last move, the position's moves pending. A game
+    // left without gameEnded() stays in its record as unfinished.
+    void newGame(const QDateTime& started = QDateTime::currentDateTime());
+
+    // The finder's list for the position the player now faces, in the finder's order (the
+    // hint reads it). Until it comes the position is pending.
+    void setPositionMoves(const QList<finder::Move>& sortedMoves);
+    // The finder cannot work (a word-list file missing): no hint for this position.
+    void setPositionUnavailable();
+
+    // A committed move and the finder's list of the position it was played from (the best is
+    // its first; an empty list counts the move as the best). Writes the record. The new
+    // position is pending until setPositionMoves().
+    void movePlayed(const finder::Move& played, const QString& tilesLaid,
+                    const QList<finder::Move>& positionMoves);
+
+    // The game ended by the end of the bag or by the stop button, with the game's Score.
+    // Writes the record and makes the summary. A second call for the same game is ignored.
+    void gameEnded(GameEnd how, int score);
+
+    // The unseen tiles after each move and new game (see unseenTiles()).
+    void setUnseen(const TileCounts& unseen);
+
+    // One press on the hint button: the best score, then also the word, then also its square
+    // and direction. Returns the text to show. A press that shows something marks the game.
+    QString pressHint();
+
+    // The runner's `coach` block: the lines "last: …", "game: …", "unseen: …".
+    QString stateBlock() const;
+
+    CoachView view() const;
+    GameTotals totals() const;
+    const GameRecord& currentGame() const { return m_game; }
+
+    // Past games for the chart, oldest first, the current game left out; the records are read
+    // once, at the first call, and the games that end afterwards are added.
+    QList<PastGame> history();
+
+    // The record errors met so far, each reported once.
+    const QStringList& recordErrors() const { return m_errors; }
+
+  private:
+    enum class Position { Pending, Known, Unavailable };
+
+    void save();
+    void report(const QString& key, const QString& error);
+    void closeCurrentIntoHistory();
+    QString summaryOf(const GameRecord& game) const;
+
+    RecordStore m_store;
+    GameRecord m_game;
+    QString m_fileName; // empty until the game's first write
+    bool m_gameOpen = false;
+    bool m_closed = false; // ended, or replaced by a new game: in the history
+
+    Position m_position = Position::Pending;
+    QList<finder::Move> m_positionMoves;
+    int m_hintSteps = 0;
+    QString m_hintText;
+
+    // The last move and the list of its position.
+    std::optional<finder::Move> m_lastPlayed;
+    QList<finder::Move> m_lastPositionMoves;
+
+    TileCounts m_unseen{};
+    QString m_summary;
+
+    bool m_historyRead = false;
+    QList<PastGame> m_history;
+
+    QStringList m_errors;
+    QSet<QString> m_reported;
+};
+
+} // namespace coach

@@ -1,0 +1,79 @@
+// The record of each game, one JSON-lines file per game, and the folder that keeps them.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace coach {
+
+struct MoveRecord {
+    QString word; // capitals, a blank's letter in lower case
+    int col = 0;  // start square
+    int row = 0;
+    bool horizontal = true;
+    QString tiles; // the rack tiles the move laid, "?" for a blank
+    int points = 0;
+    int bestPoints = 0; // the best move of the position it was played from
+    bool sevenPossible = false;
+    bool sevenPlayed = false;
+    bool hintUsed = false; // a hint was shown for this position
+};
+
+enum class GameEnd { Unfinished, Bag, Stop };
+
+struct GameRecord {
+    QDateTime started;
+    QList<MoveRecord> moves;
+    GameEnd end = GameEnd::Unfinished;
+    int finalScore = 0; // the score when the game ended; the sum of the points while it runs
+    bool hintUsed = false;
+
+    int score() const; // finalScore once ended, else the sum of the points
+    int bestSum() const;
+    int share() const; // per cent of the best, rounded as sharePercent
+    int sevenPlayed() const;
+    int sevenPossible() const;
+};
+
+// The file's text: a header line, a line per move, an end line once the game has ended.
+QByteArray toJsonLines(const GameRecord& game);
+// Reads a file's text back; on a damaged text returns nothing and a French reason.
+std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason);
+
+class RecordStore {
+  public:
+    // Records go to `dataFolder`/parties.
+    explicit RecordStore(const QString& dataFolder);
+
+    // $BRIVANE_DATA_DIR when set (the runner and the tests), else the user's data folder.
+    static QString defaultDataFolder();
+
+    QString folder() const { return m_folder; }
+
+    // A file name for a game started at `started`, not yet taken in the folder.
+    QString newFileName(const QDateTime& started) const;
+    // Rewrites the game's file whole and atomically; an empty text on success, else the error
+    // to show (French, with the file name and the reason).
+    QString save(const QString& fileName, const GameRecord& game) const;
+
+    struct Loaded {
+        QString fileName;
+        GameRecord game;
+    };
+    struct ReadResult {
+        QList<Loaded> games; // oldest first
+        QStringList errors;  // one per file that could not be read
+    };
+    // Every game of the folder; a file that cannot be read is left out with its error. A
+    // folder that does not exist yet holds no game.
+    ReadResult readAll() const;
+
+  private:
+    QString m_folder;
+};
+
+} // namespace coach

@@ -1,0 +1,190 @@
+// Game records: the JSON-lines text, the folder, and every way a file can fail.
+#include "coach/Record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+coach::GameRecord sampleGame() {
+    coach::GameRecord game;
+    game.started = QDateTime(QDate(2024, 3, 9), QTime(20, 15, 7, 123), Qt::UTC);
+    game.moves << coach::MoveRecord{QStringLiteral("ZOO"),
+                                    7,
+                                    8,
+                                    true,
+                                    QStringLiteral("OOZ"),
+                                    48,
+                                    52,
+                                    false,
+                                    false,
+                                    false}
+               << coach::MoveRecord{QStringLiteral("CHEVaUX"),
+                                    7,
+                                    2,
+                                    false,
+                                    QStringLiteral("?CEHUVX"),
+                                    96,
+                                    96,
+                                    true,
+                                    true,
+                                    true};
+    game.hintUsed = true;
+    return game;
+}
+
+void expectSame(const coach::GameRecord& a, const coach::GameRecord& b) {
+    EXPECT_EQ(a.started, b.started);
+    EXPECT_EQ(a.end, b.end);
+    EXPECT_EQ(a.finalScore, b.finalScore);
+    EXPECT_EQ(a.hintUsed, b.hintUsed);
+    ASSERT_EQ(a.moves.size(), b.moves.size());
+    for (qsizetype i = 0; i < a.moves.size(); ++i) {
+        const coach::MoveRecord &x = a.moves[i], &y = b.moves[i];
+        EXPECT_EQ(x.word, y.word);
+        EXPECT_EQ(std::tie(x.col, x.row, x.horizontal, x.points, x.bestPoints, x.sevenPossible,
+                           x.sevenPlayed, x.hintUsed),
+                  std::tie(y.col, y.row, y.horizontal, y.points, y.bestPoints, y.sevenPossible,
+                           y.sevenPlayed, y.hintUsed));
+        EXPECT_EQ(x.tiles, y.tiles);
+    }
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+TEST(Record, RoundTripsThroughTheFolderFinishedOrNot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const coach::RecordStore store(dir.path());
+
+    coach::GameRecord unfinished = sampleGame();
+    coach::GameRecord ended = sampleGame();
+    ended.started = ended.started.addSecs(3600);
+    ended.end = coach::GameEnd::Stop;
+    ended.finalScore = 144;
+
+    const QString first = store.newFileName(unfinished.started);
+    EXPECT_EQ(store.save(first, unfinished), QString());
+    const QString second = store.newFileName(ended.started);
+    EXPECT_EQ(store.save(second, ended), QString());
+    // A game started in the same millisecond as a saved one gets a name of its own.
+    EXPECT_NE(store.newFileName(unfinished.started), first);
+
+    const auto read = store.readAll();
+    EXPECT_TRUE(read.errors.isEmpty()) << read.errors.join(u'\n').toStdString();
+    ASSERT_EQ(read.games.size(), 2);
+    EXPECT_EQ(read.games[0].fileName, first);
+    unfinished.finalScore = 144; // while a game runs its score is the sum of its moves
+    expectSame(read.games[0].game, unfinished);
+    expectSame(read.games[1].game, ended);
+    EXPECT_EQ(read.games[0].game.end, coach::GameEnd::Unfinished);
+    EXPECT_EQ(read.games[1].game.share(), 97); // 144 of 148
+
+    // Saving again replaces the file whole.
+    ended.moves.removeLast();
+    ended.end = coach::GameEnd::Bag;
+    EXPECT_EQ(store.save(second, ended), QString());
+    expectSame(store.readAll().games[1].game, ended);
+    EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files).size(), 2); // no temporary left
+}
+
+TEST(Record, DamagedFilesAreSkippedEachWithItsNameAndReason) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const coach::RecordStore store(dir.path());
+    const QByteArray good = coach::toJsonLines(sampleGame());
+    const QList<QByteArray> lines = good.split('\n');
+    ASSERT_EQ(store.save(QStringLiteral("a.jsonl"), sampleGame()), QString());
+
+    // file, text, a word of the reason
+    const std::tuple<const char*, QByteArray, const char*> damaged[] = {
+        {"b.jsonl", good.left(good.size() - 9), "ligne 3"}, // cut short
+        {"c.jsonl", "", "vide"},                            // empty
+        {"d.jsonl", lines[1] + '\n', "en-tête"},            // header lost
+        {"e.jsonl", QByteArray(good).replace("\"version\":1", "\"version\":7"), "version 7"},
+        {"f.jsonl", QByteArray(good).replace("\"points\":48", "\"points\":\"48\""), "ligne 2"},
+        {"g.jsonl", good + "{\"type\":\"end\",\"how\":\"bag\",\"score\":1}\n" + lines[1],
+         "ligne 5"},
+        {"h.jsonl", QByteArray(good).replace("\"move\"", "\"mvoe\""), "mvoe"},
+        {"i.jsonl", "\xff\xfe garbage", "ligne 1"}};
+    for (const auto& [name, text, why] : damaged)
+        ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QLatin1String(name)), text));
+    ASSERT_TRUE(QDir(store.folder()).mkdir(QStringLiteral("j.jsonl"))); // a folder: unreadable
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("notes.txt")), "x"));
+
+    const auto read = store.readAll();
+    ASSERT_EQ(read.games.size(), 1);
+    EXPECT_EQ(read.games[0].fileName, QStringLiteral("a.jsonl"));
+    ASSERT_EQ(read.errors.size(), std::size(damaged) + 1);
+    for (qsizetype i = 0; i < qsizetype(std::size(damaged)); ++i) {
+        const auto& [name, text, why] = damaged[i];
+        EXPECT_TRUE(read.errors[i].contains(QDir(store.folder()).filePath(QLatin1String(name))))
+            << read.errors[i].toStdString();
+        EXPECT_TRUE(read.errors[i].contains(QString::fromUtf8(why)))
+            << read.errors[i].toStdString();
+    }
+    EXPECT_TRUE(read.errors.last().contains(QStringLiteral("j.jsonl")));
+}
+
+TEST(Record, AFolderThatCannotBeMadeIsAnErrorNotAStop) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Root ignores permissions: a data folder under a regular file can never be made.
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("plain")), "x"));
+    const coach::RecordStore store(dir.filePath(QStringLiteral("plain/data")));
+    const QString error = store.save(store.newFileName(sampleGame().started), sampleGame());
+    EXPECT_TRUE(error.contains(QStringLiteral("Impossible d'enregistrer"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(store.folder())) << error.toStdString();
+    const auto read = store.readAll();
+    EXPECT_TRUE(read.games.isEmpty());
+    EXPECT_TRUE(read.errors.isEmpty());
+}
+
+TEST(Record, AWriteCutShortKeepsTheFileAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const coach::RecordStore store(dir.path());
+    coach::GameRecord game = sampleGame();
+    const QString name = store.newFileName(game.started);
+    ASSERT_EQ(store.save(name, game), QString());
+    const QString path = QDir(store.folder()).filePath(name);
+    const QByteArray before = readAll(path);
+
+    // A child process may write no file beyond a few bytes: the write fails part way, as on a
+    // full disk, and the failure must be caught before the temporary file replaces the record.
+    for (int i = 0; i < 20; ++i)
+        game.moves << game.moves.first();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const QString error = store.save(name, game);
+        _exit(error.contains(path) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(store.folder()).entryList(QDir::Files), QStringList{name});
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+// Building the word graph from sorted words (incremental minimisation) and walking it.
+#include "dict/Lexicon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace dict {
+
+namespace {
+
+// Far above the largest real word file (about 0.6 MB): anything bigger is not a word list.
+constexpr qint64 WordFileLimit = 64 << 20;
+
+// Daciuk's incremental construction for sorted words. Only the nodes along the previous word are
+// still open; each one left behind is frozen straight into the final edge layout, or replaced by
+// an equal run of edges frozen before. A node's run holds its edges with their children's runs and
+// whether a word ends there, so equal runs mean equal nodes.
+class Builder {
+  public:
+    Builder() : m_slots(1u << 16, 0) { m_edges.assign(1, 0); }
+
+    void add(std::string_view word) {
+        std::size_t common = 0;
+        while (common < word.size() && common < m_last.size() && word[common] == m_last[common])
+            ++common;
+        closeDownTo(common);
+        for (std::size_t i = common; i < word.size(); ++i) {
+            Open& node = m_path[i];
+            node.edges[node.count++] = static_cast<Lexicon::Edge>(word[i] - 'A' + 1);
+            m_path[i + 1] = Open{};
+        }
+        m_path[word.size()].final = true;
+        m_last.assign(word);
+    }
+
+    // Closes every open node; returns the root's first edge.
+    std::uint32_t finish(std::vector<Lexicon::Edge>& edges) {
+        closeDownTo(0);
+        const std::uint32_t root = freeze(m_path[0]);
+        edges = std::move(m_edges);
+        return root;
+    }
+
+  private:
+    struct Open {
+        Lexicon::Edge edges[26];
+        int count = 0;
+        bool final = false;
+    };
+
+    void closeDownTo(std::size_t depth) {
+        for (std::size_t d = m_last.size(); d > depth; --d) {
+            const std::uint32_t run = freeze(m_path[d]);
+            Open& parent = m_path[d - 1];
+            Lexicon::Edge& e = parent.edges[parent.count - 1];
+            e |= run << Lexicon::ChildShift;
+            if (m_path[d].final)
+                e |= Lexicon::EndsWord;
+        }
+    }
+
+    std::uint32_t freeze(Open& node) {
+        if (node.count == 0)
+            return 0;
+        node.edges[node.count - 1] |= Lexicon::LastEdge;
+        std::uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < node.count; ++i)
+            h = (h ^ node.edges[i]) * 1099511628211ull;
+        std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = (h ^ (h >> 29)) & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t id = m_slots[slot];
+            if (id == 0) {
+                const auto fresh = static_cast<std::uint32_t>(m_edges.size());
+                m_edges.insert(m_edges.end(), node.edges, node.edges + node.count);
+                m_slots[slot] = fresh;
+                if (++m_used * 2 > m_slots.size())
+                    grow();
+                return fresh;
+            }
+            if (id + std::size_t(node.count) <= m_edges.size() &&
+                std::equal(node.edges, node.edges + node.count, m_edges.begin() + id) &&
+                Lexicon::isLast(m_edges[id + node.count - 1]))
+                return id;
+        }
+    }
+
+    void grow() {
+        std::vector<std::uint32_t> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::uint32_t id : old) {
+            if (id == 0)
+                continue;
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::uint32_t i = id;; ++i) {
+                h = (h ^ m_edges[i]) * 1099511628211ull;
+                if (Lexicon::isLast(m_edges[i]))
+                    break;
+            }
+            std::size_t slot = (h ^ (h >> 29)) & mask;
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = id;
+        }
+    }
+
+    std::vector<Lexicon::Edge> m_edges;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_used = 0;
+    Open m_path[17];
+    std::string m_last;
+};
+
+bool isWord(std::string_view w) {
+    return w.size() >= 2 && w.size() <= 15 &&
+           std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The words of one file that a lookup of their length in that file can find.
+void collectWords(const QByteArray& data, std::size_t length, std::vector<std::string>& out) {
+    const char* p = data.constData();
+    const char* const end = p + data.size();
+    while (p < end) {
+        const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\n' || c == '\r'; });
+        const char* wordEnd = lineEnd;
+        while (wordEnd > p && static_cast<unsigned char>(wordEnd[-1]) < 33)
+            --wordEnd;
+        const std::string_view word(p, wordEnd - p);
+        if (word.size() == length && isWord(word))
+            out.emplace_back(word);
+        p = lineEnd == end ? end : lineEnd + 1;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
+    std::erase_if(words, [](const std::string& w) { return !isWord(w); });
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    Builder builder;
+    for (const std::string& w : words)
+        builder.add(w);
+    auto lexicon = std::unique_ptr<Lexicon>(new Lexicon);
+    lexicon->m_root = builder.finish(lexicon->m_edges);
+    lexicon->m_edges.shrink_to_fit();
+    lexicon->m_words = words.size();
+    return lexicon;
+}
+
+std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why) {
+    std::vector<std::string> words;
+    words.reserve(400000);
+    for (int length = 2; length <= 15; ++length) {
+        // The same files, by the same names, as the lookups of a move.
+        const QString name = QDir(folder).filePath(dictionaryFileName(length).mid(3));
+        QFile file(name);
+        const QFileInfo info(name);
+        if (!info.isFile() || info.size() > WordFileLimit || !file.open(QIODevice::ReadOnly)) {
+            if (why)
+                *why = name;
+            return nullptr;
+        }
+        collectWords(file.readAll(), static_cast<std::size_t>(length), words);
+    }
+    return fromWords(std::move(words));
+}
+
+std::uint32_t Lexicon::find(std::uint32_t node, int letter) const {
+    if (node == 0)
+        return 0;
+    for (std::uint32_t i = node;; ++i) {
+        const Edge e = m_edges[i];
+        if (letterOf(e) == letter)
+            return i;
+        if (isLast(e))
+            return 0;
+    }
+}
+
+bool Lexicon::contains(const std::uint8_t* letters, int length) const {
+    std::uint32_t node = m_root;
+    std::uint32_t edge = 0;
+    for (int i = 0; i < length; ++i) {
+        edge = find(node, letters[i]);
+        if (edge == 0)
+            return false;
+        node = childOf(m_edges[edge]);
+    }
+    return length > 0 && endsWord(m_edges[edge]);
+}
+
+Lookup Lexicon::lookup(QStringView word) const {
+    if (word.size() < 2 || word.size() > 15)
+        return Lookup::NotFound;
+    std::uint8_t letters[15];
+    for (int i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c < u'A' || c > u'Z')
+            return Lookup::NotFound;
+        letters[i] = static_cast<std::uint8_t>(c - u'A' + 1);
+    }
+    return contains(letters, static_cast<int>(word.size())) ? Lookup::Found : Lookup::NotFound;
+}
+
+std::vector<std::string> Lexicon::words() const {
+    std::vector<std::string> out;
+    std::string prefix;
+    auto walk = [&](auto&& self, std::uint32_t node) -> void {
+        for (std::uint32_t i = node; node != 0; ++i) {
+            const Edge e = m_edges[i];
+            prefix.push_back(static_cast<char>('A' + letterOf(e) - 1));
+            if (endsWord(e))
+                out.push_back(prefix);
+            self(self, childOf(e));
+            prefix.pop_back();
+            if (isLast(e))
+                break;
+        }
+    };
+    walk(walk, m_root);
+    return out;
+}
+
+} // namespace dict

@@ -1,0 +1,59 @@
+// The word lists held in memory as a minimised DAWG, for the move finder.
+#pragma once
+
+#include "dict/WordList.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dict {
+
+// Every word of the word-list files, as a directed acyclic word graph whose equal suffixes are
+// shared. A node is a run of edges; an edge carries a letter (1..26 for A..Z), whether a word ends
+// with it, whether it is the last edge of its node, and the first edge of the node it leads to
+// (0: none). Only the capital words of 2..15 letters that a file lookup can find are held.
+class Lexicon final : public WordList {
+  public:
+    using Edge = std::uint32_t;
+    static constexpr int LetterBits = 0x1f;
+    static constexpr Edge EndsWord = 1u << 5;
+    static constexpr Edge LastEdge = 1u << 6;
+    static constexpr int ChildShift = 7;
+
+    static int letterOf(Edge e) { return static_cast<int>(e & LetterBits); }
+    static bool endsWord(Edge e) { return e & EndsWord; }
+    static bool isLast(Edge e) { return e & LastEdge; }
+    static std::uint32_t childOf(Edge e) { return e >> ChildShift; }
+
+    // Builds from the fourteen files "Mo2.dat" .. "Mx5.dat" of `folder`; null, with the reason in
+    // `why`, when one of them is missing or cannot be read (as a lookup would find it missing).
+    static std::unique_ptr<Lexicon> fromFolder(const QString& folder, QString* why = nullptr);
+    // Builds from a list of words; anything but 2..15 capitals is left out.
+    static std::unique_ptr<Lexicon> fromWords(std::vector<std::string> words);
+
+    Lookup lookup(QStringView word) const override;
+    // `letters` holds 1..26 for A..Z.
+    bool contains(const std::uint8_t* letters, int length) const;
+
+    // Index of the root's first edge.
+    std::uint32_t root() const { return m_root; }
+    const Edge* edges() const { return m_edges.data(); }
+    // The edge of node `node` (index of its first edge; 0 for none) carrying `letter`, or 0.
+    std::uint32_t find(std::uint32_t node, int letter) const;
+
+    std::size_t wordCount() const { return m_words; }
+    std::size_t bytes() const { return m_edges.size() * sizeof(Edge); }
+    // Every word, in alphabetical order: for tests.
+    std::vector<std::string> words() const;
+
+  private:
+    std::vector<Edge> m_edges;
+    std::uint32_t m_root = 0;
+    std::size_t m_words = 0;
+};
+
+} // namespace dict

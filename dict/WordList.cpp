@@ -1,0 +1,33 @@
+// The file-backed word list and the two word verdicts of a move.
+#include "dict/WordList.h"
+
+#include <algorithm>
+
+namespace dict {
+
+Lookup FileWordList::lookup(QStringView word) const {
+    return lookupWord(word.toString());
+}
+
+bool isPlainWord(QStringView word) {
+    return std::all_of(word.begin(), word.end(),
+                       [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); });
+}
+
+Lookup checkPlayedWord(const WordList& words, QStringView word) {
+    if (dictionaryFileName(word.size()).isEmpty())
+        return Lookup::Found;
+    // A digit, a dash or an accent typed for a blank must not reach the board, even when the
+    // file of that length is missing and the word would otherwise go through unchecked.
+    if (!isPlainWord(word))
+        return Lookup::NotFound;
+    return words.lookup(word);
+}
+
+Lookup checkCrossWord(const WordList& words, QStringView word) {
+    if (dictionaryFileName(word.size()).isEmpty())
+        return Lookup::Found;
+    return words.lookup(word);
+}
+
+} // namespace dict

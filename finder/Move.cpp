@@ -1,0 +1,20 @@
+// The finder's order of moves.
+#include "finder/Move.h"
+
+namespace finder {
+
+bool comesBefore(const Move& a, const Move& b) {
+    if (a.points != b.points)
+        return a.points > b.points;
+    // A blank's letter sorts as its capital.
+    const int byWord = QString::compare(a.word, b.word, Qt::CaseInsensitive);
+    if (byWord != 0)
+        return byWord < 0;
+    if (a.horizontal != b.horizontal)
+        return a.horizontal;
+    if (a.row != b.row)
+        return a.row < b.row;
+    return a.col < b.col;
+}
+
+} // namespace finder

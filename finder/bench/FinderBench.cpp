@@ -1,0 +1,171 @@
+// finder_bench [--dump FILE] POSITIONS OS_FOLDER: times one all-moves call per position and
+// prints the figures; asserts nothing.
+#include "finder/Finder.h"
+
+#include "game/LetterTable.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+namespace {
+
+struct BenchPosition {
+    QString id;
+    move::Position position;
+};
+
+std::vector<BenchPosition> readPositions(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = file.errorString();
+        return {};
+    }
+    std::vector<BenchPosition> out;
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!l.trimmed().isEmpty())
+            lines << l.trimmed();
+    for (qsizetype i = 0; i < lines.size();) {
+        if (!lines[i].startsWith(u'#')) {
+            ++i;
+            continue;
+        }
+        if (i + 16 >= lines.size())
+            break;
+        BenchPosition b;
+        b.id = lines[i].mid(1).trimmed().section(u' ', 0, 0);
+        move::Position& pos = b.position;
+        for (auto& column : pos.SG)
+            column.fill(QLatin1Char(' '));
+        for (int row = 1; row <= 15; ++row) {
+            const QString& l = lines[i + row];
+            for (int col = 1; col <= 15 && col <= l.size(); ++col) {
+                const QChar c = l.at(col - 1);
+                if (c == u'.')
+                    continue;
+                pos.SG[col][row] = c.toUpper();
+                if (c.isLower())
+                    pos.SG2[col][row] = QLatin1Char('?');
+            }
+        }
+        pos.rack = lines[i + 16];
+        pos.firstMove = false;
+        pos.letterTable = game::standardLetterTable();
+        out.push_back(std::move(b));
+        i += 17;
+    }
+    return out;
+}
+
+double cpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QString dumpPath;
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--dump") && i + 1 < argc)
+            dumpPath = QString::fromLocal8Bit(argv[++i]);
+        else
+            args << a;
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: finder_bench [--dump FILE] POSITIONS OS_FOLDER\n");
+        return 2;
+    }
+    QString error;
+    const std::vector<BenchPosition> positions = readPositions(args[0], &error);
+    if (positions.empty()) {
+        std::fprintf(stderr, "no position read from %s %s\n", qPrintable(args[0]),
+                     qPrintable(error));
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const auto buildStart = Clock::now();
+    const auto lexicon = dict::Lexicon::fromFolder(args[1], &error);
+    const double buildMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count();
+    if (!lexicon) {
+        std::fprintf(stderr, "word lists unavailable: %s\n", qPrintable(error));
+        return 1;
+    }
+    const finder::Finder finder(*lexicon);
+
+    QSaveFile dump(dumpPath);
+    QTextStream dumpOut(&dump);
+    if (!dumpPath.isEmpty() && !dump.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(dumpPath));
+        return 1;
+    }
+
+    std::map<int, std::vector<std::pair<double, double>>> byClass;
+    for (const BenchPosition& b : positions) {
+        const int blanks = static_cast<int>(b.position.rack.count(u'?'));
+        std::vector<double> wall;
+        std::vector<double> cpu;
+        std::size_t moves = 0;
+        double spent = 0;
+        // At least 11 runs, and more for quick positions, for a stable median.
+        for (int run = 0; run < 11 || (spent < 3e5 && run < 2001); ++run) {
+            const double c0 = cpuMicros();
+            const auto t0 = Clock::now();
+            const std::vector<finder::Play> plays = finder.allMoves(b.position);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            cpu.push_back(cpuMicros() - c0);
+            wall.push_back(us);
+            spent += us;
+            if (run == 0) {
+                moves = plays.size();
+                if (!dumpPath.isEmpty()) {
+                    dumpOut << '#' << b.id << '\n';
+                    for (const finder::Play& p : plays)
+                        dumpOut << finder::laidTiles(p) << '\n';
+                }
+            }
+        }
+        const double mw = median(wall);
+        const double mc = median(cpu);
+        byClass[blanks].push_back({mw, mc});
+        std::printf("POS brivane %s blanks=%d moves=%zu median_us=%.1f median_cpu_us=%.1f\n",
+                    qPrintable(b.id), blanks, moves, mw, mc);
+    }
+    for (const auto& [blanks, figures] : byClass) {
+        std::vector<double> w;
+        std::vector<double> c;
+        for (auto [a, b] : figures) {
+            w.push_back(a);
+            c.push_back(b);
+        }
+        std::printf("CLASS brivane blanks=%d positions=%zu median_us=%.1f median_cpu_us=%.1f\n",
+                    blanks, figures.size(), median(w), median(c));
+    }
+    std::printf("LEXICON brivane bytes=%zu build_ms=%.1f\n", lexicon->bytes(), buildMs);
+    if (!dumpPath.isEmpty()) {
+        dumpOut.flush();
+        if (dump.error() != QFileDevice::NoError || !dump.commit()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dumpPath));
+            return 1;
+        }
+    }
+    return 0;
+}
