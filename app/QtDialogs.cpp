@@ -49,10 +49,11 @@ void QtDialogs::closeMainWindow() {
 }
 
 bool QtDialogs::openPage(const QString& target) {
-    // A web address goes to the browser as it is; anything else is a local file.
-    const QUrl url =
-        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    return QDesktopServices::openUrl(url);
+    if (target.contains(QStringLiteral("://")))
+        return QDesktopServices::openUrl(QUrl(target));
+    if (!m_help)
+        m_help = new HelpWindow(m_window);
+    return m_help->showPage(target);
 }
 
 } // namespace app

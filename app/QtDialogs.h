@@ -1,7 +1,10 @@
 // The boxes and desktop requests of the real game, with Qt's message boxes and URL handler.
 #pragma once
 
+#include "app/HelpWindow.h"
 #include "game/Ports.h"
+
+#include <QPointer>
 
 class QWidget;
 
@@ -14,10 +17,15 @@ class QtDialogs : public game::Dialogs {
     void message(const QString& text) override;
     bool ask(const QString& text, std::optional<QPoint> topLeft) override;
     void closeMainWindow() override;
+    // A web address goes to the desktop's browser; a local page opens in the game's own help
+    // window, which needs no browser.
     bool openPage(const QString& target) override;
+
+    HelpWindow* helpWindow() const { return m_help; }
 
   private:
     QWidget* m_window = nullptr;
+    QPointer<HelpWindow> m_help; // made at the first help, owned by the main window
 };
 
 } // namespace app

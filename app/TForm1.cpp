@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QToolTip>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -86,17 +87,37 @@ QLineEdit* addField(QWidget* parent, const QString& name, QRect geometry, const 
     return field;
 }
 
+// A flat button keeps its look under the pointer: the style's raised panel would draw a light
+// block on the dark panels, so the button draws only a faint light wash, a darker one pressed.
+QString flatButtonStyle(const QString& textColour = QStringLiteral("#000000")) {
+    return QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }"
+                          "QToolButton:hover { background: rgba(255, 255, 255, 24); }"
+                          "QToolButton:pressed { background: rgba(0, 0, 0, 40); }")
+        .arg(textColour);
+}
+
 QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, const QString& hint,
-                       const QImage& icon) {
+                       const DrawnIcon::Maker& icon) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setAutoRaise(true);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(QPixmap::fromImage(icon)));
-    button->setIconSize(icon.size());
+    button->setIcon(DrawnIcon::make(icon));
+    button->setIconSize(icon(1).size());
+    button->setStyleSheet(flatButtonStyle());
     return button;
+}
+
+DrawnIcon::Maker drawn(board::Icon icon) {
+    return [icon](qreal dpr) { return board::drawIcon(icon, dpr); };
+}
+
+// The picture as the rules read it back from a file the build wrote: our drawing through the
+// game folder's 8-bit palette.
+QImage asWrittenToFile(const QImage& drawing) {
+    return board::toPaletteBitmap(drawing).convertToFormat(QImage::Format_RGB32);
 }
 
 QString imageError(const QString& file) {
@@ -106,7 +127,7 @@ QString imageError(const QString& file) {
 } // namespace
 
 TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(dialogs),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(*this, dialogs),
       m_siteAddress(siteAddress) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brivane"));
@@ -124,6 +145,7 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     Bank.setPicture(board::drawTileStrip());
     m_board = board::drawEmptyBoard().convertToFormat(QImage::Format_RGB32);
     m_emptyBoard = m_board;
+    clearLaidTiles();
 
     m_coach = std::make_unique<coach::Coach>(
         coach::RecordStore(coach::RecordStore::defaultDataFolder()));
@@ -169,6 +191,7 @@ void TForm1::buildControls() {
     Image1->onPress = [this](QMouseEvent* e) {
         Shape2MouseDown(qFloor(e->position().x()), qFloor(e->position().y()));
     };
+    Image1->setSharpMaker([this](qreal dpr) { return sharpBoard(dpr); });
 
     const QFont coords = makeFont(Sans, 11, QFont::Bold);
     QStringList numbers, letters;
@@ -201,6 +224,7 @@ void TForm1::buildControls() {
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(692, 108, 318, 149);
     Image2->setImage(board::drawRackBackground());
+    Image2->setSharpMaker([](qreal dpr) { return board::drawRackBackground(dpr); });
     Image2->setMouseTracking(true);
     Image2->onPress = [this](QMouseEvent*) { Image2MouseDown(); };
     Image2->onMove = [this](QMouseEvent*) { Image2MouseMove(); };
@@ -218,6 +242,12 @@ void TForm1::buildControls() {
             slot->onPress = [this, k](QMouseEvent*) { slotPress(k); };
         }
         slot->onMove = [this, k](QMouseEvent*) { slotMove(k); };
+        slot->setSharpMaker([this, k](qreal dpr) {
+            const int image = m_rack.image(k);
+            if (image != rack::RackDrag::EmptySlotImage)
+                return sharpTile(image, dpr);
+            return m_emptySlotIsDrawn ? board::drawEmptySlot(dpr) : QImage();
+        });
         m_slots[static_cast<std::size_t>(k - 1)] = slot;
     }
     const QFont title = makeFont(Heavy, 21, QFont::Black, true);
@@ -233,6 +263,7 @@ void TForm1::buildControls() {
         const int x = i == 0 ? 144 : 184 + 32 * (i - 1);
         tile->setGeometry(x, i + 3 == 19 ? 688 : 689, 44, 44);
         tile->setImage(m_tiles[static_cast<std::size_t>(i)]);
+        tile->setSharpMaker([this, i](qreal dpr) { return sharpTile(i, dpr); });
         tile->installEventFilter(this);
     }
     auto* label18 = addLabel(this, "Label18",
@@ -260,15 +291,20 @@ void TForm1::buildControls() {
     addLabel(Panel4, "Label30", "Si la partie bloque où que vous ne voulez plus jouer",
              QRect(88, 35, 0, 0), makeFont(Sans, 12), Aqua);
     // A transparent margin keeps the caption off the picture.
-    QImage stopIcon(board::drawIcon(board::Icon::Stop).size() + QSize(4, 0),
-                    QImage::Format_ARGB32_Premultiplied);
-    stopIcon.fill(Qt::transparent);
-    QPainter(&stopIcon).drawImage(0, 0, board::drawIcon(board::Icon::Stop));
+    const auto stopIcon = [](qreal dpr) {
+        const QImage picture = board::drawIcon(board::Icon::Stop, dpr);
+        QImage padded(picture.width() + qCeil(4 * dpr), picture.height(),
+                      QImage::Format_ARGB32_Premultiplied);
+        padded.setDevicePixelRatio(dpr);
+        padded.fill(Qt::transparent);
+        QPainter(&padded).drawImage(0, 0, picture);
+        return padded;
+    };
     auto* stop = addButton(Panel4, "SpeedButton1", QRect(78, 57, 315, 25), QString(), stopIcon);
     stop->setText(QStringLiteral("Je désire arrêter cette partie"));
     stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     stop->setFont(makeFont(Wide, 13, QFont::Bold));
-    stop->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
+    stop->setStyleSheet(flatButtonStyle(Red));
     connect(stop, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     auto* shape1 = new QFrame(Panel4);
     shape1->setObjectName(QStringLiteral("Shape1"));
@@ -285,13 +321,13 @@ void TForm1::buildControls() {
     panQ->setGeometry(420, 16, 45, 25);
     panQ->setStyleSheet(QStringLiteral("#PanQ { background: #ff8080; }"));
     auto* quit = addButton(panQ, "BB3", QRect(0, 0, 45, 25), QStringLiteral("Quitter"),
-                           board::drawIcon(board::Icon::Quit));
+                           drawn(board::Icon::Quit));
     connect(quit, &QToolButton::clicked, this, [this] { BB3Click(); });
     auto* site = addButton(Panel4, "BI0", QRect(399, 57, 42, 25), QStringLiteral("Site Auteur"),
-                           board::drawIcon(board::Icon::Site));
+                           drawn(board::Icon::Site));
     connect(site, &QToolButton::clicked, this, [this] { BI0Click(); });
     auto* help = addButton(Panel4, "BA00", QRect(440, 56, 41, 26), QStringLiteral("Mini Aide"),
-                           board::drawIcon(board::Icon::Help));
+                           drawn(board::Icon::Help));
     connect(help, &QToolButton::clicked, this, [this] { BA00Click(); });
 
     // Commands panel.
@@ -312,23 +348,23 @@ void TForm1::buildControls() {
     connect(m_jeVe, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_state.JeVe = text; });
     auto* erase = addButton(Panel1, "SpeedButton4", QRect(304, 76, 80, 26), QString(),
-                            board::drawIcon(board::Icon::Erase));
+                            drawn(board::Icon::Erase));
     erase->setText(QStringLiteral("Effacer"));
     erase->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     erase->setLayoutDirection(Qt::RightToLeft); // the picture stands right of the caption
     erase->setFont(makeFont(Wide, 13, QFont::Bold));
-    erase->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(Red));
+    erase->setStyleSheet(flatButtonStyle(Red));
     connect(erase, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
     addLabel(Panel1, "Label4", "2- Cliquez sur une Case du jeu où débutera votre mot",
              QRect(48, 124, 0, 0), step, Lime);
     addLabel(Panel1, "Label3",
              "3- Cliquez ci-dessous pour donner le Sens où s'installera votre mot",
              QRect(24, 171, 441, 20), step, Lime);
-    auto* placeH = addButton(Panel1, "PlaceH", QRect(88, 189, 105, 97), QString(),
-                             board::drawIcon(board::Icon::PlaceH));
+    auto* placeH =
+        addButton(Panel1, "PlaceH", QRect(88, 189, 105, 97), QString(), drawn(board::Icon::PlaceH));
     connect(placeH, &QToolButton::clicked, this, [this] { PlaceHClick(); });
     auto* placeV = addButton(Panel1, "PlaceV", QRect(296, 189, 105, 97), QString(),
-                             board::drawIcon(board::Icon::PlaceV));
+                             drawn(board::Icon::PlaceV));
     connect(placeV, &QToolButton::clicked, this, [this] { PlaceVClick(); });
     const QFont arrow = makeFont(QStringLiteral("DejaVu Sans"), 19);
     addLabel(Panel1, "Label15", QStringLiteral("↔"), QRect(80, 306, 0, 0), arrow,
@@ -481,7 +517,9 @@ void TForm1::BB3Click() {
 }
 
 void TForm1::BA00Click() {
-    if (!m_dialogs.openPage(m_state.StartDir + QStringLiteral("/Brivane.html")))
+    // The page is shown by the game itself, so the one way to fail is a page that is not there.
+    const QString page = m_state.StartDir + QStringLiteral("/Brivane.html");
+    if (!QFileInfo::exists(page) || !m_dialogs.openPage(page))
         m_dialogs.message(QStringLiteral("Impossible de lancer InternetExplorer."));
 }
 
@@ -520,6 +558,7 @@ void TForm1::paintTile(int col, int row, int tileIndex) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage((col - 1) * board::SquareSize, (row - 1) * board::SquareSize,
                       m_tiles[static_cast<std::size_t>(tileIndex)]);
+    m_laid[col][row] = tileIndex;
 }
 
 void TForm1::setSlotTile(int slot, int tileIndex) {
@@ -531,6 +570,8 @@ QString TForm1::setSlotEmpty(int slot) {
     if (picture.isNull())
         return imageError(QStringLiteral("00.bmp"));
     m_emptySlot = picture.convertToFormat(QImage::Format_RGB32);
+    static const QImage written = asWrittenToFile(board::drawEmptySlot());
+    m_emptySlotIsDrawn = m_emptySlot == written;
     m_rack.setImage(slot, rack::RackDrag::EmptySlotImage);
     return {};
 }
@@ -541,11 +582,74 @@ QString TForm1::reloadBoard() {
         return imageError(QStringLiteral("BrivanGrille.bmp"));
     m_board = picture.convertToFormat(QImage::Format_RGB32);
     m_emptyBoard = m_board;
+    static const QImage written = asWrittenToFile(board::drawEmptyBoard());
+    m_boardIsDrawn = m_emptyBoard == written;
+    m_sharpEmptyBoard = QImage();
+    clearLaidTiles();
     return {};
+}
+
+void TForm1::clearLaidTiles() {
+    for (auto& column : m_laid)
+        column.fill(-1);
+}
+
+const QImage& TForm1::sharpTile(int index, qreal dpr) {
+    if (m_sharpRatio != dpr) {
+        m_sharpRatio = dpr;
+        m_sharpTiles = {};
+        m_sharpEmptyBoard = QImage();
+    }
+    QImage& tile = m_sharpTiles.at(static_cast<std::size_t>(index));
+    if (tile.isNull())
+        tile = board::drawTile(index, dpr);
+    return tile;
+}
+
+// The board picture drawn afresh at the ratio: the empty board, then the tiles laid on it in
+// their squares, as the rules painted them into the picture of ratio 1. An empty board that is
+// not our drawing (the player's own file) can only be stretched.
+QImage TForm1::sharpBoard(qreal dpr) {
+    sharpTile(0, dpr); // starts the cache afresh at a new ratio
+    if (m_sharpEmptyBoard.isNull()) {
+        m_sharpEmptyBoard =
+            m_boardIsDrawn ? board::drawEmptyBoard(dpr)
+                           : m_emptyBoard.scaled(m_emptyBoard.size() * dpr, Qt::IgnoreAspectRatio,
+                                                 Qt::SmoothTransformation);
+        m_sharpEmptyBoard.setDevicePixelRatio(dpr);
+    }
+    QImage picture = m_sharpEmptyBoard.copy();
+    picture.setDevicePixelRatio(dpr);
+    QPainter painter(&picture);
+    for (int col = 1; col <= 15; ++col)
+        for (int row = 1; row <= 15; ++row)
+            if (const int tile = m_laid[col][row]; tile >= 0)
+                painter.drawImage((col - 1) * board::SquareSize, (row - 1) * board::SquareSize,
+                                  sharpTile(tile, dpr));
+    return picture;
 }
 
 void TForm1::settleRack() {
     m_rack.settle();
+}
+
+void TForm1::UpToDateDialogs::message(const QString& text) {
+    m_form.refresh();
+    m_boxes.message(text);
+}
+
+bool TForm1::UpToDateDialogs::ask(const QString& text, std::optional<QPoint> topLeft) {
+    m_form.refresh();
+    return m_boxes.ask(text, topLeft);
+}
+
+void TForm1::UpToDateDialogs::closeMainWindow() {
+    m_boxes.closeMainWindow();
+}
+
+bool TForm1::UpToDateDialogs::openPage(const QString& target) {
+    m_form.refresh();
+    return m_boxes.openPage(target);
 }
 
 void TForm1::refresh() {

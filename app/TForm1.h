@@ -87,17 +87,36 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The form's own way to the boxes: a box may open in the middle of a handler, so the
+    // window is brought up to date from the state first, and the player sees behind it what
+    // has happened by then.
+    class UpToDateDialogs : public game::Dialogs {
+      public:
+        UpToDateDialogs(TForm1& form, game::Dialogs& boxes) : m_form(form), m_boxes(boxes) {}
+        void message(const QString& text) override;
+        bool ask(const QString& text, std::optional<QPoint> topLeft) override;
+        void closeMainWindow() override;
+        bool openPage(const QString& target) override;
+
+      private:
+        TForm1& m_form;
+        game::Dialogs& m_boxes;
+    };
+
     void buildControls();
     void refresh();
     void notePosition();
     void showCoach();
     bool boardToolTip(QHelpEvent* event);
+    void clearLaidTiles();
+    const QImage& sharpTile(int index, qreal dpr);
+    QImage sharpBoard(qreal dpr);
     void startWindowMove(QMouseEvent* event);
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                      const QFont& font, const QString& colour);
 
     game::GameState m_state;
-    game::Dialogs& m_dialogs;
+    UpToDateDialogs m_dialogs;
     game::Context m_ctx{m_state, m_dialogs, *this, this};
     QString m_siteAddress;
     bool m_started = false;
@@ -111,6 +130,15 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     QImage m_emptyBoard;
     QImage m_emptySlot;
     rack::RackDrag m_rack;
+
+    // For screens of a higher pixel density: what the pictures show, drawn again at the
+    // screen's ratio by our own code (the pictures above stay the ones the rules paint).
+    std::array<std::array<int, 16>, 16> m_laid{}; // [col][row]: tile index laid there, or -1
+    bool m_boardIsDrawn = true;      // the empty board is our drawing, not a picture of its own
+    bool m_emptySlotIsDrawn = false; // the same for the empty-slot picture
+    qreal m_sharpRatio = 0;
+    std::array<QImage, 27> m_sharpTiles;
+    QImage m_sharpEmptyBoard;
 
     QWidget* Panel4 = nullptr;
     QWidget* Panel1 = nullptr;

@@ -1,16 +1,25 @@
 // Entry point of the game.
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
+#include "board/AppIcon.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <exception>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));
+    // The desktop matches the window to its menu entry and shows the same icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(board::drawAppIcon(size)));
+    QApplication::setWindowIcon(icon);
     try {
         app::QtDialogs dialogs;
         app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));

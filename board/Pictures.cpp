@@ -15,6 +15,7 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QSaveFile>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -159,14 +160,22 @@ void drawArrow(QPainter& p, QPointF from, QPointF to) {
     p.drawPolygon(arrow);
 }
 
-QImage transparentImage(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+// A picture of width × height logical pixels at the device pixel ratio `dpr`: a painter on it
+// works in logical pixels, so every picture is drawn by the same code at any ratio.
+QImage canvas(int width, int height, qreal dpr, QImage::Format format) {
+    QImage image(qCeil(width * dpr), qCeil(height * dpr), format);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QImage transparentImage(int width, int height, qreal dpr) {
+    QImage image = canvas(width, height, dpr, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-QImage drawDirectionIcon(bool horizontal) {
-    QImage image = transparentImage(96, 88);
+QImage drawDirectionIcon(bool horizontal, qreal dpr) {
+    QImage image = transparentImage(96, 88, dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const int tile = 26;
@@ -184,19 +193,22 @@ QImage drawDirectionIcon(bool horizontal) {
 }
 
 // Horizontal grain that wobbles along the plank; pure maths, so the same pixels every time.
-QImage woodTexture(QSize size, QColor base) {
-    QImage wood(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(wood.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
+// Each device pixel takes the grain at its place in logical pixels.
+QImage woodTexture(QSize size, QColor base, qreal dpr) {
+    QImage wood = canvas(size.width(), size.height(), dpr, QImage::Format_RGB32);
+    for (int row = 0; row < wood.height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(wood.scanLine(row));
+        const double y = row / dpr;
+        for (int column = 0; column < wood.width(); ++column) {
+            const double x = column / dpr;
             const double t = y + 2.2 * std::sin(x * 0.031 + 1.7 * std::sin(y * 0.13)) +
                              1.2 * std::sin(x * 0.011 + y * 0.07);
             const double grain = std::pow(0.5 + 0.5 * std::sin(t * 0.75), 8);
             const double fibre = 0.5 + 0.5 * std::sin(x * 0.9 + y * 4.7 + std::sin(x * 0.05));
             const double shade = 1.0 - 0.3 * grain - 0.03 * fibre;
-            line[x] = qRgb(std::clamp(int(base.red() * shade), 0, 255),
-                           std::clamp(int(base.green() * shade), 0, 255),
-                           std::clamp(int(base.blue() * shade), 0, 255));
+            line[column] = qRgb(std::clamp(int(base.red() * shade), 0, 255),
+                                std::clamp(int(base.green() * shade), 0, 255),
+                                std::clamp(int(base.blue() * shade), 0, 255));
         }
     }
     return wood;
@@ -204,8 +216,8 @@ QImage woodTexture(QSize size, QColor base) {
 
 } // namespace
 
-QImage drawEmptyBoard() {
-    QImage board(BoardPixels, BoardPixels, QImage::Format_RGB32);
+QImage drawEmptyBoard(qreal dpr) {
+    QImage board = canvas(BoardPixels, BoardPixels, dpr, QImage::Format_RGB32);
     QPainter p(&board);
     const QFont font = labelFont();
     for (int row = 1; row <= 15; ++row) {
@@ -229,10 +241,10 @@ QImage drawEmptyBoard() {
     return board;
 }
 
-QImage drawTile(int index) {
+QImage drawTile(int index, qreal dpr) {
     if (index < 0 || index >= TilePictureCount)
         return {};
-    QImage tile(SquareSize, SquareSize, QImage::Format_RGB32);
+    QImage tile = canvas(SquareSize, SquareSize, dpr, QImage::Format_RGB32);
     tile.fill(TileRim);
     QPainter p(&tile);
     p.fillRect(QRect(TileRimWidth, TileRimWidth, SquareSize - 2 * TileRimWidth,
@@ -265,11 +277,11 @@ QImage drawTileStrip() {
     return strip;
 }
 
-QImage drawRackBackground() {
-    QImage rack = transparentImage(318, 149);
+QImage drawRackBackground(qreal dpr) {
+    QImage rack = transparentImage(318, 149, dpr);
     QPainter p(&rack);
     p.setRenderHint(QPainter::Antialiasing);
-    const QImage wood = woodTexture(rack.size(), QColor(190, 130, 72));
+    const QImage wood = woodTexture(QSize(318, 149), QColor(190, 130, 72), dpr);
     const QColor outline(78, 46, 20);
 
     // The back board the tiles lean against; the panel above hides everything before y = 37.
@@ -319,8 +331,8 @@ QImage drawRackBackground() {
     return rack;
 }
 
-QImage drawEmptySlot() {
-    QImage slot(SquareSize, SquareSize, QImage::Format_RGB32);
+QImage drawEmptySlot(qreal dpr) {
+    QImage slot = canvas(SquareSize, SquareSize, dpr, QImage::Format_RGB32);
     slot.fill(qRgb(92, 60, 34));
     QPainter p(&slot);
     // Shadow on the upper and left inner edges, light on the lower and right ones: a hollow.
@@ -333,10 +345,10 @@ QImage drawEmptySlot() {
     return slot;
 }
 
-QImage drawIcon(Icon icon) {
+QImage drawIcon(Icon icon, qreal dpr) {
     switch (icon) {
     case Icon::Stop: {
-        QImage image = transparentImage(16, 16);
+        QImage image = transparentImage(16, 16, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         QPolygonF octagon;
@@ -351,7 +363,7 @@ QImage drawIcon(Icon icon) {
         return image;
     }
     case Icon::Erase: {
-        QImage image = transparentImage(16, 16);
+        QImage image = transparentImage(16, 16, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QPolygonF key{QPointF(0.5, 8), QPointF(5, 2.5), QPointF(15.5, 2.5),
@@ -365,7 +377,7 @@ QImage drawIcon(Icon icon) {
         return image;
     }
     case Icon::Quit: {
-        QImage image = transparentImage(45, 25);
+        QImage image = transparentImage(45, 25, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QLineF strokes[] = {QLineF(15, 5, 30, 20), QLineF(30, 5, 15, 20)};
@@ -376,7 +388,7 @@ QImage drawIcon(Icon icon) {
         return image;
     }
     case Icon::Site: {
-        QImage image = transparentImage(20, 20);
+        QImage image = transparentImage(20, 20, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         QRadialGradient sea(QPointF(7, 7), 12);
@@ -398,7 +410,7 @@ QImage drawIcon(Icon icon) {
         return image;
     }
     case Icon::Help: {
-        QImage image = transparentImage(20, 20);
+        QImage image = transparentImage(20, 20, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(120, 80, 0), 1));
@@ -410,9 +422,9 @@ QImage drawIcon(Icon icon) {
         return image;
     }
     case Icon::PlaceH:
-        return drawDirectionIcon(true);
+        return drawDirectionIcon(true, dpr);
     case Icon::PlaceV:
-        return drawDirectionIcon(false);
+        return drawDirectionIcon(false, dpr);
     }
     return {};
 }

@@ -9,27 +9,31 @@ namespace board {
 // Tile pictures: index 0 is the blank, 1..26 are A..Z.
 inline constexpr int TilePictureCount = 27;
 
+// Sizes below are in logical pixels. Drawn at a device pixel ratio `dpr` above 1, a picture
+// holds size × dpr pixels (rounded up) and carries that ratio, with the same looks at the same
+// logical places: a high-density screen shows it sharp. At ratio 1 it is the game's picture.
+
 // The 645 × 645 empty board: square fills, premium labels, the centre star and the bevels.
-QImage drawEmptyBoard();
+QImage drawEmptyBoard(qreal dpr = 1);
 
 // The 43 × 43 picture of tile index 0..26; a null image for any other index.
-QImage drawTile(int index);
+QImage drawTile(int index, qreal dpr = 1);
 
 // The 1161 × 43 strip of the 27 tiles in index order, cell i at x = 43·i.
 QImage drawTileStrip();
 
 // The 318 × 149 rack holder (transparent around the wood); the seven 44 × 44 slots
 // stand on it at y = 91, x = 12 + 43·k.
-QImage drawRackBackground();
+QImage drawRackBackground(qreal dpr = 1);
 
 // The 43 × 43 picture of a rack slot that holds no tile.
-QImage drawEmptySlot();
+QImage drawEmptySlot(qreal dpr = 1);
 
 enum class Icon { Stop, Erase, Quit, Site, Help, PlaceH, PlaceV };
 
 // Button pictures on a transparent background: Stop and Erase 16 × 16, Quit 45 × 25,
 // Site and Help 20 × 20, PlaceH and PlaceV 96 × 88.
-QImage drawIcon(Icon icon);
+QImage drawIcon(Icon icon, qreal dpr = 1);
 
 // An 8-bit palette copy of an opaque picture (alpha is dropped). The colours are kept
 // exactly when there are at most 256 of them; otherwise the board, bevel, star and tile

@@ -1,6 +1,7 @@
 // Folding, filtering and writing of the dictionary files from a UTF-8 word list.
 #include "dict/WordListBuilder.h"
 
+#include "dict/Fold.h"
 #include "dict/Lookup.h"
 
 #include <QDir>
@@ -26,26 +27,10 @@ QString foldEntry(const QString& entry) {
     // The list spells proper nouns with a capital; the game has no use for them.
     if (entry.isEmpty() || entry.front().isUpper())
         return {};
-    // These ligatures have no decomposition, so they are spelled out before it.
-    QString text = entry;
-    text.replace(u'œ', QLatin1String("oe"))
-        .replace(u'Œ', QLatin1String("OE"))
-        .replace(u'æ', QLatin1String("ae"))
-        .replace(u'Æ', QLatin1String("AE"));
-    text = text.normalized(QString::NormalizationForm_KD);
-
-    QString folded;
-    folded.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isMark())
-            continue; // an accent split off by the decomposition
-        if (c >= u'a' && c <= u'z')
-            folded += QChar(c.unicode() - u'a' + u'A');
-        else if (c >= u'A' && c <= u'Z')
-            folded += c;
-        else
+    const QString folded = foldLetters(entry);
+    for (const QChar c : folded)
+        if (c < u'A' || c > u'Z')
             return {};
-    }
     return folded;
 }
 

@@ -62,8 +62,8 @@ std::optional<SymbolList> readSymbolList(const QString& dicPath, QString* error)
 // the game keeps (BRRR, PFFT, PST): such entries of the list are abbreviations and symbols.
 bool lacksVowel(const QString& folded);
 
-// The entry folded to capitals A..Z (accents removed, "œ" and "æ" spelled out), or an empty
-// text when the entry is left out: a proper noun, or a character that is not a letter.
+// The entry folded to capitals A..Z by foldLetters, or an empty text when the entry is left
+// out: a proper noun, or a character that does not fold to A..Z.
 QString foldEntry(const QString& entry);
 
 // Builds the lists from the UTF-8 text of a word list, one entry per line, leaving out the entries

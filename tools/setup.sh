@@ -14,6 +14,8 @@ packages=(
   hunspell-fr-classical # its abbreviations and unit symbols are left out of the word list
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
+  dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
+  desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
 )
 
 is_installed() {

@@ -1,10 +1,12 @@
 # Sourced by tools/screenshot.sh and tests/e2e/play.sh: a private virtual X server for the game,
 # and a cleanup that leaves nothing running. Sets `work` (a temporary folder), `xvfb_pid`,
 # `game_pid` (the caller sets it when it starts the game) and, after x_start_server, DISPLAY.
+# x_start_server takes the screen's size as WIDTHxHEIGHT, 1280x800 when not given.
 
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+x_screen=1280x800
 
 # Runs on every exit, so it must neither fail part-way nor change the exit status.
 x_cleanup() {
@@ -33,7 +35,7 @@ x_stop_server() {
 # meanwhile; the game would often start in that moment, right after an xdotool call.
 x_try_server() {
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${x_screen}x24" -nolisten tcp -noreset \
     3>"$work/display" >/dev/null 2>"$work/xvfb.err" &
   xvfb_pid=$!
   local deadline=$((SECONDS + 30))
@@ -46,12 +48,13 @@ x_try_server() {
   done
   DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
   # Our own server answers with our screen size.
-  [[ "$(DISPLAY=$DISPLAY xdotool getdisplaygeometry 2>/dev/null)" == "1280 800" ]]
+  [[ "$(DISPLAY=$DISPLAY xdotool getdisplaygeometry 2>/dev/null)" == "${x_screen/x/ }" ]]
 }
 
 # Servers started at the same moment can still collide on one number: the loser exits, and
 # another try takes the next free one. Returns 1, with Xvfb's complaint on stderr, after three.
 x_start_server() {
+  x_screen=${1:-1280x800}
   local attempt
   for attempt in 1 2 3; do
     if x_try_server; then

@@ -1,4 +1,6 @@
 // The main window: controls at their places with their texts, start-up, window moves.
+#include "app/HelpWindow.h"
+#include "app/QtDialogs.h"
 #include "app/TForm1.h"
 #include "game/tests/FakePorts.h"
 
@@ -7,9 +9,12 @@
 #include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -172,21 +177,29 @@ TEST_F(FormFixture, WithoutASystemMoveTheWindowFollowsThePointer) {
 
 TEST_F(FormFixture, WindowCommands) {
     form.FormActivate();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    form.state().StartDir = dir.path();
+    const QString page = dir.filePath("Brivane.html");
     dialogs.answers = {false, true};
     form.BB3Click();
     EXPECT_FALSE(dialogs.closed);
     form.BB3Click();
     EXPECT_TRUE(dialogs.closed);
+    form.BA00Click(); // no page: the message alone
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("<p>aide</p>") > 0);
+    file.close();
     form.BA00Click();
     form.BA00Click();
     dialogs.openResult = false;
     form.BA00Click();
     form.BI0Click();
-    const QString page = QDir::currentPath() + "/Brivane.html";
     EXPECT_EQ(dialogs.log, (QStringList{
                                "ASK Etes-vous sur de vouloir quitter? @804,460 -> non",
                                "ASK Etes-vous sur de vouloir quitter? @804,460 -> oui",
                                "CLOSED",
+                               "MSG Impossible de lancer InternetExplorer.",
                                "OPEN " + page,
                                "OPEN " + page,
                                "OPEN " + page,
@@ -219,6 +232,94 @@ TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {
     };
     EXPECT_EQ(hover(9, 8), QString()); // a letter tile says nothing
     EXPECT_EQ(hover(8, 8), QStringLiteral("Joker : E"));
+}
+
+// The game's own help window shows the page with its picture, without a web browser, and the
+// same window again at the next click.
+TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(49, 214, 90));
+    ASSERT_TRUE(picture.save(dir.filePath("grille.png")));
+    QFile page(dir.filePath("Brivane.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Mini aide</h1><img src=\"grille.png\"></body></html>");
+    page.close();
+
+    QWidget window;
+    app::QtDialogs dialogs;
+    dialogs.setMainWindow(&window);
+    EXPECT_FALSE(dialogs.openPage(dir.filePath("Absente.html")));
+    ASSERT_TRUE(dialogs.openPage(page.fileName()));
+    app::HelpWindow* help = dialogs.helpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->parentWidget(), &window);
+    EXPECT_TRUE(help->browser()->toPlainText().contains("Mini aide"));
+    const QVariant shown = help->browser()->document()->resource(
+        QTextDocument::ImageResource, QUrl::fromLocalFile(dir.filePath("grille.png")));
+    EXPECT_EQ(shown.value<QImage>().pixelColor(4, 4), QColor(49, 214, 90));
+    help->close();
+    ASSERT_TRUE(dialogs.openPage(page.fileName()));
+    EXPECT_EQ(dialogs.helpWindow(), help);
+    EXPECT_TRUE(help->isVisible());
+}
+
+// A box can open in the middle of a handler: the end-of-bag question stands over the board with
+// the last word, the new score lines and the full drawn count, not the window before the click.
+TEST(FormBoxes, TheWindowBehindABoxIsUpToDate) {
+    struct Seen {
+        QString edit1, label8, label9;
+        bool boardShown = false;
+    };
+    struct RecordingDialogs : testing_support::ScriptedDialogs {
+        std::function<void()> onAsk;
+        bool ask(const QString& text, std::optional<QPoint> at) override {
+            onAsk();
+            return ScriptedDialogs::ask(text, at);
+        }
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Os"));
+    QFile words(dir.filePath("Os/Mo3.dat"));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly) && words.write("RUE\r\n") == 5);
+    words.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    RecordingDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    auto text = [&](const char* name) {
+        QWidget* w = form.control(QString::fromLatin1(name));
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        return qobject_cast<QLineEdit*>(w)->text();
+    };
+    Seen seen;
+    dialogs.onAsk = [&] {
+        seen = {text("Edit1"), text("Label8"), text("Label9"),
+                static_cast<app::PictureBox*>(form.control("Image1"))->image() ==
+                    form.boardPicture()};
+    };
+    form.state().FixedBag = testing_support::bagStartingWith("RUEAAAA");
+    form.FormActivate();
+    form.state().DrawIndex = 98; // three tiles left: RUE empties the bag
+    form.wordField()->setText("RUE");
+    form.state().JeVe = "RUE";
+    form.Shape2MouseDown(6 * 43 - 21, 8 * 43 - 21); // square (6, 8)
+    dialogs.answers = {false};
+    form.PlaceHClick();
+    QDir::setCurrent(before);
+
+    ASSERT_EQ(dialogs.log.size(), 2) << dialogs.log.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.log[0].startsWith("ASK Cette partie est maintenant terminée!"));
+    EXPECT_EQ(seen.edit1.toStdString(), "102");
+    EXPECT_EQ(seen.label8.toStdString(), "Ce coup vous rapporte: 6 Points.");
+    EXPECT_EQ(seen.label9.toStdString(), "Votre score actuel: 6 Points.");
+    EXPECT_TRUE(seen.boardShown) << "the board behind the question lacks the last word";
+    EXPECT_NE(form.boardPicture(), form.emptyBoardPicture());
 }
 
 int main(int argc, char** argv) {

@@ -1,7 +1,10 @@
-// brivane-pictures: writes the game folder's bitmaps, or PNG previews of every picture.
+// brivane-pictures: writes the game folder's bitmaps, the desktop icons, or PNG previews of every
+// picture.
+#include "board/AppIcon.h"
 #include "board/Pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStringList>
@@ -13,9 +16,43 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: brivane-pictures [--preview] OUTDIR\n"
+                         "       brivane-pictures --icons NAME OUTDIR\n"
                          "  writes BrivanGrille.bmp and 00.bmp into OUTDIR;\n"
-                         "  with --preview, PNG pictures of the board, tiles, rack and icons\n");
+                         "  with --preview, PNG pictures of the board, tiles, rack and icons;\n"
+                         "  with --icons, the desktop icon NAME at the usual sizes and as SVG,\n"
+                         "  in OUTDIR/hicolor/<size>/apps/\n");
     return 2;
+}
+
+// The sizes desktops look for in the hicolor theme.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool writeIcons(const QString& name, const QString& dir, QString* error) {
+    const QDir root(dir);
+    auto folder = [&](const QString& size) {
+        const QString path = QStringLiteral("hicolor/%1/apps").arg(size);
+        if (!root.mkpath(path))
+            *error = QStringLiteral("cannot create folder %1").arg(root.filePath(path));
+        return root.filePath(path);
+    };
+    for (const int size : IconSizes) {
+        const QString path = folder(QStringLiteral("%1x%1").arg(size)) + '/' + name + ".png";
+        if (!error->isEmpty())
+            return false;
+        if (!board::drawAppIcon(size).save(path, "png")) {
+            *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+    }
+    QFile svg(folder(QStringLiteral("scalable")) + '/' + name + ".svg");
+    if (!error->isEmpty())
+        return false;
+    const QByteArray text = board::appIconSvg();
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(text) != text.size()) {
+        *error = QStringLiteral("cannot write %1").arg(svg.fileName());
+        return false;
+    }
+    return true;
 }
 
 bool writePreviews(const QString& dir, QString* error) {
@@ -51,6 +88,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     QStringList args = QGuiApplication::arguments().mid(1);
+    if (args.size() == 3 && args.first() == QStringLiteral("--icons")) {
+        QString error;
+        if (writeIcons(args.at(1), args.at(2), &error))
+            return 0;
+        std::fprintf(stderr, "brivane-pictures: %s\n", qPrintable(error));
+        return 1;
+    }
     const bool preview = args.removeAll(QStringLiteral("--preview")) > 0;
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')))
         return usage();

@@ -1,6 +1,8 @@
 // The word-list tool's folding, filtering, file writing and refusal of bad input.
 #include "dict/WordListBuilder.h"
 
+#include "dict/Fold.h"
+
 #include "dict/Lookup.h"
 
 #include <QDir>
@@ -41,6 +43,23 @@ TEST(WordListBuilder, FoldsToCapitalsOrLeavesOut) {
                                                          {"", ""}};
     for (const auto& [entry, folded] : cases)
         EXPECT_EQ(dict::foldEntry(QString::fromUtf8(entry)), QString::fromLatin1(folded)) << entry;
+}
+
+// The one folding of the word lists and the word field: letters to A..Z, the rest untouched.
+TEST(WordListBuilder, FoldsLettersAndKeepsEverythingElse) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"Été", u"ETE"},
+        {u"ÇÀ ÔÛ", u"CA OU"},
+        {u"Œuf cæcum", u"OEUF CAECUM"},
+        {u"ﬁn ĳ", u"FIN IJ"},
+        {u"e\u0301", u"E"},       // an accent typed apart from its letter
+        {u"1\u0301", u"1\u0301"}, // ... but not after another character
+        {u"l'été, 2 ß ø π 😀", u"L'ETE, 2 ß ø π 😀"},
+        {u"™ ①", u"™ ①"}, // symbols stay, even those with letters inside
+    };
+    for (const auto& [text, folded] : cases)
+        EXPECT_EQ(dict::foldLetters(QString::fromUtf16(text)), QString::fromUtf16(folded))
+            << QString::fromUtf16(text).toStdString();
 }
 
 // A small dictionary in the shape of Debian's French one: long flags, symbols marked KEEPCASE,

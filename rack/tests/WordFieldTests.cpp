@@ -1,4 +1,4 @@
-// Tests of the word field's rule: capitals, the length limit, no other filter.
+// Tests of the word field's rule: capitals of the word lists, the length limit, no other filter.
 #include "rack/WordField.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +18,23 @@ const TypingCase typingCases[] = {
     {u"", 0, u"", 0},
     {u"maison", 6, u"MAISON", 6},
     {u"MaIsOn", 3, u"MAISON", 3},
-    {u"élève", 5, u"ÉLÈVE", 5},
-    {u"çà œ", 4, u"ÇÀ Œ", 4},
+    // Accents and ligatures become the capitals of the word lists; the cursor follows.
+    {u"été", 3, u"ETE", 3},
+    {u"ÉLÈVE", 2, u"ELEVE", 2},
+    {u"çà œ", 4, u"CA OE", 5},
+    {u"cœur", 2, u"COEUR", 3},
+    {u"Æsop", 1, u"AESOP", 2},
+    {u"e\u0301te\u0301", 5, u"ETE", 3}, // accents typed apart from their letters
+    {u"ñÿů", 3, u"NYU", 3},
+    // Every other character as typed, in capitals where it has one.
     {u"a1 -'!?.", 8, u"A1 -'!?.", 8},
+    {u"øπ\u0301", 3, u"ØΠ\u0301", 3},
     {u"abcdefghijklmno", 15, u"ABCDEFGHIJKLMNO", 15},
     {u"abcdefghijklmnop", 16, nullptr, 0},
+    // The limit counts the folded text.
+    {u"abcdefghijklméé", 15, u"ABCDEFGHIJKLMEE", 15},
+    {u"abcdefghijklmœ", 14, u"ABCDEFGHIJKLMOE", 15},
+    {u"abcdefghijklmnœ", 15, nullptr, 0},
     // Letters that widen when capitalised: the limit counts the capitals, the cursor follows.
     {u"straße", 6, u"STRASSE", 7},
     {u"straße", 4, u"STRASSE", 4},

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test: plays the built game in a virtual X server with the mouse and keyboard,
-# as a player does, and checks what the screen shows.
+# as a player does, and checks what the screen shows: the opening window, flat buttons under
+# the pointer, the help window, moves and a refusal, the stop and quit questions, a whole game
+# to the end of the bag with the window behind its last question, and the window at 200 %.
 #
 # Usage: play.sh GAME_DIR SNAP FIXTURE_OS OUT_DIR
 #   GAME_DIR    the built game folder (brivane and its pictures and help page)
@@ -94,8 +96,10 @@ grab() { # grab NAME: screenshot of the whole screen into $work/NAME.png
   }
 }
 
-# Screen coordinates of a point of the window's client area, of a panel, of a board square.
-win() { echo $((wx + $1)) $((wy + $2)); }
+# Screen coordinates of a point of the window's client area, of a panel, of a board square;
+# `scale` is the screen's device pixels per window pixel.
+scale=1
+win() { echo $((wx + scale * $1)) $((wy + scale * $2)); }
 info() { win $((693 + $1)) $((8 + $2)); }      # information panel
 cmds() { win $((693 + $1)) $((263 + $2)); }    # commands panel
 square() { win $((16 + ($1 - 1) * 43 + $3)) $((24 + ($2 - 1) * 43 + $4)); } # square C R, offset X Y
@@ -155,6 +159,8 @@ wait_for() {
       fail "$what did not happen within ${limit}s${why:+: $why}"
     fi
     if [[ -n "$game_pid" ]] && ! kill -0 "$game_pid" 2>/dev/null; then
+      # The game may have ended just after the last try, as the awaited exit itself does.
+      why=$("$@" 2>&1) && return 0
       fail "the game exited while waiting until $what"
     fi
     sleep 0.2
@@ -208,14 +214,16 @@ answer_box() {
   xdotool key "$@" || fail "xdotool could not press $*"
 }
 
-start_game() {
+start_game() { # start_game [FOLDER [BAG [VAR=VALUE...]]]: by default $work/game dealing $bag
+  local folder=${1:-$work/game} deal=${2:-$bag}
+  shift $(($# < 2 ? $# : 2))
   rm -f "$work/game.out" "$work/game.err"
   # Own session: cleanup ends whatever the game starts; leak reports are off since Qt's caches
   # live until exit in the sanitized test build.
   # Game records and settings go to the test's own folder, never the user's.
-  (cd "$work/game" && BRIVANE_BAG="$bag" BRIVANE_DATA_DIR="$work/data" \
+  (cd "$folder" && exec env BRIVANE_BAG="$deal" BRIVANE_DATA_DIR="$work/data" \
     XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
-    exec setsid ./brivane) >"$work/game.out" 2>"$work/game.err" &
+    "$@" setsid ./brivane) >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   wait_for "the game window appeared" 60 main_window_found
   main_id=$(visible_windows)
@@ -246,7 +254,7 @@ save_shot() { # save_shot NAME: the window's area of the screen, for the README
   # Only for the picture's sake: a box just mapped may not be painted yet.
   sleep 1
   grab shot || fail "could not grab the screen"
-  "$snap" --crop "$wx" "$wy" 1176 745 "$work/shot.png" "$shots/$1.png" ||
+  "$snap" --crop "$wx" "$wy" $((1176 * scale)) $((745 * scale)) "$work/shot.png" "$shots/$1.png" ||
     fail "could not save the picture $1"
   say "saved $shots/$1.png"
 }
@@ -343,6 +351,69 @@ n=$(differing "$work/opening.png" "$lx" "$ly" 281 33 "$panel") || fail "could no
 ((n == 0)) || fail "the score lines are not empty at the start ($n pixels drawn)"
 say "panels, board squares, rack, tile strip and fields in place"
 save_shot opening-window
+
+# ---------------------------------------------------------------------------------------
+step="flat buttons under the pointer"
+# With the pointer over it a flat button keeps its look: a subtle highlight at most, never a
+# light block. The wait for the first changed pixel makes sure the hover look is on screen.
+button_changed() { # button_changed X Y W H
+  grab hover || return 1
+  local n
+  n=$("$snap" --count-changed "$@" "$work/opening.png" "$work/hover.png") || return 1
+  ((n > 0)) || {
+    echo "no pixel of the button changed"
+    return 1
+  }
+}
+flat_under_pointer() { # flat_under_pointer NAME X Y W H (screen coordinates)
+  local name=$1 x=$2 y=$3 w=$4 h=$5 before after
+  before=$("$snap" --count-light "$x" "$y" "$w" "$h" 235 "$work/opening.png") || fail "could not count pixels"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) || fail "xdotool could not move the pointer"
+  wait_for "$name showed the pointer over it" 10 button_changed "$x" "$y" "$w" "$h"
+  after=$("$snap" --count-light "$x" "$y" "$w" "$h" 235 "$work/hover.png") || fail "could not count pixels"
+  ((after <= before + 12)) ||
+    fail "$name turns light under the pointer ($before near-white pixels without it, $after with it)"
+  say "$name: $before near-white pixels without the pointer, $after with it"
+}
+flat_under_pointer "the stop button" $(info 78 57) 315 25
+flat_under_pointer "Effacer" $(cmds 304 76) 80 26
+flat_under_pointer "the horizontal button" $(cmds 88 189) 105 97
+flat_under_pointer "the vertical button" $(cmds 296 189) 105 97
+flat_under_pointer "the help button" $(info 441 56) 40 26
+park_pointer
+
+# ---------------------------------------------------------------------------------------
+step="help window"
+# No web browser is needed: the page shows in the game's own window, closed by Escape.
+help_windows() { xdotool search --onlyvisible --name '^Brivane — mini aide$' 2>/dev/null; }
+help_shown() {
+  local ids
+  ids=$(help_windows)
+  [[ -n "$ids" && $(wc -l <<<"$ids") -eq 1 ]] || {
+    echo "no help window is open"
+    return 1
+  }
+  local hx hy hw hh n
+  read -r hx hy hw hh < <(xdotool getwindowgeometry --shell "$ids" |
+    awk -F= '{ v[$1] = $2 } END { print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"] }')
+  grab help || return 1
+  # The page's own colours: its background and the panel of the three steps.
+  n=$(differing "$work/help.png" "$hx" "$hy" "$hw" "$hh" "#264250") || return 1
+  ((n < hw * hh - 2000)) || {
+    echo "the help window does not show the page (only $((hw * hh - n)) pixels of its panel colour)"
+    return 1
+  }
+}
+help_closed() { [[ -z "$(help_windows)" ]] || { echo "the help window is still open"; return 1; }; }
+click $(info 460 69)
+wait_for "the help window showed the page" 15 help_shown
+save_shot help-window
+help_id=$(help_windows)
+xdotool windowfocus --sync "$help_id" || fail "xdotool could not focus the help window"
+xdotool key Escape || fail "xdotool could not press Escape"
+wait_for "the help window closed on Escape" 15 help_closed
+only_main_window || fail "a box opened with the help page"
+say "the help page showed in the game's own window and closed on Escape"
 
 # ---------------------------------------------------------------------------------------
 # play_word WORD COL ROW h|v: types the word, clicks the square and the direction button.
@@ -531,6 +602,103 @@ wait_for "the quit box opened again after Non" 15 box_at 804 460
 answer_box alt+o
 wait_exit
 say "Non kept the game, Oui ended it with status 0"
+
+# ---------------------------------------------------------------------------------------
+step="end of the bag"
+# A whole game with made-up words: fifteen moves empty the bag, and the question that ends the
+# game stands over the window as the last move left it.
+end_bag=THOLAEIAAUIGLIWSODNFERTZTAISNSEVESELEHJETUPXEAOITBAIGLUYEOQNICESUMEORMEU?PRATICREFU?RMLANBEKSNNODEAVRD
+[[ ${#end_bag} -eq 102 ]] || fail "the end-of-bag game's bag holds ${#end_bag} tiles, not 102"
+mkdir "$work/game2" || fail "could not make the second game folder"
+cp "$work/game"/{brivane,BrivanGrille.bmp,00.bmp,Brivane.html} "$work/game2/" || fail "could not copy the game"
+cp -r "$fixture_os" "$work/game2/Os" || fail "could not copy the word list"
+words() { # words FILE WORD...: the word-list file FILE holds these words, CR LF
+  local file=$1
+  shift
+  printf '%s\r\n' "$@" >"$work/game2/Os/$file" || fail "could not write Os/$file"
+}
+words Mo6.dat EPDEOA
+words Mo7.dat ALETOIH
+words Mo8.dat ADSITZTR CFZRERIU ECQENIIO FIYGBULA IETOXSAP LNUBAOKR NLEESVSE OFNDEGSW ZUTAPRTE
+words Mo9.dat WEHEJULET
+words Mx1.dat LECQENIIOEM RSUGETOAMEM
+words Mx4.dat IGUAAILALETOIH
+start_game "$work/game2" "$end_bag"
+wait_for "the first rack was dealt" 20 rack_dealt
+# play WORD COL ROW h|v, without waiting: the game takes the keys and clicks in their order.
+play() {
+  click $(cmds 195 88)
+  xdotool type --delay 20 "$1" || fail "xdotool could not type $1"
+  click $(square "$2" "$3" 21 21)
+  if [[ $4 == h ]]; then click $(cmds 140 237); else click $(cmds 348 237); fi
+}
+xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
+for move in "aletoih 8 8 v" "iguaailaletoih 8 1 v" "ofndegsw 3 2 h" "adsitztr 6 1 v" \
+  "nleesvse 7 9 h" "wehejulet 10 2 v" "ietoxsap 13 4 v" "fiygbula 4 2 v" "ecqeniio 3 13 h" \
+  "rsugetoamem 1 5 h" "zutaprte 2 11 h" "cfzreriu 1 2 v" "lecqeniioem 2 13 h" "lnubaokr 8 7 h"; do
+  read -r word c r d <<<"$move"
+  play "$word" "$c" "$r" "$d"
+done
+wait_for "the fourteenth move was laid" 90 tiles_on "9 7" "15 7"
+only_main_window || fail "a move of the game was refused"
+# Before the last move: the score lines of the fourteenth move and 99 tiles drawn.
+grab before_last || fail "could not grab the screen"
+score_lines before_last lines_before
+read -r ex ey < <(info 16 56)
+"$snap" --crop "$ex" "$ey" 50 25 "$work/before_last.png" "$work/count_before.png" || fail "could not crop the drawn count"
+play epdeoa 6 10 v
+wait_for "the end-of-bag question opened" 30 box_is_open
+behind_is_up_to_date() {
+  grab behind || return 1
+  squares_show behind tile "6 10" "6 12" "6 14" "6 15" || return 1
+  score_lines behind lines_behind
+  "$snap" --crop "$ex" "$ey" 50 25 "$work/behind.png" "$work/count_behind.png" || return 1
+  ! cmp -s "$work/lines_before.png" "$work/lines_behind.png" || {
+    echo "the score lines behind the question are those of the move before"
+    return 1
+  }
+  ! cmp -s "$work/count_before.png" "$work/count_behind.png" || {
+    echo "the drawn count behind the question is the one before the last move"
+    return 1
+  }
+}
+wait_for "the window behind the question showed the last word, its score and the empty bag" 15 behind_is_up_to_date
+save_shot end-of-bag-question
+answer_box Escape # "&Non": no new game
+wait_exit
+say "the question stood over the last word, the new score lines and the new drawn count"
+
+# ---------------------------------------------------------------------------------------
+step="sharp at 200 %"
+# Drawn at the screen's pixel ratio, a tile's letter goes from ink to cream in a pixel or two;
+# a stretched picture fades through many shades, which a line across the letter counts.
+x_stop_server
+x_start_server 2560x1600 || fail "Xvfb did not start at 2560x1600"
+scale=2
+start_game "$work/game" "$bag" QT_SCALE_FACTOR=2
+[[ "$wx $wy" == "104 54" ]] || fail "the window stands at ($wx,$wy), not centred at (104,54)"
+wait_for "the first rack was dealt" 20 rack_dealt
+grab sharp || fail "could not grab the screen"
+colours=""
+for k in 1 2 3 4 5 6 7; do
+  read -r lx ly < <(win $((704 + 43 * (k - 1) + 4)) $((199 + 21)))
+  n=$("$snap" --distinct "$lx" "$ly" 70 1 "$work/sharp.png") || fail "could not count colours"
+  ((n <= 9)) || fail "rack slot $k: $n colours along a line across its letter, more than a sharp edge gives"
+  colours+="$n "
+done
+say "colours along a line across each rack letter: $colours"
+if [[ -n "$shots" ]]; then
+  # A detail at full size: the centre of the board and the rack.
+  park_pointer
+  sleep 1
+  grab shot || fail "could not grab the screen"
+  read -r dx dy < <(win 400 150)
+  "$snap" --crop "$dx" "$dy" 1200 620 "$work/shot.png" "$shots/sharp-200.png" || fail "could not save the picture"
+  say "saved $shots/sharp-200.png"
+fi
+answer_quit() { click $(info 442 28); wait_for "the quit box opened" 15 box_is_open; answer_box alt+o; }
+answer_quit
+wait_exit
 
 step="done"
 say "all steps passed in $((SECONDS - started))s"

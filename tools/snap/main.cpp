@@ -8,6 +8,12 @@
 //                                                       print how many pixels of the rectangle
 //                                                       are not that colour
 //   brivane-snap --crop X Y W H IN.png OUT.png          save a rectangle of IN as OUT
+//   brivane-snap --count-light X Y W H LEVEL FILE.png   print how many pixels of the rectangle
+//                                                       have red, green and blue all >= LEVEL
+//   brivane-snap --count-changed X Y W H A.png B.png    print how many pixels of the rectangle
+//                                                       differ between A and B
+//   brivane-snap --distinct X Y W H FILE.png            print how many distinct colours the
+//                                                       rectangle holds
 
 #include <QByteArray>
 #include <QColor>
@@ -17,6 +23,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
+#include <QSet>
 #include <QString>
 
 #include <cstdio>
@@ -35,7 +42,10 @@ int usage() {
              "       brivane-snap --pixel X Y FILE.png\n"
              "       brivane-snap --pixels FILE.png X Y [X Y ...]\n"
              "       brivane-snap --count-differing X Y W H #rrggbb FILE.png\n"
-             "       brivane-snap --crop X Y W H IN.png OUT.png\n",
+             "       brivane-snap --crop X Y W H IN.png OUT.png\n"
+             "       brivane-snap --count-light X Y W H LEVEL FILE.png\n"
+             "       brivane-snap --count-changed X Y W H A.png B.png\n"
+             "       brivane-snap --distinct X Y W H FILE.png\n",
              stderr);
   return 2;
 }
@@ -149,6 +159,66 @@ int countDiffering(char **args, const char *colourArg, const char *path) {
   return 0;
 }
 
+// Reads the picture and the rectangle X Y W H that must lie inside it.
+int readPictureRect(char **rectArgs, const char *path, QImage &image, QRect &rect) {
+  image = QImage(QString::fromLocal8Bit(path)).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull())
+    return fail(QStringLiteral("cannot read image %1").arg(QString::fromLocal8Bit(path)));
+  return readRect(rectArgs, image, rect);
+}
+
+// A light fill where there should be none (a button turned into a white block) shows as many
+// pixels near white.
+int countLight(char **args, const char *levelArg, const char *path) {
+  int level = 0;
+  if (!toInt(levelArg, level) || level < 0 || level > 255)
+    return usage();
+  QImage image;
+  QRect rect;
+  if (const int status = readPictureRect(args, path, image, rect))
+    return status;
+  long light = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qRed(c) >= level && qGreen(c) >= level && qBlue(c) >= level)
+        ++light;
+    }
+  std::printf("%ld\n", light);
+  return 0;
+}
+
+int countChanged(char **args, const char *aPath, const char *bPath) {
+  QImage a, b;
+  QRect rect;
+  if (const int status = readPictureRect(args, aPath, a, rect))
+    return status;
+  if (const int status = readPictureRect(args, bPath, b, rect))
+    return status;
+  long changed = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        ++changed;
+  std::printf("%ld\n", changed);
+  return 0;
+}
+
+// A sharp letter edge goes from ink to paper in a pixel or two; a stretched picture fades
+// through many shades, so a line across a letter meets many more colours.
+int countDistinct(char **args, const char *path) {
+  QImage image;
+  QRect rect;
+  if (const int status = readPictureRect(args, path, image, rect))
+    return status;
+  QSet<QRgb> colours;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      colours.insert(image.pixel(x, y));
+  std::printf("%lld\n", static_cast<long long>(colours.size()));
+  return 0;
+}
+
 int crop(char **args, const char *in, const char *out) {
   const QImage image(QString::fromLocal8Bit(in));
   if (image.isNull())
@@ -193,6 +263,12 @@ int main(int argc, char **argv) {
     return countDiffering(argv + 2, argv[6], argv[7]);
   if (argc == 8 && QByteArray(argv[1]) == "--crop")
     return crop(argv + 2, argv[6], argv[7]);
+  if (argc == 8 && QByteArray(argv[1]) == "--count-light")
+    return countLight(argv + 2, argv[6], argv[7]);
+  if (argc == 8 && QByteArray(argv[1]) == "--count-changed")
+    return countChanged(argv + 2, argv[6], argv[7]);
+  if (argc == 7 && QByteArray(argv[1]) == "--distinct")
+    return countDistinct(argv + 2, argv[6]);
   if (argc == 2 && argv[1][0] != '-')
     return grabScreen(argc, argv, argv[1]);
   return usage();

@@ -131,6 +131,40 @@ TEST(Snap, CropsARectangle) {
   EXPECT_EQ(outside.exitCode, 1);
 }
 
+// The counts the end-to-end test reads: light pixels, pixels changed between two pictures, and
+// the distinct colours of a line.
+TEST(Snap, CountsLightChangedAndDistinctPixels) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QImage a(6, 4, QImage::Format_RGB32);
+  a.fill(QColor(0x26, 0x42, 0x50));
+  a.setPixelColor(1, 1, QColor(0xff, 0xff, 0xff));
+  a.setPixelColor(2, 1, QColor(0xf0, 0xf0, 0xef)); // one channel under the level below
+  a.setPixelColor(3, 1, QColor(0xff, 0xff, 0xcc));
+  QImage b = a;
+  b.setPixelColor(4, 1, QColor(0x27, 0x42, 0x50));
+  b.setPixelColor(5, 3, QColor(0, 0, 0)); // outside the rectangle below
+  const QString pa = dir.filePath(QStringLiteral("a.png"));
+  const QString pb = dir.filePath(QStringLiteral("b.png"));
+  ASSERT_TRUE(a.save(pa, "PNG") && b.save(pb, "PNG"));
+
+  SnapResult light = snap({QStringLiteral("--count-light"), "0", "0", "6", "4", "240", pa});
+  EXPECT_EQ(light.exitCode, 0) << light.err.toStdString();
+  EXPECT_EQ(light.out, QStringLiteral("1\n"));
+  EXPECT_EQ(snap({QStringLiteral("--count-light"), "0", "0", "6", "4", "204", pa}).out,
+            QStringLiteral("3\n"));
+  EXPECT_EQ(snap({QStringLiteral("--count-light"), "0", "0", "6", "4", "256", pa}).exitCode, 2);
+
+  SnapResult changed = snap({QStringLiteral("--count-changed"), "0", "0", "5", "4", pa, pb});
+  EXPECT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+  EXPECT_EQ(changed.out, QStringLiteral("1\n"));
+
+  SnapResult line = snap({QStringLiteral("--distinct"), "0", "1", "6", "1", pb});
+  EXPECT_EQ(line.exitCode, 0) << line.err.toStdString();
+  EXPECT_EQ(line.out, QStringLiteral("5\n"));
+  EXPECT_EQ(snap({QStringLiteral("--distinct"), "0", "3", "7", "1", pb}).exitCode, 1);
+}
+
 TEST(Snap, FailsClearlyWithoutDisplay) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -1,0 +1,43 @@
+// The help page shown in a window of the game itself, without a web browser.
+#include "app/HelpWindow.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace app {
+
+HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("Brivane — mini aide"));
+    resize(760, 680);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    // Links out of the page belong to the web browser; the page itself stays here.
+    m_browser->setOpenExternalLinks(true);
+}
+
+bool HelpWindow::showPage(const QString& path) {
+    const QFileInfo page(path);
+    if (!page.isFile() || !page.isReadable())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(page.absoluteFilePath());
+    if (m_browser->source() == url)
+        m_browser->reload(); // the page may have changed since the last click
+    else
+        m_browser->setSource(url);
+    if (!isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+} // namespace app
