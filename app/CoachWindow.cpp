@@ -1,6 +1,8 @@
 // The coach's window.
 #include "app/CoachWindow.h"
 
+#include "app/Widgets.h"
+
 #include "game/LetterTable.h"
 
 #include <QChart>
@@ -20,13 +22,8 @@ namespace app {
 
 namespace {
 
-// The main window's looks, so the two windows read as one game.
-const QString Background = QStringLiteral("#526876");
-const QString Panel = QStringLiteral("#264250");
-const QString Lime = QStringLiteral("#00ff00");
-const QString Aqua = QStringLiteral("#00ffff");
-const QString White = QStringLiteral("#ffffff");
-const QString Silver = QStringLiteral("#c0c0c0");
+const QString& Background = WindowColour;
+const QString& Panel = PanelColour;
 const QString Teal = QStringLiteral("#008080");
 const QString BlankColour = QStringLiteral("#ffb040");
 const QString ErrorColour = QStringLiteral("#ff8080");

@@ -49,13 +49,8 @@ QFont makeFont(const QString& family, int pixels, QFont::Weight weight = QFont::
     return f;
 }
 
-const QString Lime = QStringLiteral("#00ff00");
-const QString Aqua = QStringLiteral("#00ffff");
 const QString Red = QStringLiteral("#ff0000");
-const QString White = QStringLiteral("#ffffff");
-const QString Silver = QStringLiteral("#c0c0c0");
 const QString Navy = QStringLiteral("#000080");
-const QString PanelColour = QStringLiteral("#264250");
 
 // The word field turns letters into capitals and takes no character beyond the fifteenth.
 class WordFieldValidator : public QValidator {

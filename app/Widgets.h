@@ -4,11 +4,20 @@
 
 #include <QIconEngine>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 
 namespace app {
+
+// The game's colours, shared by the main window and the coach's so the two read as one game.
+inline const QString Lime = QStringLiteral("#00ff00");
+inline const QString Aqua = QStringLiteral("#00ffff");
+inline const QString White = QStringLiteral("#ffffff");
+inline const QString Silver = QStringLiteral("#c0c0c0");
+inline const QString PanelColour = QStringLiteral("#264250");
+inline const QString WindowColour = QStringLiteral("#526876");
 
 // Shows a picture at its top-left corner and reports the mouse to the form.
 //

@@ -1,5 +1,6 @@
 // Game records: the JSON-lines text, the folder, and every way a file can fail.
 #include "coach/Record.h"
+#include "game/tests/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,15 +59,8 @@ void expectSame(const coach::GameRecord& a, const coach::GameRecord& b) {
     }
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
+using testing_support::readAll;
+using testing_support::writeFile;
 
 TEST(Record, RoundTripsThroughTheFolderFinishedOrNot) {
     QTemporaryDir dir;

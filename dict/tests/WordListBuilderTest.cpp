@@ -1,5 +1,6 @@
 // The word-list tool's folding, filtering, file writing and refusal of bad input.
 #include "dict/WordListBuilder.h"
+#include "game/tests/Files.h"
 
 #include "dict/Fold.h"
 
@@ -13,15 +14,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
+using testing_support::readAll;
+using testing_support::writeFile;
 
 TEST(WordListBuilder, FoldsToCapitalsOrLeavesOut) {
     const std::pair<const char*, const char*> cases[] = {{"été", "ETE"},
