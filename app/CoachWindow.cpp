@@ -2,7 +2,6 @@
 #include "app/CoachWindow.h"
 
 #include "app/Widgets.h"
-
 #include "game/LetterTable.h"
 
 #include <QChart>
