@@ -1,6 +1,8 @@
 // Folding, filtering and writing of the dictionary files from a UTF-8 word list.
 #include "dict/WordListBuilder.h"
 
+#include "files/SafeFile.h"
+
 #include "dict/Lookup.h"
 
 #include <QDir>
@@ -131,8 +133,10 @@ bool writeWordLists(const WordLists& lists, const QString& outDir, QString* erro
         text.reserve(lists.byLength[length].size() * (length + 1));
         for (const QByteArray& word : lists.byLength[length])
             text.append(word).append('\n');
-        if (!file->open(QIODevice::WriteOnly) || file->write(text) != text.size())
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return fail(file->fileName() + QStringLiteral(": ") + file->errorString());
+        if (const QString why = files::writeAll(*file, text); !why.isEmpty())
+            return fail(file->fileName() + QStringLiteral(": ") + why);
         files.push_back(std::move(file));
     }
     for (const auto& file : files) {
