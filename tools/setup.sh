@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libglx-dev
   libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
   googletest libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev   # the libFuzzer targets (tools/fuzz.sh, a short run in test.sh)
   wfrench               # the French word list the dictionary is built from
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue

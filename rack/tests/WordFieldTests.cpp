@@ -34,6 +34,11 @@ const TypingCase typingCases[] = {
     {u"😀😀😀😀😀😀😀", 14, u"😀😀😀😀😀😀😀", 14},
     {u"😀😀😀😀😀😀😀a", 15, u"😀😀😀😀😀😀😀A", 15},
     {u"😀😀😀😀😀😀😀😀", 16, nullptr, 0},
+    // A lone half of a pair passes as it is, wherever it stands.
+    {u"\xd800" u"b\xd800" u"c", 4, u"\xd800" u"B\xd800" u"C", 4},
+    {u"\xdc00\xd800\xd800" u"a", 2, u"\xdc00\xd800\xd800" u"A", 2},
+    // A cursor between the halves of a pair stays there.
+    {u"a\U00010428", 2, u"A\U00010400", 2},
 };
 
 void PrintTo(const TypingCase& c, std::ostream* os) {
