@@ -15,7 +15,8 @@ QString dictionaryFileName(int length);
 inline constexpr qint64 WordFileMaxBytes = 64 << 20;
 
 // Scans the file at `path` for a line equal to `word`. Missing when the file does not exist,
-// is not a regular file, is larger than WordFileMaxBytes or cannot be read. Every call opens, scans and closes the file: nothing is kept between calls.
+// is not a regular file, is larger than WordFileMaxBytes or cannot be read. Every call opens, scans
+// and closes the file: nothing is kept between calls.
 Lookup lookupInFile(const QString& path, const QString& word);
 
 // Looks `word` up in the dictionary file of its length under the current directory; NotFound

@@ -19,12 +19,12 @@ struct Syntax {
 };
 
 constexpr Syntax Commands[] = {
-    {"bag", Args::Bag},         {"start", Args::None},      {"erase", Args::None},
-    {"square", Args::Square},   {"press", Args::Press},     {"placeh", Args::None},
-    {"placev", Args::None},     {"stop", Args::None},       {"answer", Args::Answer},
-    {"show", Args::None},       {"rack-press", Args::Slot}, {"rack-release", Args::Slot},
-    {"rack-move", Args::Slot},  {"bg-press", Args::None},   {"bg-move", Args::None},
-    {"quit", Args::None},       {"help", Args::None},       {"site", Args::None},
+    {"bag", Args::Bag},        {"start", Args::None},      {"erase", Args::None},
+    {"square", Args::Square},  {"press", Args::Press},     {"placeh", Args::None},
+    {"placev", Args::None},    {"stop", Args::None},       {"answer", Args::Answer},
+    {"show", Args::None},      {"rack-press", Args::Slot}, {"rack-release", Args::Slot},
+    {"rack-move", Args::Slot}, {"bg-press", Args::None},   {"bg-move", Args::None},
+    {"quit", Args::None},      {"help", Args::None},       {"site", Args::None},
 };
 
 // A decimal number in [low, high]: an optional minus sign and digits, nothing else (QString's

@@ -32,7 +32,9 @@ struct Folder : ::testing::Test {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
     }
     // What the folder holds besides the files the test made: a save left behind shows here.
-    QStringList entries() const { return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
 };
 
 QString systemText(int code) {

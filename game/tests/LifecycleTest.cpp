@@ -1,9 +1,9 @@
 // Letter table, bag, rack draw, end of bag and score file.
 #include "game/Lifecycle.h"
+#include "files/tests/LimitedChild.h"
 #include "game/LetterTable.h"
 #include "game/ScoreFile.h"
 #include "game/tests/FakePorts.h"
-#include "files/tests/LimitedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -333,12 +333,13 @@ TEST_F(StopFixture, FullDiskKeepsTheScoreFileAndEndsTheStop) {
                                .arg(s.Lettres == bag ? "yes" : "no");
             return dialogs.log.join(QLatin1Char('|')).toUtf8();
         });
-        EXPECT_EQ(QString::fromUtf8(outcome),
-                  QStringLiteral("ASK Cette partie est maintenant terminée!\n\nVotre score est de : "
-                                 "243 Points.\nDésirez-vous sauver votre score ? @centre -> oui|"
-                                 "MSG Impossible d'écrire le fichier « Scores.txt » : ") +
-                      QString::fromLocal8Bit(std::strerror(EFBIG)) +
-                      QStringLiteral("|score 243, bag kept: yes"));
+        EXPECT_EQ(
+            QString::fromUtf8(outcome),
+            QStringLiteral("ASK Cette partie est maintenant terminée!\n\nVotre score est de : "
+                           "243 Points.\nDésirez-vous sauver votre score ? @centre -> oui|"
+                           "MSG Impossible d'écrire le fichier « Scores.txt » : ") +
+                QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                QStringLiteral("|score 243, bag kept: yes"));
         EXPECT_EQ(readAll("Scores.txt"), old);
         EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"Scores.txt"});
     }

@@ -27,7 +27,8 @@ namespace {
 
 // The 102 tiles, sorted: 2 blanks, then A..Z in their counts.
 const QString FullBag = QStringLiteral(
-    "??AAAAAAAAABBCCDDDEEEEEEEEEEEEEEEFFGGHHIIIIIIIIJKLLLLLMMMNNNNNNOOOOOOPPQRRRRRRSSSSSSTTTTTTUUUUU"
+    "??"
+    "AAAAAAAAABBCCDDDEEEEEEEEEEEEEEEFFGGHHIIIIIIIIJKLLLLLMMMNNNNNNOOOOOOPPQRRRRRRSSSSSSTTTTTTUUUUU"
     "UVVWXYZ");
 
 [[noreturn]] void die(const QString& why) {
@@ -98,8 +99,8 @@ class Soak {
     Shown m_last;
     int m_queuedAnswers = 0;
     long long m_pointsSum = 0;
-    long long m_actions = 0, m_sessions = 0, m_games = 0, m_played = 0, m_refused = 0,
-              m_saves = 0, m_bagsEmptied = 0;
+    long long m_actions = 0, m_sessions = 0, m_games = 0, m_played = 0, m_refused = 0, m_saves = 0,
+              m_bagsEmptied = 0;
     int m_fruitless = 0;
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -237,7 +238,8 @@ class Soak {
                 m_printed = before;
                 return std::nullopt;
             }
-            if (line->startsWith(QStringLiteral("label8: ")) || *line == QStringLiteral("label8:")) {
+            if (line->startsWith(QStringLiteral("label8: ")) ||
+                *line == QStringLiteral("label8:")) {
                 s.label8 = line->mid(8);
                 break;
             }
@@ -277,7 +279,7 @@ class Soak {
                          .arg(r + 1)
                          .arg(s.picture[r], s.board[r]));
         }
-        // Every tile is on the board, on the rack or still in the bag, in the distribution's counts.
+        // Every tile is on the board, on the rack or in the bag, in the distribution's counts.
         if (s.drawn < 6 || s.drawn > 101 || s.edit1 != QString::number(s.drawn + 1))
             fail(QStringLiteral("drawn %1, counter %2").arg(s.drawn).arg(s.edit1));
         QString tiles = s.jai + m_gameBag.mid(s.drawn + 1);
@@ -290,7 +292,8 @@ class Soak {
                                 "of the game: %1")
                      .arg(tiles));
         // While the bag holds seven tiles or more the slots show the rack.
-        if (s.drawn <= 94 && countOf(QString(s.slotText).remove(QLatin1Char('.'))) != countOf(s.jai))
+        if (s.drawn <= 94 &&
+            countOf(QString(s.slotText).remove(QLatin1Char('.'))) != countOf(s.jai))
             fail(QStringLiteral("the slots show %1, the rack holds %2").arg(s.slotText, s.jai));
         if (s.slotText.size() != 7 || s.slotText.count(QLatin1Char('.')) > 7 - slotsShown(s.drawn))
             fail(QStringLiteral("slots %1 with %2 drawn").arg(s.slotText).arg(s.drawn));
@@ -299,7 +302,8 @@ class Soak {
             ++m_played;
             m_pointsSum += pointsIn(s.label8);
         } else if (s.moves != m_last.moves && s.moves != 0) {
-            fail(QStringLiteral("the move count went from %1 to %2").arg(m_last.moves).arg(s.moves));
+            fail(
+                QStringLiteral("the move count went from %1 to %2").arg(m_last.moves).arg(s.moves));
         } else if (played) {
             ++m_refused;
         }
@@ -309,9 +313,11 @@ class Soak {
             fail(QStringLiteral("score line '%1' for a score of %2").arg(s.label9).arg(s.score));
         // One score line per save.
         QFile scores(QDir(m_work).filePath(QStringLiteral("Scores.txt")));
-        const long long lines = scores.open(QIODevice::ReadOnly) ? scores.readAll().count("\r\n") : 0;
+        const long long lines =
+            scores.open(QIODevice::ReadOnly) ? scores.readAll().count("\r\n") : 0;
         if (lines != m_saves)
-            fail(QStringLiteral("Scores.txt holds %1 lines after %2 saves").arg(lines).arg(m_saves));
+            fail(
+                QStringLiteral("Scores.txt holds %1 lines after %2 saves").arg(lines).arg(m_saves));
         m_last = s;
     }
 
@@ -361,8 +367,9 @@ class Soak {
             else
                 send(chance(0.5) ? QStringLiteral("bg-press") : QStringLiteral("bg-move"));
         } else if (roll < 900) {
-            send(chance(0.5) ? QStringLiteral("erase")
-                             : QStringLiteral("press %1 %2").arg(pick(-50, 700)).arg(pick(-50, 700)));
+            send(chance(0.5)
+                     ? QStringLiteral("erase")
+                     : QStringLiteral("press %1 %2").arg(pick(-50, 700)).arg(pick(-50, 700)));
         } else if (roll < 910) {
             send(chance(0.5) ? QStringLiteral("help") : QStringLiteral("site"));
         } else if (roll < 911) {
