@@ -120,8 +120,9 @@ void check(const QString& line) {
     if (got.command != m.command || got.text != m.text || got.numbers[0] != m.numbers[0] ||
         got.numbers[1] != m.numbers[1] || got.yes != m.yes)
         std::abort();
-    // Written back and read again, a command is the same command.
-    if (!same(scenario::parseScriptLine(format(got)), got))
+    // Written back and read again, a command is the same command; but for a text that ends in
+    // CR, whose last CR would be read as part of a CR LF line end.
+    if (!got.text.endsWith(QLatin1Char('\r')) && !same(scenario::parseScriptLine(format(got)), got))
         std::abort();
 }
 
