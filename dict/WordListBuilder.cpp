@@ -1,9 +1,8 @@
 // Folding, filtering and writing of the dictionary files from a UTF-8 word list.
 #include "dict/WordListBuilder.h"
 
-#include "files/SafeFile.h"
-
 #include "dict/Lookup.h"
+#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
