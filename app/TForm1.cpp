@@ -561,7 +561,7 @@ void TForm1::setSlotTile(int slot, int tileIndex) {
 }
 
 QString TForm1::setSlotEmpty(int slot) {
-    QImage picture(QStringLiteral("00.bmp"));
+    const QImage picture = board::readPictureFile(QStringLiteral("00.bmp"));
     if (picture.isNull())
         return imageError(QStringLiteral("00.bmp"));
     m_emptySlot = picture.convertToFormat(QImage::Format_RGB32);
@@ -572,7 +572,7 @@ QString TForm1::setSlotEmpty(int slot) {
 }
 
 QString TForm1::reloadBoard() {
-    QImage picture(QStringLiteral("BrivanGrille.bmp"));
+    const QImage picture = board::readPictureFile(QStringLiteral("BrivanGrille.bmp"));
     if (picture.isNull() || picture.size() != QSize(board::BoardPixels, board::BoardPixels))
         return imageError(QStringLiteral("BrivanGrille.bmp"));
     m_board = picture.convertToFormat(QImage::Format_RGB32);

@@ -9,9 +9,13 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include <csignal>
 #include <exception>
 
 int main(int argc, char* argv[]) {
+    // Under a file-size limit a write past it would end the game on the spot; ignored, it fails
+    // like a full disk and the save reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));
     // The desktop matches the window to its menu entry and shows the same icon.

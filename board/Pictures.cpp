@@ -2,11 +2,15 @@
 #include "board/Pictures.h"
 
 #include "board/PremiumLayout.h"
+#include "files/SafeFile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QList>
@@ -14,7 +18,6 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
-#include <QSaveFile>
 #include <QtMath>
 
 #include <algorithm>
@@ -498,6 +501,14 @@ QImage toPaletteBitmap(const QImage& image) {
     return indexed;
 }
 
+QImage readPictureFile(const QString& path) {
+    QFile file;
+    if (!files::openRegularFile(file, path, PictureFileMaxBytes).isEmpty())
+        return {};
+    QImageReader reader(&file);
+    return reader.read();
+}
+
 bool writeGameFolderPictures(const QString& dir, QString* error) {
     auto fail = [error](const QString& why) {
         if (error)
@@ -508,17 +519,17 @@ bool writeGameFolderPictures(const QString& dir, QString* error) {
     if (!folder.exists())
         return fail(QStringLiteral("folder %1 does not exist").arg(dir));
 
-    // Through a save file so a game reading the folder never sees half a picture.
+    // Replaced in one step, so a game reading the folder never sees half a picture.
     auto write = [&](const QString& name, const QImage& picture, const char* format = "bmp") {
         const QString path = folder.filePath(name);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        QImageWriter writer(&file, format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
         if (!writer.write(qstrcmp(format, "bmp") == 0 ? toPaletteBitmap(picture) : picture))
             return fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
-        if (!file.commit())
-            return fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        if (const QString why = files::replaceFile(path, bytes); !why.isEmpty())
+            return fail(QStringLiteral("cannot write %1: %2").arg(path, why));
         return true;
     };
     return write(QStringLiteral("BrivanGrille.bmp"), drawEmptyBoard()) &&

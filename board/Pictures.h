@@ -41,6 +41,13 @@ QImage drawIcon(Icon icon, qreal dpr = 1);
 // The palette always has more than 16 entries so a BMP written from it is 8 bits per pixel.
 QImage toPaletteBitmap(const QImage& image);
 
+// Far above the game folder's pictures (the board bitmap is about 0.4 MB).
+inline constexpr qint64 PictureFileMaxBytes = 16 << 20;
+
+// The picture in the file at `path`; a null image when it is not a regular file of at most
+// PictureFileMaxBytes (a pipe or a device is never opened for reading) or cannot be decoded.
+QImage readPictureFile(const QString& path);
+
 // Writes dir/"BrivanGrille.bmp" (the empty board) and dir/"00.bmp" (the empty slot),
 // both 8-bit palette bitmaps, and dir/"BrivaneAide.png", the board of the help page. On failure
 // returns false and, when error is given, says why.

@@ -1,18 +1,15 @@
 // Building the word graph from sorted words (incremental minimisation) and walking it.
 #include "dict/Lexicon.h"
 
+#include "files/SafeFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace dict {
 
 namespace {
-
-// Far above the largest real word file (about 0.6 MB): anything bigger is not a word list.
-constexpr qint64 WordFileLimit = 64 << 20;
 
 // Daciuk's incremental construction for sorted words. Only the nodes along the previous word are
 // still open; each one left behind is frozen straight into the final edge layout, or replaced by
@@ -156,15 +153,15 @@ std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why
     words.reserve(400000);
     for (int length = 2; length <= 15; ++length) {
         // The same files, by the same names, as the lookups of a move.
+        // Read by the same rule as a lookup: a regular file of a sane size, or missing.
         const QString name = QDir(folder).filePath(dictionaryFileName(length).mid(3));
-        QFile file(name);
-        const QFileInfo info(name);
-        if (!info.isFile() || info.size() > WordFileLimit || !file.open(QIODevice::ReadOnly)) {
+        const std::optional<QByteArray> data = files::readRegularFile(name, WordFileMaxBytes, nullptr);
+        if (!data) {
             if (why)
                 *why = name;
             return nullptr;
         }
-        collectWords(file.readAll(), static_cast<std::size_t>(length), words);
+        collectWords(*data, static_cast<std::size_t>(length), words);
     }
     return fromWords(std::move(words));
 }

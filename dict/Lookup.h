@@ -11,8 +11,12 @@ enum class Lookup { Found, NotFound, Missing };
 // empty for any other length.
 QString dictionaryFileName(int length);
 
-// Scans the file at `path` for a line equal to `word`. Missing when the file does not exist or
-// cannot be read. Every call opens, scans and closes the file: nothing is kept between calls.
+// The largest word file read: a hundred times the largest real one (about 0.6 MB).
+inline constexpr qint64 WordFileMaxBytes = 64 << 20;
+
+// Scans the file at `path` for a line equal to `word`. Missing when the file does not exist,
+// is not a regular file, is larger than WordFileMaxBytes or cannot be read. Every call opens, scans
+// and closes the file: nothing is kept between calls.
 Lookup lookupInFile(const QString& path, const QString& word);
 
 // Looks `word` up in the dictionary file of its length under the current directory; NotFound

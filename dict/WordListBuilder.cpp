@@ -3,6 +3,7 @@
 
 #include "dict/Fold.h"
 #include "dict/Lookup.h"
+#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -342,8 +343,10 @@ bool writeWordLists(const WordLists& lists, const QString& outDir, QString* erro
         text.reserve(lists.byLength[length].size() * (length + 1));
         for (const QByteArray& word : lists.byLength[length])
             text.append(word).append('\n');
-        if (!file->open(QIODevice::WriteOnly) || file->write(text) != text.size())
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return fail(file->fileName() + QStringLiteral(": ") + file->errorString());
+        if (const QString why = files::writeAll(*file, text); !why.isEmpty())
+            return fail(file->fileName() + QStringLiteral(": ") + why);
         files.push_back(std::move(file));
     }
     for (const auto& file : files) {

@@ -1,11 +1,11 @@
 // Start-up, the bag and the rack draw, the end of the game and the score file.
 #include "game/Lifecycle.h"
 
+#include "files/SafeFile.h"
 #include "game/LetterTable.h"
+#include "game/ScoreFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <chrono>
@@ -174,35 +174,16 @@ void SpeedButton1Click(Context& c) {
 }
 
 QString appendScore(const QString& path, int score) {
-    QByteArray content;
+    QByteArray old;
     if (QFileInfo::exists(path)) {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            return QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-                .arg(path, in.errorString());
-        const QByteArray old = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return QStringLiteral("Impossible de lire le fichier « %1 » : %2")
-                .arg(path, in.errorString());
-        // Keep every line as it was; line ends become CR LF and a last line gets its end.
-        qsizetype start = 0;
-        while (start < old.size()) {
-            qsizetype end = start;
-            while (end < old.size() && old[end] != '\r' && old[end] != '\n')
-                ++end;
-            content += old.mid(start, end - start) + "\r\n";
-            if (end < old.size() && old[end] == '\r' && end + 1 < old.size() &&
-                old[end + 1] == '\n')
-                ++end;
-            start = end + 1;
-        }
+        QString why;
+        const auto read = files::readRegularFile(path, ScoreFileMaxBytes, &why);
+        if (!read)
+            return QStringLiteral("Impossible de lire le fichier « %1 » : %2").arg(path, why);
+        old = *read;
     }
-    content += QByteArray::number(score) + "\r\n";
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-        return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2")
-            .arg(path, out.errorString());
+    if (const QString why = files::replaceFile(path, scoreFileContent(old, score)); !why.isEmpty())
+        return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, why);
     return {};
 }
 

@@ -24,9 +24,13 @@ bool StartAnotherGame(Context& c);
 int slotsShown(int drawIndex);
 // The rack letters in alphabetical order, "?" first, duplicates kept.
 QString sortRackText(const QString& rack);
-// Append `score` as a last line of the score file, rewriting it whole and atomically.
-// Returns an error text, or an empty string on success.
+// Append `score` as a last line of the score file, rewriting it whole and atomically. Only a
+// regular file of at most ScoreFileMaxBytes is read. Returns the text of the error box, or an
+// empty string on success; on failure the file is as it was.
 QString appendScore(const QString& path, int score);
+
+// Far above any real score file (a line per saved game), small enough to read at once.
+inline constexpr qint64 ScoreFileMaxBytes = 16 << 20;
 
 inline const QString ScoreFileName = QStringLiteral("Scores.txt");
 inline constexpr QPoint EndQuestionPlace{768, 365};

@@ -7,6 +7,8 @@
 #   #! write PATH TEXT        write TEXT to PATH (\n, \r and \t escapes; nothing after PATH: empty)
 #   #! remove PATH            remove a file
 #   #! mkdir PATH             make a directory
+#   #! fifo PATH              make a named pipe (replacing any file there)
+#   #! link PATH TARGET       make a symbolic link to TARGET (replacing any file there)
 #   #! dump PATH              after the run, print PATH's content with escapes
 cmake_minimum_required(VERSION 3.25)
 
@@ -65,6 +67,15 @@ foreach(line IN LISTS directives)
     file(REMOVE "${WORK}/${path}")
   elseif(verb STREQUAL "mkdir")
     file(MAKE_DIRECTORY "${WORK}/${path}")
+  elseif(verb STREQUAL "fifo")
+    file(REMOVE "${WORK}/${path}")
+    execute_process(COMMAND mkfifo "${WORK}/${path}" RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+      message(FATAL_ERROR "RunScenario: cannot make the pipe ${path}")
+    endif()
+  elseif(verb STREQUAL "link")
+    file(REMOVE "${WORK}/${path}")
+    file(CREATE_LINK "${text}" "${WORK}/${path}" SYMBOLIC)
   elseif(verb STREQUAL "dump")
     list(APPEND dumps "${path}")
   elseif(NOT verb STREQUAL "realdict")

@@ -10,6 +10,7 @@ packages=(
   libqt6opengl6-dev     # Qt Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev does not pull in
   libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
   googletest libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev   # the libFuzzer targets (tools/fuzz.sh, a short run in test.sh)
   wfrench               # the French word list the dictionary is built from
   hunspell-fr-classical # its abbreviations and unit symbols are left out of the word list
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests

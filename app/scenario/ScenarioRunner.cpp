@@ -1,6 +1,7 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/TForm1.h"
 #include "finder/Finder.h"
+#include "app/scenario/Script.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -166,12 +167,6 @@ void printBest(app::TForm1& form, int count) {
     }
 }
 
-bool toNumber(const QString& word, int& value) {
-    bool ok = false;
-    value = word.toInt(&ok);
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -204,35 +199,22 @@ int main(int argc, char* argv[]) {
         ++dialogs.lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        const scenario::ScriptLine parsed = scenario::parseScriptLine(line);
+        if (parsed.kind == scenario::ScriptLine::Kind::Skip)
             continue;
-        const QString command = line.section(QLatin1Char(' '), 0, 0);
-        const QString rest = line.section(QLatin1Char(' '), 1);
-        const QStringList args = rest.isEmpty() ? QStringList() : rest.split(QLatin1Char(' '));
         auto bad = [&] { fail(dialogs.lineNumber, QStringLiteral("malformed line: ") + line); };
-        auto number = [&](int index, int low, int high) {
-            int value = 0;
-            if (index >= args.size() || !toNumber(args.at(index), value) || value < low ||
-                value > high)
-                bad();
-            return value;
-        };
-        auto exactly = [&](int count) {
-            if (args.size() != count)
-                bad();
-        };
+        if (parsed.kind == scenario::ScriptLine::Kind::Malformed)
+            bad();
+        const QString& command = parsed.command;
+        const auto [first, second] = parsed.numbers;
 
         if (command == QLatin1String("bag")) {
-            exactly(1);
-            if (!game::isFullBag(args.at(0)))
-                bad();
-            bag = args.at(0);
+            bag = parsed.text;
             if (form)
                 form->state().FixedBag = bag;
             continue;
         }
         if (command == QLatin1String("start")) {
-            exactly(0);
             if (form)
                 bad();
             form = std::make_unique<app::TForm1>(dialogs, QStringLiteral(BRIVANE_SITE_URL));
@@ -243,10 +225,7 @@ int main(int argc, char* argv[]) {
             continue;
         }
         if (command == QLatin1String("answer")) {
-            exactly(1);
-            if (args.at(0) != QLatin1String("oui") && args.at(0) != QLatin1String("non"))
-                bad();
-            dialogs.answers.push_back(args.at(0) == QLatin1String("oui"));
+            dialogs.answers.push_back(parsed.yes);
             continue;
         }
         if (!form)
@@ -259,66 +238,45 @@ int main(int argc, char* argv[]) {
         auto slot = [&](int k) { return form->control(QStringLiteral("Img%1").arg(7 + k)); };
         const QPointF slotCentre(22, 22);
         if (command == QLatin1String("type")) {
-            typeText(form->wordField(), line.mid(5));
+            typeText(form->wordField(), parsed.text);
         } else if (command == QLatin1String("erase")) {
-            exactly(0);
             click("SpeedButton4");
         } else if (command == QLatin1String("square")) {
-            exactly(2);
-            const int col = number(0, 1, 15);
-            const int row = number(1, 1, 15);
             mouse(form->control(QStringLiteral("Image1")), QEvent::MouseButtonPress,
-                  QPointF((col - 1) * 43 + 21, (row - 1) * 43 + 21));
+                  QPointF((first - 1) * 43 + 21, (second - 1) * 43 + 21));
         } else if (command == QLatin1String("press")) {
-            exactly(2);
-            const int x = number(0, -100000, 100000);
-            const int y = number(1, -100000, 100000);
-            mouse(form->control(QStringLiteral("Image1")), QEvent::MouseButtonPress, QPointF(x, y));
+            mouse(form->control(QStringLiteral("Image1")), QEvent::MouseButtonPress,
+                  QPointF(first, second));
         } else if (command == QLatin1String("placeh")) {
-            exactly(0);
             click("PlaceH");
         } else if (command == QLatin1String("placev")) {
-            exactly(0);
             click("PlaceV");
         } else if (command == QLatin1String("stop")) {
-            exactly(0);
             click("SpeedButton1");
         } else if (command == QLatin1String("show")) {
-            exactly(0);
             show(*form);
         } else if (command == QLatin1String("coach")) {
-            exactly(0);
             out << form->coachBlock() << '\n';
         } else if (command == QLatin1String("hint")) {
-            exactly(0);
             out << "HINT " << escaped(form->pressHint()) << '\n';
         } else if (command == QLatin1String("best")) {
-            exactly(1);
-            printBest(*form, number(0, 0, 1000000));
+            printBest(*form, first);
         } else if (command == QLatin1String("rack-press")) {
-            exactly(1);
-            mouse(slot(number(0, 1, 7)), QEvent::MouseButtonPress, slotCentre);
+            mouse(slot(first), QEvent::MouseButtonPress, slotCentre);
         } else if (command == QLatin1String("rack-release")) {
-            exactly(1);
-            mouse(slot(number(0, 1, 7)), QEvent::MouseButtonRelease, slotCentre);
+            mouse(slot(first), QEvent::MouseButtonRelease, slotCentre);
         } else if (command == QLatin1String("rack-move")) {
-            exactly(1);
-            mouse(slot(number(0, 1, 7)), QEvent::MouseMove, slotCentre);
+            mouse(slot(first), QEvent::MouseMove, slotCentre);
         } else if (command == QLatin1String("bg-press")) {
-            exactly(0);
             mouse(form->control(QStringLiteral("Image2")), QEvent::MouseButtonPress,
                   QPointF(5, 140));
         } else if (command == QLatin1String("bg-move")) {
-            exactly(0);
             mouse(form->control(QStringLiteral("Image2")), QEvent::MouseMove, QPointF(5, 140));
         } else if (command == QLatin1String("quit")) {
-            exactly(0);
             click("BB3");
         } else if (command == QLatin1String("help")) {
-            exactly(0);
             click("BA00");
         } else if (command == QLatin1String("site")) {
-            exactly(0);
             click("BI0");
         } else {
             bad();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -236,13 +238,31 @@ TEST(GameFolderPictures, EightBitBitmapsThatReadBackExactly) {
 
     const QString boardPath = dir.filePath(QStringLiteral("BrivanGrille.bmp"));
     EXPECT_EQ(bitsPerPixel(boardPath), 8);
-    const QImage board(boardPath);
+    const QImage board = board::readPictureFile(boardPath);
     EXPECT_EQ(board.format(), QImage::Format_Indexed8);
     expectBoardLooks(board);
 
     const QString slotPath = dir.filePath(QStringLiteral("00.bmp"));
     EXPECT_EQ(bitsPerPixel(slotPath), 8);
-    EXPECT_TRUE(QImage(slotPath).convertToFormat(QImage::Format_RGB32) == board::drawEmptySlot());
+    EXPECT_TRUE(board::readPictureFile(slotPath).convertToFormat(QImage::Format_RGB32) ==
+                board::drawEmptySlot());
+}
+
+// A pipe, a device or a huge file in place of a picture reads as no picture, at once.
+TEST(GameFolderPictures, OnlyRegularFilesOfASaneSizeAreRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("00.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("BrivanGrille.bmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString huge = dir.filePath(QStringLiteral("huge.bmp"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(board::PictureFileMaxBytes + 1));
+    file.close();
+    for (const QString& path : {pipe, zero, huge, dir.filePath(QStringLiteral("none.bmp"))})
+        EXPECT_TRUE(board::readPictureFile(path).isNull()) << path.toStdString();
 }
 
 TEST(GameFolderPictures, MissingFolderIsReported) {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -129,6 +131,30 @@ TEST(Lookup, AbsentFileOrFolderInItsPlaceIsMissing) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.dat")));
     EXPECT_EQ(dict::lookupInFile(dir.filePath(QStringLiteral("folder.dat")), QStringLiteral("RUE")),
               Lookup::Missing);
+}
+
+// Opening a pipe must not wait, reading a device must not run on, and a sparse file of gigabytes
+// must not be scanned: each counts as missing.
+TEST(Lookup, SpecialOrHugeFileInItsPlaceIsMissing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("Mo2.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("Mo3.dat"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString sparse = dir.filePath(QStringLiteral("Mo4.dat"));
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RUES\n");
+    ASSERT_TRUE(file.resize(8LL << 30));
+    file.close();
+    for (const QString& path : {pipe, zero, sparse})
+        EXPECT_EQ(dict::lookupInFile(path, QStringLiteral("RUES")), Lookup::Missing)
+            << path.toStdString();
+
+    // Up to the cap the file is read, however it is padded.
+    ASSERT_TRUE(file.resize(dict::WordFileMaxBytes));
+    EXPECT_EQ(dict::lookupInFile(sparse, QStringLiteral("RUES")), Lookup::Found);
 }
 
 TEST(Lookup, FileWithoutReadRightIsMissing) {

@@ -1,6 +1,8 @@
 // Letter table, bag, rack draw, end of bag and score file.
 #include "game/Lifecycle.h"
+#include "files/tests/LimitedChild.h"
 #include "game/LetterTable.h"
+#include "game/ScoreFile.h"
 #include "game/tests/FakePorts.h"
 
 #include <QDir>
@@ -8,6 +10,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 using namespace game;
 using testing_support::bagStartingWith;
@@ -290,4 +297,68 @@ TEST_F(StopFixture, UnreadableBoardPictureKeepsTheGame) {
     EXPECT_EQ(s.Score, 12);
     EXPECT_EQ(s.Label8, "l8");
     EXPECT_EQ(s.Edit1, "7");
+}
+
+TEST(ScoreFile, EveryOldLineIsKeptAndTheScoreComesLast) {
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"", "42\r\n"},
+        {"187\r\n0\r\n", "187\r\n0\r\n42\r\n"},
+        {"187\n0", "187\r\n0\r\n42\r\n"},
+        {"a\rb\r\n\r\n", "a\r\nb\r\n\r\n42\r\n"},
+        {"\n", "\r\n42\r\n"},
+        {QByteArray("x\0y\r", 4), QByteArray("x\0y\r\n42\r\n", 9)},
+    };
+    for (const auto& [old, expected] : cases)
+        EXPECT_EQ(scoreFileContent(old, 42), expected) << old.toStdString();
+}
+
+// A full disk: the stop command shows the system's reason and ends before the new-game question;
+// the score file keeps every byte it had, and the game goes on.
+TEST_F(StopFixture, FullDiskKeepsTheScoreFileAndEndsTheStop) {
+    const QByteArray old = "187\r\n0\r\n";
+    for (const rlim_t limit : {rlim_t(0), rlim_t(old.size())}) {
+        SCOPED_TRACE(limit);
+        QFile f("Scores.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+        f.close();
+        s.Score = 243;
+        const QStringList bag = s.Lettres;
+        const QByteArray outcome = testing_support::runWithFileSizeLimit(limit, [&] {
+            dialogs.log.clear();
+            dialogs.answers = {true, true};
+            SpeedButton1Click(c);
+            dialogs.log << QStringLiteral("score %1, bag kept: %2")
+                               .arg(s.Score)
+                               .arg(s.Lettres == bag ? "yes" : "no");
+            return dialogs.log.join(QLatin1Char('|')).toUtf8();
+        });
+        EXPECT_EQ(
+            QString::fromUtf8(outcome),
+            QStringLiteral("ASK Cette partie est maintenant terminée!\n\nVotre score est de : "
+                           "243 Points.\nDésirez-vous sauver votre score ? @centre -> oui|"
+                           "MSG Impossible d'écrire le fichier « Scores.txt » : ") +
+                QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                QStringLiteral("|score 243, bag kept: yes"));
+        EXPECT_EQ(readAll("Scores.txt"), old);
+        EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"Scores.txt"});
+    }
+}
+
+// A pipe or a device in place of the score file is an unreadable file: no wait, no endless read.
+TEST_F(StopFixture, SpecialScoreFileIsUnreadable) {
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    for (const char* target : {"pipe", "/dev/zero"}) {
+        SCOPED_TRACE(target);
+        QFile::remove("Scores.txt");
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(target), "Scores.txt"));
+        dialogs.log.clear();
+        dialogs.answers = {true};
+        s.Score = 5;
+        SpeedButton1Click(c);
+        EXPECT_EQ(dialogs.log.value(1),
+                  "MSG Impossible de lire le fichier « Scores.txt » : not a regular file");
+        EXPECT_EQ(dialogs.log.size(), 2);
+        EXPECT_EQ(s.Score, 5);
+    }
 }

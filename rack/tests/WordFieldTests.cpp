@@ -46,6 +46,11 @@ const TypingCase typingCases[] = {
     {u"😀😀😀😀😀😀😀", 14, u"😀😀😀😀😀😀😀", 14},
     {u"😀😀😀😀😀😀😀a", 15, u"😀😀😀😀😀😀😀A", 15},
     {u"😀😀😀😀😀😀😀😀", 16, nullptr, 0},
+    // A lone half of a pair passes as it is, wherever it stands (\x62 is b, \x42 B).
+    {u"\xd800\x62\xd800\x63", 4, u"\xd800\x42\xd800\x43", 4},
+    {u"\xdc00\xd800\xd800\x61", 2, u"\xdc00\xd800\xd800\x41", 2},
+    // A cursor between the halves of a pair stays there.
+    {u"a\U00010428", 2, u"A\U00010400", 2},
 };
 
 void PrintTo(const TypingCase& c, std::ostream* os) {

@@ -1,0 +1,121 @@
+// Reading and writing the game's own files so that nothing blocks, nothing grows without bound
+// and no failure passes unseen.
+#include "files/SafeFile.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString tooLarge(qint64 maxBytes) {
+    return QStringLiteral("file too large (more than %1 bytes)").arg(maxBytes);
+}
+
+} // namespace
+
+QString openRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return systemError(errno);
+    // The kind and size of what was opened, not of what the name pointed to a moment before.
+    struct stat info {};
+    QString refusal;
+    if (::fstat(fd, &info) != 0)
+        refusal = systemError(errno);
+    else if (S_ISDIR(info.st_mode))
+        refusal = QIODevice::tr("file to open is a directory"); // Qt's own words for it
+    else if (!S_ISREG(info.st_mode))
+        refusal = QStringLiteral("not a regular file");
+    else if (info.st_size > maxBytes)
+        refusal = tooLarge(maxBytes);
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        return refusal;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = file.errorString();
+        ::close(fd);
+        return why;
+    }
+    return {};
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QFile file;
+    if (const QString why = openRegularFile(file, path, maxBytes); !why.isEmpty())
+        return fail(why);
+    // The file may grow after its size was taken: the cap holds for what is read.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 got = file.read(chunk, sizeof chunk);
+        if (got < 0)
+            return fail(file.errorString());
+        if (got == 0)
+            return bytes;
+        if (bytes.size() + got > maxBytes)
+            return fail(tooLarge(maxBytes));
+        bytes.append(chunk, got);
+    }
+}
+
+QString writeAll(QFileDevice& out, const QByteArray& content) {
+    // A write that fills the disk part-way reports the bytes it wrote and no error; the next one
+    // brings the system's reason.
+    qint64 done = 0;
+    while (done < content.size()) {
+        errno = 0;
+        const qint64 n = out.write(content.constData() + done, content.size() - done);
+        if (n <= 0)
+            return out.error() != QFileDevice::NoError ? out.errorString()
+                                                       : systemError(errno ? errno : EIO);
+        done += n;
+    }
+    return {};
+}
+
+QString replaceFile(const QString& path, const QByteArray& content) {
+    QSaveFile out(path);
+    // Buffered, Qt 6.4's QSaveFile misses a failure to flush its buffer in commit() and renames
+    // the short temporary file over the old one. Unbuffered, every write fails where it fails.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return out.errorString();
+    auto cancel = [&out](const QString& why) {
+        out.cancelWriting();
+        return why;
+    };
+    if (const QString why = writeAll(out, content); !why.isEmpty())
+        return cancel(why);
+    // Some file systems report a lack of space only when the data reach the disk: before the
+    // rename, so that the old file survives that too.
+    if (::fsync(out.handle()) != 0)
+        return cancel(systemError(errno));
+    if (!out.commit())
+        return out.errorString();
+    return {};
+}
+
+} // namespace files
