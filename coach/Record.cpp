@@ -2,13 +2,13 @@
 #include "coach/Record.h"
 
 #include "coach/Texts.h"
+#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -18,6 +18,8 @@ namespace coach {
 namespace {
 
 constexpr int FormatVersion = 1;
+// Far above any real game (a few kilobytes).
+constexpr qint64 RecordMaxBytes = 16 << 20;
 const QString Extension = QStringLiteral(".jsonl");
 
 QString endName(GameEnd end) {
@@ -38,39 +40,6 @@ QByteArray line(const QJsonObject& object) {
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// The reason in French, the system's own words after it.
-QString reasonOf(const QFileDevice& file) {
-    QString what;
-    switch (file.error()) {
-    case QFileDevice::ReadError:
-        what = QStringLiteral("lecture impossible");
-        break;
-    case QFileDevice::WriteError:
-        what = QStringLiteral("écriture impossible");
-        break;
-    case QFileDevice::ResourceError:
-        what = QStringLiteral("disque plein ou ressource épuisée");
-        break;
-    case QFileDevice::OpenError:
-        what = QStringLiteral("ouverture impossible");
-        break;
-    case QFileDevice::PermissionsError:
-        what = QStringLiteral("accès refusé");
-        break;
-    case QFileDevice::RenameError:
-        what = QStringLiteral("le fichier ne peut pas être remplacé");
-        break;
-    case QFileDevice::NoError:
-        // A short write reports no error of its own.
-        return QStringLiteral("écriture incomplète (disque plein ?)");
-    default:
-        what = QStringLiteral("erreur de fichier");
-        break;
-    }
-    const QString system = file.errorString();
-    return system.isEmpty() ? what : QStringLiteral("%1 (%2)").arg(what, system);
 }
 
 } // namespace
@@ -236,18 +205,9 @@ QString RecordStore::save(const QString& fileName, const GameRecord& game) const
         return fail(QStringLiteral("le dossier « %1 » ne peut pas être créé").arg(shown(m_folder)));
 
     const QByteArray text = toJsonLines(game);
-    QSaveFile file(path);
-    // Unbuffered, so that a failed write shows in write() itself: commit() would rename a
-    // temporary file whose last buffered bytes never reached the disk.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(reasonOf(file));
-    if (file.write(text) != text.size() || !file.flush()) {
-        const QString reason = reasonOf(file);
-        file.cancelWriting();
+    // Every failed write is seen before the old record is replaced.
+    if (const QString reason = files::replaceFile(path, text); !reason.isEmpty())
         return fail(reason);
-    }
-    if (!file.commit())
-        return fail(reasonOf(file));
     return {};
 }
 
@@ -264,22 +224,18 @@ RecordStore::ReadResult RecordStore::readAll() const {
         auto error = [&path](const QString& reason) {
             return QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
         };
-        QFile file(path);
         if (QFileInfo(path).isDir()) {
             result.errors << error(QStringLiteral("c'est un dossier"));
             continue;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.errors << error(reasonOf(file));
-            continue;
-        }
-        const QByteArray text = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            result.errors << error(reasonOf(file));
-            continue;
-        }
+        // A pipe or a device in the folder must not stall the chart: regular files only.
         QString reason;
-        auto game = fromJsonLines(text, &reason);
+        const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
+        if (!text) {
+            result.errors << error(reason);
+            continue;
+        }
+        auto game = fromJsonLines(*text, &reason);
         if (!game) {
             result.errors << error(reason);
             continue;
