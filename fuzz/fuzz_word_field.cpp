@@ -19,7 +19,8 @@ struct Expected {
 
 // Each character (a surrogate pair as one) becomes its own upper case, folded as the word lists
 // fold it (É to E, Œ to OE), a letter with the accents typed after it; the cursor stays after
-// the same characters. A cursor between the halves of a pair keeps the lone half before it.
+// the same characters. A cursor inside a group (between the halves of a pair, or between a
+// letter and its accents) stays within what the group became.
 Expected model(const QString& proposed, int cursor) {
     const qsizetype at = std::clamp<qsizetype>(cursor, 0, proposed.size());
     Expected e;
@@ -34,7 +35,7 @@ Expected model(const QString& proposed, int cursor) {
         if (i + n <= at)
             e.cursor += int(upper.size());
         else if (i < at)
-            e.cursor += int(at - i);
+            e.cursor += int(std::min<qsizetype>(at - i, upper.size()));
         e.text += upper;
         i += n;
     }

@@ -37,7 +37,7 @@ std::optional<WordFieldInput> wordFieldInput(const QString& proposed, int cursor
         if (i + n <= at)
             result.cursor += int(upper.size());
         else if (i < at)
-            result.cursor += int(at - i);
+            result.cursor += int(std::min<qsizetype>(at - i, upper.size()));
         i += n;
     }
     return result;
