@@ -755,6 +755,8 @@ void TForm1::rememberCoachWindow() {
 void TForm1::toggleCoach() {
     if (!m_coachWindow) {
         m_coachWindow = std::make_unique<CoachWindow>();
+        // Closing the game ends the program, even with the coach's window still open.
+        m_coachWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_coachWindow.get(), &CoachWindow::hintRequested, this, [this] { pressHint(); });
         bool placed = false;
         if (m_rememberCoach) {
