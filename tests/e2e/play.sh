@@ -592,6 +592,13 @@ say "score $expected_score saved with CR LF, game ended with status 0"
 step="quit box"
 start_game
 wait_for "the first rack was dealt" 20 rack_dealt
+# With the coach's window open too: quitting the game must still end the program. A click in
+# the word field first gives the new window the keyboard.
+click $(cmds 150 88)
+xdotool key F2 || fail "xdotool could not press F2"
+wait_for "the coach window opened on F2" 15 coach_open
+# On this small screen it stands over the quit button: move it aside first.
+xdotool windowmove "$(coach_window)" 0 300 || fail "xdotool could not move the coach window"
 click $(info 442 28)
 wait_for "the quit box opened at (804,460)" 15 box_at 804 460
 answer_box alt+n
