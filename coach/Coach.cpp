@@ -42,6 +42,14 @@ PastGame pastOf(const GameRecord& game) {
 Coach::Coach(const RecordStore& store)
     : m_store(store), m_unseen(unseenTiles(game::Board{}, game::Board{}, QString())) {}
 
+void Coach::awaitPosition() {
+    // A new position: its moves are not known yet, and the hint starts again.
+    m_position = Position::Pending;
+    m_positionMoves.clear();
+    m_hintSteps = 0;
+    m_hintText.clear();
+}
+
 void Coach::newGame(const QDateTime& started) {
     if (m_gameOpen && !m_closed)
         closeCurrentIntoHistory();
@@ -50,10 +58,7 @@ void Coach::newGame(const QDateTime& started) {
     m_fileName.clear();
     m_gameOpen = true;
     m_closed = false;
-    m_position = Position::Pending;
-    m_positionMoves.clear();
-    m_hintSteps = 0;
-    m_hintText.clear();
+    awaitPosition();
     m_lastPlayed.reset();
     m_lastPositionMoves.clear();
 }
@@ -92,10 +97,7 @@ void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid,
 
     m_lastPlayed = played;
     m_lastPositionMoves = positionMoves;
-    m_position = Position::Pending;
-    m_positionMoves.clear();
-    m_hintSteps = 0;
-    m_hintText.clear();
+    awaitPosition();
     save();
 }
 

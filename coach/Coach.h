@@ -118,6 +118,7 @@ class Coach {
     enum class Position { Pending, Known, Unavailable };
 
     void save();
+    void awaitPosition();
     void report(const QString& key, const QString& error);
     void closeCurrentIntoHistory();
     QString summaryOf(const GameRecord& game) const;
