@@ -362,28 +362,49 @@ class Generator {
 
 std::vector<Play> Finder::allMoves(const move::Position& position) const {
     std::vector<Play> plays;
-    plays.reserve(4096);
+    plays.reserve(1 << 15); // room for the busiest positions: no copy while generating
     Generator(m_lexicon, position, plays).run();
-    // One 128-bit key per move in the finder's order: points (highest first), the word (5 bits
-    // a letter, a shorter word before its extensions), horizontal first, row, column.
-    __extension__ typedef unsigned __int128 Key;
-    std::vector<std::pair<Key, std::uint32_t>> keys(plays.size());
+    // The finder's order: points first (highest first), by one counting pass over the points;
+    // then, among equal points, the word (5 bits a letter, a shorter word before its
+    // extensions), horizontal first, row and column, packed into two 64-bit halves.
+    struct Key {
+        std::uint64_t word = 0; // letters 1..10
+        std::uint64_t rest = 0; // letters 11..15, direction, row, column
+        std::uint32_t index = 0;
+    };
+    static constexpr int MaxPoints = 4095;
+    std::vector<std::uint32_t> start(MaxPoints + 2, 0);
+    auto bucketOf = [](const Play& p) { return MaxPoints - std::clamp(p.points, 0, MaxPoints); };
+    for (const Play& p : plays)
+        ++start[std::size_t(bucketOf(p)) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<Key> keys(plays.size());
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < plays.size(); ++i) {
         const Play& p = plays[i];
-        Key k = static_cast<Key>(4095 - std::min(p.points, 4095));
-        for (int j = 0; j < 15; ++j)
-            k = (k << 5) | (j < p.length ? static_cast<unsigned>(p.letters[j] - 'A' + 1) : 0u);
-        k = (k << 1) | (p.horizontal ? 0u : 1u);
-        k = (k << 4) | p.row;
-        k = (k << 4) | p.col;
-        keys[i] = {k, static_cast<std::uint32_t>(i)};
+        auto letter = [&p](int j) -> std::uint64_t {
+            return j < p.length ? std::uint64_t(p.letters[std::size_t(j)] - 'A' + 1) : 0;
+        };
+        Key k;
+        for (int j = 0; j < 10; ++j)
+            k.word = (k.word << 5) | letter(j);
+        for (int j = 10; j < 15; ++j)
+            k.rest = (k.rest << 5) | letter(j);
+        k.rest = (((k.rest << 1 | (p.horizontal ? 0u : 1u)) << 4 | p.row) << 4) | p.col;
+        k.index = static_cast<std::uint32_t>(i);
+        keys[next[std::size_t(bucketOf(p))]++] = k;
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t b = 0; b + 1 < start.size(); ++b)
+        if (start[b + 1] - start[b] > 1)
+            std::sort(keys.begin() + start[b], keys.begin() + start[b + 1],
+                      [](const Key& x, const Key& y) {
+                          return x.word != y.word ? x.word < y.word : x.rest < y.rest;
+                      });
     std::vector<Play> sorted;
     sorted.reserve(plays.size());
-    for (const auto& k : keys)
-        sorted.push_back(plays[k.second]);
+    for (const Key& k : keys)
+        sorted.push_back(plays[k.index]);
     return sorted;
 }
 
