@@ -67,8 +67,6 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void rememberCoachWindow();
     QString coachBlock();
     QString pressHint();
-    coach::Coach& coach() { return *m_coach; }
-    coach::Analyst* analyst() { return m_analyst.get(); }
 
     // game::GameEvents
     void moveCommitted(const game::CommittedMove& move) override;
