@@ -360,7 +360,8 @@ class Generator {
 
 } // namespace
 
-std::vector<Play> Finder::allMoves(const move::Position& position) const {
+std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules rules) const {
+    (void)rules; // club rules: not generated yet, the own rules stand in
     std::vector<Play> plays;
     plays.reserve(1 << 15); // room for the busiest positions: no copy while generating
     Generator(m_lexicon, position, plays).run();

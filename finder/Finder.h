@@ -31,7 +31,9 @@ class Finder {
 
     // Every move the click would commit in `position` (first move or later), with the points it
     // would score, in the finder's order.
-    std::vector<Play> allMoves(const move::Position& position) const;
+    // Under club rules each choice of blanks is its own play.
+    std::vector<Play> allMoves(const move::Position& position,
+                               move::Rules rules = move::Rules::own()) const;
 
     static Move toMove(const Play& play);
     // The candidate the click would be given for `play`.

@@ -65,7 +65,9 @@ Position Position::of(const game::GameState& s) {
     return p;
 }
 
-Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordList& words) {
+Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordList& words,
+                 Rules rules) {
+    (void)rules; // club rules: not judged yet, the own rules stand in
     Verdict v;
     const QString& word = cand.word;
     const int length = static_cast<int>(word.size());

@@ -5,6 +5,7 @@
 #include "dict/WordList.h"
 #include "game/Direction.h"
 #include "game/GameState.h"
+#include "move/Rules.h"
 
 #include <array>
 #include <vector>
@@ -23,6 +24,8 @@ struct Position {
 };
 
 struct Candidate {
+    // The word whole, letters on the board included; under club rules a new letter in lower case
+    // is a blank standing for it.
     QString word;
     game::Square start;
     game::Direction direction = game::Direction::horizontal();
@@ -75,6 +78,6 @@ struct Verdict {
 };
 
 Verdict evaluate(const Position& position, const Candidate& candidate,
-                 const dict::WordList& words);
+                 const dict::WordList& words, Rules rules = Rules::own());
 
 } // namespace move
