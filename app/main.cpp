@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 #include <csignal>
 #include <exception>
@@ -20,10 +21,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Brivane"));
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(board::drawAppIcon(size)));
-    QApplication::setWindowIcon(icon);
     try {
         app::QtDialogs dialogs;
         app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));
@@ -37,6 +34,14 @@ int main(int argc, char* argv[]) {
         }
         form.rememberCoachWindow();
         form.show();
+        // Drawn once the window is up: the icon is not needed to show it, and its seven sizes
+        // would hold the window back.
+        QTimer::singleShot(0, [] {
+            QIcon icon;
+            for (const int size : {16, 24, 32, 48, 64, 128, 256})
+                icon.addPixmap(QPixmap::fromImage(board::drawAppIcon(size)));
+            QApplication::setWindowIcon(icon);
+        });
         QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Brivane"),

@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+#include <cstdio>
 // Every picture the game shows, drawn by code: board, tiles, rack, slot, button icons.
 #include "board/Pictures.h"
 
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace board {
 
@@ -199,16 +202,40 @@ QImage drawDirectionIcon(bool horizontal, qreal dpr) {
 // Each device pixel takes the grain at its place in logical pixels.
 QImage woodTexture(QSize size, QColor base, qreal dpr) {
     QImage wood = canvas(size.width(), size.height(), dpr, QImage::Format_RGB32);
+    // The grain is a sum of waves in x and y; the sines of sums are taken apart into sines and
+    // cosines of each coordinate, worked out once per column and once per row, so that a pixel
+    // needs one sine of its own (this picture is drawn while the window opens).
+    const int width = wood.width();
+    struct Wave {
+        double sin = 0;
+        double cos = 0;
+    };
+    auto wave = [](double angle) { return Wave{std::sin(angle), std::cos(angle)}; };
+    const auto columns = static_cast<std::size_t>(width);
+    std::vector<Wave> bend(columns), drift(columns), fibre(columns);
+    for (int column = 0; column < width; ++column) {
+        const double x = column / dpr;
+        bend[std::size_t(column)] = wave(x * 0.031);
+        drift[std::size_t(column)] = wave(x * 0.011);
+        fibre[std::size_t(column)] = wave(x * 0.9 + std::sin(x * 0.05));
+    }
     for (int row = 0; row < wood.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(wood.scanLine(row));
         const double y = row / dpr;
-        for (int column = 0; column < wood.width(); ++column) {
-            const double x = column / dpr;
-            const double t = y + 2.2 * std::sin(x * 0.031 + 1.7 * std::sin(y * 0.13)) +
-                             1.2 * std::sin(x * 0.011 + y * 0.07);
-            const double grain = std::pow(0.5 + 0.5 * std::sin(t * 0.75), 8);
-            const double fibre = 0.5 + 0.5 * std::sin(x * 0.9 + y * 4.7 + std::sin(x * 0.05));
-            const double shade = 1.0 - 0.3 * grain - 0.03 * fibre;
+        const Wave bendY = wave(1.7 * std::sin(y * 0.13));
+        const Wave driftY = wave(y * 0.07);
+        const Wave fibreY = wave(y * 4.7);
+        for (int column = 0; column < width; ++column) {
+            const std::size_t c = std::size_t(column);
+            const double t = y + 2.2 * (bend[c].sin * bendY.cos + bend[c].cos * bendY.sin) +
+                             1.2 * (drift[c].sin * driftY.cos + drift[c].cos * driftY.sin);
+            const double rise = 0.5 + 0.5 * std::sin(t * 0.75);
+            const double rise2 = rise * rise;
+            const double rise4 = rise2 * rise2;
+            const double grain = rise4 * rise4;
+            const double fibres =
+                0.5 + 0.5 * (fibre[c].sin * fibreY.cos + fibre[c].cos * fibreY.sin);
+            const double shade = 1.0 - 0.3 * grain - 0.03 * fibres;
             line[column] = qRgb(std::clamp(int(base.red() * shade), 0, 255),
                                 std::clamp(int(base.green() * shade), 0, 255),
                                 std::clamp(int(base.blue() * shade), 0, 255));
@@ -273,54 +300,97 @@ QImage drawTile(int index, qreal dpr) {
 }
 
 QImage drawTileStrip() {
+    std::array<QImage, TilePictureCount> tiles;
+    for (int i = 0; i < TilePictureCount; ++i)
+        tiles[std::size_t(i)] = drawTile(i);
+    return tileStripOf(tiles);
+}
+
+QImage tileStripOf(const std::array<QImage, TilePictureCount>& tiles) {
     QImage strip(TilePictureCount * SquareSize, SquareSize, QImage::Format_RGB32);
     QPainter p(&strip);
     for (int i = 0; i < TilePictureCount; ++i)
-        p.drawImage(i * SquareSize, 0, drawTile(i));
+        p.drawImage(i * SquareSize, 0, tiles[std::size_t(i)]);
     return strip;
 }
 
 QImage drawRackBackground(qreal dpr) {
     QImage rack = transparentImage(318, 149, dpr);
+    QElapsedTimer tt;
+    tt.start();
+    std::fprintf(stderr, "r1 %.2f\n", tt.nsecsElapsed() / 1e6);
     QPainter p(&rack);
+    std::fprintf(stderr, "r2 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setRenderHint(QPainter::Antialiasing);
+    std::fprintf(stderr, "r3 %.2f\n", tt.nsecsElapsed() / 1e6);
     const QImage wood = woodTexture(QSize(318, 149), QColor(190, 130, 72), dpr);
+    std::fprintf(stderr, "r4 %.2f\n", tt.nsecsElapsed() / 1e6);
     const QColor outline(78, 46, 20);
+    std::fprintf(stderr, "r5 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // The back board the tiles lean against; the panel above hides everything before y = 37.
     QPainterPath back;
+    std::fprintf(stderr, "r6 %.2f\n", tt.nsecsElapsed() / 1e6);
     back.addRoundedRect(QRectF(4.5, 50.5, 309, 90), 10, 10);
+    std::fprintf(stderr, "r7 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(QPen(outline, 1.5));
+    std::fprintf(stderr, "r8 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(wood);
+    std::fprintf(stderr, "r9 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(back);
+    std::fprintf(stderr, "r10 %.2f\n", tt.nsecsElapsed() / 1e6);
     QLinearGradient light(0, 50, 0, 140);
+    std::fprintf(stderr, "r11 %.2f\n", tt.nsecsElapsed() / 1e6);
     light.setColorAt(0, QColor(255, 235, 200, 70));
+    std::fprintf(stderr, "r12 %.2f\n", tt.nsecsElapsed() / 1e6);
     light.setColorAt(0.45, QColor(255, 235, 200, 0));
+    std::fprintf(stderr, "r13 %.2f\n", tt.nsecsElapsed() / 1e6);
     light.setColorAt(1, QColor(40, 20, 0, 90));
+    std::fprintf(stderr, "r14 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(Qt::NoPen);
+    std::fprintf(stderr, "r15 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(light);
+    std::fprintf(stderr, "r16 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(back);
+    std::fprintf(stderr, "r17 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // A carved line along the top of the back board.
     p.setPen(QPen(QColor(95, 58, 26), 1));
+    std::fprintf(stderr, "r18 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawLine(QPointF(16, 63.5), QPointF(302, 63.5));
+    std::fprintf(stderr, "r19 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(QPen(QColor(235, 190, 135), 1));
+    std::fprintf(stderr, "r20 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawLine(QPointF(16, 64.5), QPointF(302, 64.5));
+    std::fprintf(stderr, "r21 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // The ledge the tiles stand on: a lit top face and a darker front.
     QPainterPath ledge;
+    std::fprintf(stderr, "r22 %.2f\n", tt.nsecsElapsed() / 1e6);
     ledge.addRoundedRect(QRectF(0.5, 131.5, 317, 17), 4, 4);
+    std::fprintf(stderr, "r23 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(QPen(outline, 1.5));
+    std::fprintf(stderr, "r24 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(wood);
+    std::fprintf(stderr, "r25 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(ledge);
+    std::fprintf(stderr, "r26 %.2f\n", tt.nsecsElapsed() / 1e6);
     QLinearGradient face(0, 131, 0, 149);
+    std::fprintf(stderr, "r27 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(0, QColor(255, 240, 210, 110));
+    std::fprintf(stderr, "r28 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(0.3, QColor(255, 240, 210, 40));
+    std::fprintf(stderr, "r29 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(0.32, QColor(40, 20, 0, 60));
+    std::fprintf(stderr, "r30 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(1, QColor(40, 20, 0, 120));
+    std::fprintf(stderr, "r31 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(Qt::NoPen);
+    std::fprintf(stderr, "r32 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(face);
+    std::fprintf(stderr, "r33 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(ledge);
+    std::fprintf(stderr, "r34 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // Two brass pins at the ends of the ledge.
     for (const double x : {7.0, 311.0}) {

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
+
 namespace board {
 
 // Tile pictures: index 0 is the blank, 1..26 are A..Z.
@@ -21,6 +23,8 @@ QImage drawTile(int index, qreal dpr = 1);
 
 // The 1161 × 43 strip of the 27 tiles in index order, cell i at x = 43·i.
 QImage drawTileStrip();
+// The same strip from tiles already drawn.
+QImage tileStripOf(const std::array<QImage, TilePictureCount>& tiles);
 
 // The 318 × 149 rack holder (transparent around the wood); the seven 44 × 44 slots
 // stand on it at y = 91, x = 12 + 43·k.

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# How long the game takes to show its window, against a bare Qt Widgets window of the same size:
+# both started in turn on a private virtual X server, each run timed from the start of the
+# program to its mapped window (polled every 5 ms). Prints both medians and their ratio.
+# Usage: tools/startup-bench.sh [RUNS]   (default 5 runs of each)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [RUNS]" >&2; exit 2; }
+
+bash tools/build-release.sh >/dev/null
+game_dir="$PWD/build/release/Brivane"
+out="$PWD/build/startup-bench"
+mkdir -p "$out"
+# The yardstick and the probe are built here, with the game's compiler and Qt.
+gcc -O2 -o "$out/startup-probe" tools/startup/probe.c -lX11
+g++ -std=c++20 -O2 -fPIC -o "$out/bare-window" tools/startup/bare.cpp \
+  $(pkg-config --cflags --libs Qt6Widgets)
+
+# shellcheck source=x-session.sh
+source tools/x-session.sh
+trap x_cleanup EXIT
+x_start_server || { echo "startup-bench: could not start a virtual X server" >&2; exit 1; }
+# A fresh player: no settings, no records, so every run starts alike.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+
+game=()
+bare=()
+# One untimed start of each first, so that both find the libraries and fonts in the page cache.
+(cd "$game_dir" && "$out/startup-probe" ./brivane >/dev/null)
+"$out/startup-probe" "$out/bare-window" >/dev/null
+for ((i = 1; i <= runs; ++i)); do
+  game+=("$(cd "$game_dir" && "$out/startup-probe" ./brivane)")
+  bare+=("$("$out/startup-probe" "$out/bare-window")")
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+g=$(median "${game[@]}")
+b=$(median "${bare[@]}")
+echo "game window:  ${game[*]} ms  (median $g ms)"
+echo "bare window:  ${bare[*]} ms  (median $b ms)"
+awk -v g="$g" -v b="$b" 'BEGIN { printf "ratio: %.2f\n", g / b }'
