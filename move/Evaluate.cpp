@@ -3,7 +3,7 @@
 
 #include "dict/Check.h"
 #include "game/LetterTable.h"
-#include "move/PlaceWord.h"
+#include "move/RackTiles.h"
 #include "move/Scoring.h"
 
 #include <optional>
