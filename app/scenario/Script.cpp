@@ -11,7 +11,7 @@ namespace scenario {
 
 namespace {
 
-enum class Args { None, Bag, Answer, Square, Press, Slot, Count };
+enum class Args { None, Bag, Answer, Square, Press, Slot, Count, RuleSet };
 
 struct Syntax {
     const char* name;
@@ -26,6 +26,7 @@ constexpr Syntax Commands[] = {
     {"rack-move", Args::Slot}, {"bg-press", Args::None},   {"bg-move", Args::None},
     {"quit", Args::None},      {"help", Args::None},       {"site", Args::None},
     {"best", Args::Count},     {"coach", Args::None},      {"hint", Args::None},
+    {"rules", Args::RuleSet},
 };
 
 // A decimal number in [low, high]: an optional minus sign and digits, nothing else (QString's
@@ -103,6 +104,12 @@ ScriptLine parseScriptLine(QString line) {
         break;
     case Args::Count:
         ok = args.size() == 1 && readNumber(args.at(0), 0, 1000000, result.numbers[0]);
+        break;
+    case Args::RuleSet:
+        ok = args.size() == 1 &&
+             (args.at(0) == QLatin1String("own") || args.at(0) == QLatin1String("club"));
+        if (ok)
+            result.text = args.at(0);
         break;
     }
     if (ok)

@@ -15,7 +15,8 @@ struct ScriptLine {
     };
     Kind kind = Kind::Skip;
     QString command; // the first word: "bag", "start", "type", "square", ...
-    QString text;    // `type`: the rest of the line, spaces included; `bag`: its letters
+    QString text;    // `type`: the rest of the line, spaces included; `bag`: its letters; `rules`:
+                     // own or club
     std::array<int, 2> numbers{}; // `square C R`, `press X Y`; first only: `rack-* K`, `best N`
     bool yes = false;             // `answer oui`
 };
