@@ -2,30 +2,31 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
+#include "app/DuplicateWindow.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
 #include "board/Selection.h"
-#include "game/Lifecycle.h"
 #include "game/LetterTable.h"
+#include "game/Lifecycle.h"
 #include "move/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
-#include <QHelpEvent>
-#include <QSettings>
-#include <QShortcut>
-#include <QToolTip>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValidator>
 #include <QWindow>
 
@@ -142,8 +143,8 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     m_emptyBoard = m_board;
     clearLaidTiles();
 
-    m_coach = std::make_unique<coach::Coach>(
-        coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    m_coach =
+        std::make_unique<coach::Coach>(coach::RecordStore(coach::RecordStore::defaultDataFolder()));
 
     buildControls();
     refresh();
@@ -395,13 +396,27 @@ void TForm1::buildControls() {
     coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
     coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
     coachButton->setCursor(Qt::PointingHandCursor);
-    coachButton->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
-        " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
+    coachButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
+                       " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
     connect(coachButton, &QToolButton::clicked, this, [this] { toggleCoach(); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { toggleCoach(); });
+
+    // Duplicate training has a window of its own, from the button beside the coach's or F3.
+    auto* duplicateButton = new QToolButton(this);
+    duplicateButton->setObjectName(QStringLiteral("DuplicateButton"));
+    duplicateButton->setGeometry(914, 704, 124, 26);
+    duplicateButton->setText(QStringLiteral("Duplicate (F3)"));
+    duplicateButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie duplicate"));
+    duplicateButton->setFont(makeFont(Sans, 11, QFont::Bold));
+    duplicateButton->setCursor(Qt::PointingHandCursor);
+    duplicateButton->setStyleSheet(coachButton->styleSheet());
+    connect(duplicateButton, &QToolButton::clicked, this, [this] { openDuplicate(); });
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setContext(Qt::ApplicationShortcut);
+    connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
     Image1->installEventFilter(this);
 }
 
@@ -792,6 +807,26 @@ void TForm1::toggleCoach() {
         settings.setValue(QStringLiteral("coach/open"), open);
         settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
     }
+}
+
+void TForm1::openDuplicate() {
+    if (!m_duplicateWindow) {
+        m_duplicateWindow = std::make_unique<DuplicateWindow>(QDir::current().filePath("Os"));
+        // Closing the game ends the program, even with the duplicate window still open.
+        m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        const QByteArray geometry =
+            QSettings().value(QStringLiteral("duplicate/geometry")).toByteArray();
+        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry))
+            m_duplicateWindow->move(frameGeometry().topLeft() + QPoint(40, 40));
+    }
+    m_duplicateWindow->show();
+    m_duplicateWindow->raise();
+    m_duplicateWindow->activateWindow();
+    if (!m_duplicateWindow->game())
+        QTimer::singleShot(0, m_duplicateWindow.get(), [w = m_duplicateWindow.get()] {
+            if (!w->game())
+                w->askNewGame();
+        });
 }
 
 bool TForm1::boardToolTip(QHelpEvent* event) {

@@ -37,6 +37,8 @@ int main(int argc, char* argv[]) {
         }
         form.rememberCoachWindow();
         form.show();
+        if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
+            form.openDuplicate();
         QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Brivane"),
