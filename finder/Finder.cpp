@@ -33,8 +33,8 @@ struct Line {
     bool cross[17]{};         // empty square: a cross-word is formed there
     int crossBase[17]{};      // the cross-word's other letters, with their letter premiums
     int crossMult[17]{};
-    int occCross[17]{};   // occupied square: the points of the run across it (0: none)
-    bool occValid[17]{};  // occupied square: that run is a word, or there is none
+    int occCross[17]{};  // occupied square: the points of the run across it (0: none)
+    bool occValid[17]{}; // occupied square: that run is a word, or there is none
     bool anchor[17]{};
     int lf[17]{};
     int wf[17]{};
@@ -42,8 +42,8 @@ struct Line {
 
 class Generator {
   public:
-    Generator(const Lex& lex, const move::Position& pos, std::vector<Play>& out)
-        : m_lex(lex), m_edges(lex.edges()), m_out(out) {
+    Generator(const Lex& lex, const move::Position& pos, move::Rules rules, std::vector<Play>& out)
+        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules), m_club(rules.isClub()) {
         m_first = pos.firstMove;
         for (int c = 0; c < 17; ++c)
             for (int r = 0; r < 17; ++r) {
@@ -94,9 +94,7 @@ class Generator {
     }
     int colOf(int k, int offset = 0) const { return m_horizontal ? k : m_lineIndex + offset; }
     int rowOf(int k, int offset = 0) const { return m_horizontal ? m_lineIndex + offset : k; }
-    bool blankAt(int k, int offset) const {
-        return m_blank[colOf(k, offset)][rowOf(k, offset)];
-    }
+    bool blankAt(int k, int offset) const { return m_blank[colOf(k, offset)][rowOf(k, offset)]; }
     int pointsAt(int k, int offset) const {
         if (blankAt(k, offset))
             return 0;
@@ -104,6 +102,15 @@ class Generator {
     }
     int wordFactorAt(int k, int offset) const {
         return move::premiumsAt(colOf(k, offset), rowOf(k, offset)).word;
+    }
+    // Club rules: an old tile scores its face value, a blank nothing.
+    int faceValueAt(int k, int offset) const {
+        return blankAt(k, offset) ? 0 : m_value[at(k, offset)];
+    }
+    // The word multiplier after one more square: the click's steps under the own rules, a plain
+    // product under club rules.
+    int times(int multiplier, int wordFactor) const {
+        return m_club ? multiplier * wordFactor : updated(multiplier, wordFactor);
     }
 
     void prepare() {
@@ -116,7 +123,8 @@ class Generator {
         for (int k = 1; k <= 15; ++k) {
             const move::Premiums prem = move::premiumsAt(colOf(k), rowOf(k));
             L.lf[k] = prem.letter;
-            L.wf[k] = m_first ? 1 : prem.word;
+            // Club rules: the centre doubles like any double-word square, first move or not.
+            L.wf[k] = m_club && colOf(k) == 8 && rowOf(k) == 8 ? 2 : (m_first ? 1 : prem.word);
             L.cross[k] = false;
             L.occCross[k] = 0;
             L.occValid[k] = true;
@@ -138,13 +146,19 @@ class Generator {
             int down = 0;
             while (line + down + 1 <= 15 && at(k, down + 1) != 0)
                 ++down;
+            if (m_club && L.letter[k] != 0)
+                continue; // an old tile's run across is neither checked nor scored
             int base = 0;
-            int mult = updated(1, wordFactorAt(k, 0));
-            for (int i = 1; i <= up; ++i) {
+            int mult = m_club ? L.wf[k] : updated(1, wordFactorAt(k, 0));
+            for (int i = 1; m_club && i <= up; ++i)
+                base += faceValueAt(k, -i);
+            for (int i = 1; m_club && i <= down; ++i)
+                base += faceValueAt(k, i);
+            for (int i = 1; !m_club && i <= up; ++i) {
                 base += pointsAt(k, -i);
                 mult = updated(mult, wordFactorAt(k, -i));
             }
-            for (int i = 1; i <= down; ++i) {
+            for (int i = 1; !m_club && i <= down; ++i) {
                 base += pointsAt(k, i);
                 mult = updated(mult, wordFactorAt(k, i));
             }
@@ -212,8 +226,8 @@ class Generator {
                 m_wordBlank[len] = L.boardBlank[i];
                 m_wordNew[len] = false;
                 ++len;
-                sum += L.boardBlank[i] ? 0 : m_value[L.letter[i]] * L.lf[i];
-                mult = updated(mult, L.wf[i]);
+                sum += L.boardBlank[i] ? 0 : m_value[L.letter[i]] * (m_club ? 1 : L.lf[i]);
+                mult = m_club ? mult : updated(mult, L.wf[i]);
                 cross += L.occCross[i];
                 node = Lex::childOf(m_edges[e]);
             }
@@ -238,7 +252,7 @@ class Generator {
         for (int i = 0; i < len; ++i) {
             const int k = m_start + i;
             sum += m_wordBlank[i] ? 0 : m_value[m_word[i]] * L.lf[k];
-            mult = updated(mult, L.wf[k]);
+            mult = times(mult, L.wf[k]);
         }
         extend(m_anchor, node, len, sum, mult, 0, len);
         if (len >= limit || node == 0)
@@ -248,14 +262,15 @@ class Generator {
             const int x = Lex::letterOf(e);
             const std::uint32_t child = Lex::childOf(e);
             if (child != 0) {
-                int taken = m_rack[x] > 0 ? x : (m_rack[0] > 0 ? 0 : -1);
-                if (taken >= 0) {
-                    --m_rack[taken];
+                int taken[2];
+                const int n = tilesFor(x, taken);
+                for (int t = 0; t < n; ++t) {
+                    --m_rack[taken[t]];
                     m_word[len] = static_cast<std::uint8_t>(x);
-                    m_wordBlank[len] = taken == 0;
+                    m_wordBlank[len] = taken[t] == 0;
                     m_wordNew[len] = true;
                     leftPart(child, len + 1, limit);
-                    ++m_rack[taken];
+                    ++m_rack[taken[t]];
                 }
             }
             if (Lex::isLast(e))
@@ -277,8 +292,8 @@ class Generator {
             m_word[len] = static_cast<std::uint8_t>(x);
             m_wordBlank[len] = L.boardBlank[j];
             m_wordNew[len] = false;
-            const int sum2 = sum + (L.boardBlank[j] ? 0 : m_value[x] * L.lf[j]);
-            const int mult2 = updated(mult, L.wf[j]);
+            const int sum2 = sum + (L.boardBlank[j] ? 0 : m_value[x] * (m_club ? 1 : L.lf[j]));
+            const int mult2 = m_club ? mult : updated(mult, L.wf[j]);
             const int cross2 = cross + L.occCross[j];
             if (Lex::endsWord(m_edges[e]) && L.letter[j + 1] == 0)
                 record(len + 1, sum2, mult2, cross2, tiles);
@@ -292,23 +307,24 @@ class Generator {
             const Lex::Edge e = m_edges[i];
             const int x = Lex::letterOf(e);
             if (mask & (1u << (x - 1))) {
-                const int taken = m_rack[x] > 0 ? x : (m_rack[0] > 0 ? 0 : -1);
-                if (taken >= 0) {
-                    --m_rack[taken];
-                    const bool blank = taken == 0;
+                int taken[2];
+                const int n = tilesFor(x, taken);
+                for (int t = 0; t < n; ++t) {
+                    --m_rack[taken[t]];
+                    const bool blank = taken[t] == 0;
                     m_word[len] = static_cast<std::uint8_t>(x);
                     m_wordBlank[len] = blank;
                     m_wordNew[len] = true;
                     const int points = blank ? 0 : m_value[x] * L.lf[j];
                     const int sum2 = sum + points;
-                    const int mult2 = updated(mult, L.wf[j]);
+                    const int mult2 = times(mult, L.wf[j]);
                     const int cross2 =
                         L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
                     if (Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2)
                         record(len + 1, sum2, mult2, cross2, tiles + 1);
                     if (j < 15)
                         extend(j + 1, Lex::childOf(e), len + 1, sum2, mult2, cross2, tiles + 1);
-                    ++m_rack[taken];
+                    ++m_rack[taken[t]];
                 }
             }
             if (Lex::isLast(e))
@@ -316,12 +332,24 @@ class Generator {
         }
     }
 
+    // The tiles that can stand for letter x: under the own rules its own tile, or a blank when
+    // the rack holds none (as the click takes them); under club rules each that the rack holds.
+    int tilesFor(int x, int (&taken)[2]) const {
+        int n = 0;
+        if (m_rack[x] > 0)
+            taken[n++] = x;
+        if (m_rack[0] > 0 && (n == 0 || m_club))
+            taken[n++] = 0;
+        return n;
+    }
+
     void record(int len, int sum, int mult, int cross, int tiles) {
         if (m_first && len > 7)
             return;
         Play p;
-        p.points = m_first ? sum * 2 : cross + sum * mult;
-        if (tiles == m_rackSize)
+        p.rules = m_rules;
+        p.points = m_first && !m_club ? sum * 2 : cross + sum * mult;
+        if (m_club ? tiles == 7 : tiles == m_rackSize)
             p.points += move::FullRackBonus;
         p.horizontal = m_horizontal;
         p.col = static_cast<std::uint8_t>(m_horizontal ? m_start : m_lineIndex);
@@ -341,6 +369,8 @@ class Generator {
     const Lex& m_lex;
     const Lex::Edge* m_edges;
     std::vector<Play>& m_out;
+    const move::Rules m_rules;
+    const bool m_club;
     bool m_first = false;
     std::uint8_t m_grid[17][17]{};
     bool m_blank[17][17]{};
@@ -361,13 +391,13 @@ class Generator {
 } // namespace
 
 std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules rules) const {
-    (void)rules; // club rules: not generated yet, the own rules stand in
     std::vector<Play> plays;
     plays.reserve(1 << 15); // room for the busiest positions: no copy while generating
-    Generator(m_lexicon, position, plays).run();
+    Generator(m_lexicon, position, rules, plays).run();
     // The finder's order: points first (highest first), by one counting pass over the points;
     // then, among equal points, the word (5 bits a letter, a shorter word before its
-    // extensions), horizontal first, row and column, packed into two 64-bit halves.
+    // extensions), horizontal first, row and column, and last the blanks as written (a capital
+    // before a lower-case letter, from the first letter on), packed into two 64-bit halves.
     struct Key {
         std::uint64_t word = 0; // letters 1..10
         std::uint64_t rest = 0; // letters 11..15, direction, row, column
@@ -393,6 +423,10 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
         for (int j = 10; j < 15; ++j)
             k.rest = (k.rest << 5) | letter(j);
         k.rest = (((k.rest << 1 | (p.horizontal ? 0u : 1u)) << 4 | p.row) << 4) | p.col;
+        std::uint64_t written = 0;
+        for (int j = 0; j < 15; ++j)
+            written = (written << 1) | ((p.blanks >> j) & 1u);
+        k.rest = (k.rest << 15) | written;
         k.index = static_cast<std::uint32_t>(i);
         keys[next[std::size_t(bucketOf(p))]++] = k;
     }
@@ -425,7 +459,8 @@ Move Finder::toMove(const Play& play) {
 
 move::Candidate Finder::candidateOf(const Play& play) {
     move::Candidate c;
-    c.word = QString::fromLatin1(play.letters.data(), play.length);
+    c.word = play.rules.isClub() ? toMove(play).word
+                                 : QString::fromLatin1(play.letters.data(), play.length);
     c.start = {play.col, play.row};
     c.direction = play.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     return c;

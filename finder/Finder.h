@@ -20,8 +20,9 @@ struct Play {
     bool horizontal = true;
     std::uint8_t length = 0;
     std::uint8_t tilesLaid = 0;
-    std::uint16_t blanks = 0;   // bit p-1: a blank stands at position p (laid now or before)
-    std::uint16_t newTiles = 0; // bit p-1: position p takes a tile from the rack
+    move::Rules rules;              // the rules it was found under
+    std::uint16_t blanks = 0;       // bit p-1: a blank stands at position p (laid now or before)
+    std::uint16_t newTiles = 0;     // bit p-1: position p takes a tile from the rack
     std::array<char, 15> letters{}; // 'A'..'Z'
 };
 
@@ -36,7 +37,8 @@ class Finder {
                                move::Rules rules = move::Rules::own()) const;
 
     static Move toMove(const Play& play);
-    // The candidate the click would be given for `play`.
+    // The candidate the click would be given for `play`; under club rules its blanks are written
+    // in lower case, so that the evaluation judges exactly this choice of blanks.
     static move::Candidate candidateOf(const Play& play);
 
   private:

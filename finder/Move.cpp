@@ -14,7 +14,10 @@ bool comesBefore(const Move& a, const Move& b) {
         return a.horizontal;
     if (a.row != b.row)
         return a.row < b.row;
-    return a.col < b.col;
+    if (a.col != b.col)
+        return a.col < b.col;
+    // Club rules: blank choices of the same word apart, the word as written byte by byte.
+    return a.word < b.word;
 }
 
 } // namespace finder

@@ -19,7 +19,8 @@ struct Move {
 };
 
 // Points (highest first), then the word A–Z (a blank's letter as its capital), then horizontal
-// before vertical, then row, then column.
+// before vertical, then row, then column, then the word as written (a capital before a lower-case
+// letter: under club rules, the blank choices of one word and square).
 bool comesBefore(const Move& a, const Move& b);
 
 } // namespace finder

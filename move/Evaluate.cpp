@@ -6,6 +6,8 @@
 #include "move/PlaceWord.h"
 #include "move/Scoring.h"
 
+#include <optional>
+
 namespace move {
 
 using game::Direction;
@@ -53,6 +55,194 @@ bool isBlankAt(const Position& pos, Square q) {
     return game::isBlankMark(pos.SG2[q.col][q.row]);
 }
 
+// Club rules: the centre is a double-word square like any other.
+Premiums clubPremiumsAt(Square q) {
+    if (q.col == 8 && q.row == 8)
+        return {1, 2};
+    return premiumsAt(q.col, q.row);
+}
+
+// Club rules: the face value of a letter, nothing for a blank (an old tile's premium is spent).
+int clubValue(const Position& pos, QChar letter, bool blank) {
+    if (blank)
+        return 0;
+    const int value = game::letterValue(pos.letterTable, letter);
+    return value < 0 ? 0 : value;
+}
+
+// The word as the player writes it under club rules: a lower-case letter a..z stands for a blank
+// (on a new square), every other character is read as it is.
+struct WrittenWord {
+    QString letters;              // capitals where the player wrote a..z
+    std::array<bool, 16> lower{}; // position 1..15 written in lower case
+};
+
+WrittenWord readWritten(const QString& word) {
+    WrittenWord w;
+    w.letters = word;
+    for (qsizetype i = 0; i < word.size() && i < 15; ++i) {
+        const char16_t u = word.at(i).unicode();
+        if (u >= u'a' && u <= u'z') {
+            w.letters[i] = QChar(char16_t(u - u'a' + u'A'));
+            w.lower[std::size_t(i) + 1] = true;
+        }
+    }
+    return w;
+}
+
+// Club rules: the tiles the player names, a blank for each lower-case letter on a new square and
+// the letter's own tile for every other one; nothing when the rack does not hold them.
+std::optional<QString> takeNamedTiles(const QString& rack, const WrittenWord& w,
+                                      const QList<int>& positions) {
+    QString left = rack;
+    QString tiles;
+    for (int p : positions) {
+        const QChar tile = w.lower[std::size_t(p)] ? QChar(u'?') : w.letters.at(p - 1);
+        const qsizetype at = left.indexOf(tile);
+        if (at < 0)
+            return std::nullopt;
+        tiles += tile;
+        left.remove(at, 1);
+    }
+    return tiles;
+}
+
+Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::WordList& words) {
+    Verdict v;
+    const int length = static_cast<int>(cand.word.size());
+    const Direction d = cand.direction;
+    const Square start = cand.start;
+
+    if (length == 0)
+        return refused(v, Refusal::EmptyWord, EmptyWord);
+    if (length < 2 || length > (pos.firstMove ? 7 : 15))
+        return refused(v, Refusal::Length, pos.firstMove ? FirstLength : LaterLength, true);
+    const WrittenWord written = readWritten(cand.word);
+    const QString& word = written.letters;
+    switch (dict::checkPlayedWord(words, word)) {
+    case dict::Lookup::Found:
+        break;
+    case dict::Lookup::Missing:
+        v.missing.push_back({false, dict::dictionaryFileName(length)});
+        break;
+    case dict::Lookup::NotFound:
+        return refused(v, Refusal::UnknownWord, dict::UnknownWord, true);
+    }
+
+    QList<int> emptyPositions;
+    std::array<bool, 16> onBoard{};
+    if (pos.firstMove) {
+        for (int p = 1; p <= length; ++p)
+            emptyPositions << p;
+    } else {
+        const int first = d.start(start);
+        const int line = d.across(start);
+        const int last = first + length - 1;
+        auto lineAt = [&](int k) {
+            return (k >= 1 && k <= 15) ? pos.SG[d.at(start, k).col][d.at(start, k).row]
+                                       : QChar(u' ');
+        };
+        if (line < 1 || line > 15 || first < 1 || last > 15 || lineAt(first - 1) != u' ' ||
+            lineAt(last + 1) != u' ')
+            return refused(v, Refusal::Ends, LaterPlace);
+        bool overlap = false;
+        for (int p = 1; p <= length; ++p) {
+            const QChar there = lineAt(first + p - 1);
+            if (there == u' ')
+                emptyPositions << p;
+            else if (there != word.at(p - 1))
+                overlap = true;
+            else
+                onBoard[std::size_t(p)] = true;
+        }
+        if (overlap)
+            return refused(v, Refusal::Overlap, Overlap);
+    }
+    const std::optional<QString> tiles = takeNamedTiles(pos.rack, written, emptyPositions);
+    if (!tiles)
+        return refused(v, Refusal::Rack, NotOnRack, true);
+    if (pos.firstMove) {
+        const int along = d.start(start);
+        if (d.across(start) != 8 || along < 9 - length || along > 8)
+            return refused(v, Refusal::FirstPlace, FirstPlace);
+    }
+    v.tiles = *tiles;
+    std::array<bool, 16> newBlank{};
+    for (qsizetype i = 0; i < emptyPositions.size(); ++i) {
+        const int p = emptyPositions.at(i);
+        const Square q = d.position(start, p);
+        v.newSquares.push_back(q);
+        newBlank[std::size_t(p)] = v.tiles.at(i) == u'?';
+        if (newBlank[std::size_t(p)])
+            v.blankSquares.push_back(q);
+    }
+
+    // The cross-word of each new tile: its letters at face value, the new square's premiums.
+    bool anyCross = false;
+    if (!pos.firstMove)
+        for (int p : emptyPositions) {
+            const Square q = d.position(start, p);
+            const bool before = holdsLetter(pos, d.acrossFrom(q, -1));
+            const bool after = holdsLetter(pos, d.acrossFrom(q, +1));
+            if (!before && !after)
+                continue;
+            anyCross = true;
+            const Premiums premiums = clubPremiumsAt(q);
+            ScoredWord cross{word.at(p - 1), 0, premiums.word};
+            cross.letterPoints =
+                clubValue(pos, word.at(p - 1), newBlank[std::size_t(p)]) * premiums.letter;
+            QString head;
+            for (Square r = q; d.across(r) >= 2 && holdsLetter(pos, d.acrossFrom(r, -1));) {
+                r = d.acrossFrom(r, -1);
+                head.prepend(pos.SG[r.col][r.row]);
+                cross.letterPoints += clubValue(pos, pos.SG[r.col][r.row], isBlankAt(pos, r));
+            }
+            cross.text.prepend(head);
+            for (Square r = q; d.across(r) <= 14 && holdsLetter(pos, d.acrossFrom(r, +1));) {
+                r = d.acrossFrom(r, +1);
+                cross.text.append(pos.SG[r.col][r.row]);
+                cross.letterPoints += clubValue(pos, pos.SG[r.col][r.row], isBlankAt(pos, r));
+            }
+            switch (dict::checkCrossWord(words, cross.text)) {
+            case dict::Lookup::Found:
+                break;
+            case dict::Lookup::Missing:
+                v.missing.push_back({true, dict::dictionaryFileName(cross.text.size())});
+                break;
+            case dict::Lookup::NotFound:
+                return refused(v, Refusal::CrossWord, CrossMissing);
+            }
+            v.words.push_back(cross);
+        }
+    if (!pos.firstMove && !anyCross && emptyPositions.size() == length)
+        return refused(v, Refusal::NoContact, NoContact);
+    if (emptyPositions.isEmpty())
+        return refused(v, Refusal::NoNewTile, NoContact);
+
+    // The main word: premiums under the new tiles only, word premiums multiplied together (the
+    // first move's centre among them: the other squares it can reach hold letter premiums only).
+    ScoredWord main{word, 0, 1};
+    for (int p = 1; p <= length; ++p) {
+        const Square q = d.position(start, p);
+        if (onBoard[std::size_t(p)]) {
+            main.letterPoints += clubValue(pos, word.at(p - 1), isBlankAt(pos, q));
+            continue;
+        }
+        const Premiums premiums = clubPremiumsAt(q);
+        main.letterPoints +=
+            clubValue(pos, word.at(p - 1), newBlank[std::size_t(p)]) * premiums.letter;
+        main.multiplier *= premiums.word;
+    }
+    v.words.push_back(main);
+
+    for (const ScoredWord& w : v.words)
+        v.total += w.points();
+    if (v.tiles.size() == 7)
+        v.bonus = FullRackBonus;
+    v.total += v.bonus;
+    return v;
+}
+
 } // namespace
 
 Position Position::of(const game::GameState& s) {
@@ -67,7 +257,8 @@ Position Position::of(const game::GameState& s) {
 
 Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordList& words,
                  Rules rules) {
-    (void)rules; // club rules: not judged yet, the own rules stand in
+    if (rules.isClub())
+        return evaluateClub(pos, cand, words);
     Verdict v;
     const QString& word = cand.word;
     const int length = static_cast<int>(word.size());

@@ -1,6 +1,8 @@
 // Which rules a move is judged by: the game's own, or the clubs' (duplicate and tournaments).
 #pragma once
 
+#include <cstdint>
+
 namespace move {
 
 // The game's own rules are the classic window's: premiums count under every tile of a word, the
@@ -9,7 +11,7 @@ namespace move {
 // (lower-case letters in the candidate's word), only the main word and the cross-word of each new
 // tile are checked, and seven tiles laid add 50 points.
 struct Rules {
-    enum class Set { Own, Club };
+    enum class Set : std::uint8_t { Own, Club };
     Set set = Set::Own;
 
     static constexpr Rules own() { return {Set::Own}; }

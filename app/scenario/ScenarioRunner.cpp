@@ -152,14 +152,14 @@ void typeText(QLineEdit* field, const QString& text) {
 }
 
 // The finder's list for the current position: its size, then its first `count` moves.
-void printBest(app::TForm1& form, int count) {
+void printBest(app::TForm1& form, int count, move::Rules rules) {
     // Built afresh each time, so that the list always answers to the files as they are now.
     const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
     if (!lexicon) {
         out << "BEST unavailable\n";
         return;
     }
-    const auto plays = finder::Finder(*lexicon).allMoves(move::Position::of(form.state()));
+    const auto plays = finder::Finder(*lexicon).allMoves(move::Position::of(form.state()), rules);
     out << "BEST " << plays.size() << " moves\n";
     for (std::size_t i = 0; i < plays.size() && i < std::size_t(count); ++i) {
         const finder::Move m = finder::Finder::toMove(plays[i]);
@@ -198,6 +198,7 @@ int main(int argc, char* argv[]) {
     ScriptDialogs dialogs;
     std::unique_ptr<app::TForm1> form;
     std::optional<QString> bag;
+    move::Rules rules = move::Rules::own();
     std::unique_ptr<duplicate::Game> duplicateGame;
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
@@ -219,6 +220,11 @@ int main(int argc, char* argv[]) {
             bag = parsed.text;
             if (form)
                 form->state().FixedBag = bag;
+            continue;
+        }
+        if (command == QLatin1String("rules")) {
+            // Only the finder's list follows it: the window keeps its own rules.
+            rules = parsed.text == QLatin1String("club") ? move::Rules::club() : move::Rules::own();
             continue;
         }
         if (command == QLatin1String("start")) {
@@ -307,7 +313,7 @@ int main(int argc, char* argv[]) {
         } else if (command == QLatin1String("hint")) {
             out << "HINT " << escaped(form->pressHint()) << '\n';
         } else if (command == QLatin1String("best")) {
-            printBest(*form, first);
+            printBest(*form, first, rules);
         } else if (command == QLatin1String("rack-press")) {
             mouse(slot(first), QEvent::MouseButtonPress, slotCentre);
         } else if (command == QLatin1String("rack-release")) {

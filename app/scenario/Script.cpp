@@ -11,7 +11,7 @@ namespace scenario {
 
 namespace {
 
-enum class Args { None, Bag, Answer, Square, Press, Slot, Count, Duplicate, Word, Submit };
+enum class Args { None, Bag, Answer, Square, Press, Slot, Count, RuleSet, Duplicate, Word, Submit };
 
 struct Syntax {
     const char* name;
@@ -31,7 +31,7 @@ constexpr Syntax Commands[] = {
     {"best", Args::Count},      {"coach", Args::None},
     {"hint", Args::None},       {"duplicate", Args::Duplicate},
     {"draw", Args::Word},       {"submit", Args::Submit},
-    {"dshow", Args::None},
+    {"dshow", Args::None},      {"rules", Args::RuleSet},
 };
 
 // A decimal number in [low, high]: an optional minus sign and digits, nothing else (QString's
@@ -128,6 +128,12 @@ ScriptLine parseScriptLine(QString line) {
             result.text = args.at(0);
             result.coordinate = args.size() == 2 ? args.at(1) : QString();
         }
+        break;
+    case Args::RuleSet:
+        ok = args.size() == 1 &&
+             (args.at(0) == QLatin1String("own") || args.at(0) == QLatin1String("club"));
+        if (ok)
+            result.text = args.at(0);
         break;
     }
     if (ok)

@@ -1,5 +1,7 @@
-// finder_bench [--dump FILE] POSITIONS OS_FOLDER: times one all-moves call per position and
-// prints the figures; asserts nothing.
+// finder_bench [--rules own|club] [--points] [--dump FILE] POSITIONS OS_FOLDER: times one
+// all-moves call per position under the rule set (own by default) and prints the figures; asserts
+// nothing. The dump lists the laid tiles of each move, a blank's letter in lower case (one line per
+// blank choice under club rules), with " pts=<points>" at the end under --points.
 #include "finder/Finder.h"
 #include "finder/PositionsFile.h"
 
@@ -34,17 +36,29 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     QString dumpPath;
     QStringList args;
+    move::Rules rules = move::Rules::own();
+    bool points = false;
+    bool usage = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--dump") && i + 1 < argc)
+        if (a == QLatin1String("--dump") && i + 1 < argc) {
             dumpPath = QString::fromLocal8Bit(argv[++i]);
-        else
+        } else if (a == QLatin1String("--rules") && i + 1 < argc) {
+            const QString set = QString::fromLocal8Bit(argv[++i]);
+            usage |= set != QLatin1String("own") && set != QLatin1String("club");
+            rules = set == QLatin1String("club") ? move::Rules::club() : move::Rules::own();
+        } else if (a == QLatin1String("--points")) {
+            points = true;
+        } else {
             args << a;
+        }
     }
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: finder_bench [--dump FILE] POSITIONS OS_FOLDER\n");
+    if (args.size() != 2 || usage) {
+        std::fprintf(stderr, "usage: finder_bench [--rules own|club] [--points] [--dump FILE] "
+                             "POSITIONS OS_FOLDER\n");
         return 2;
     }
+    const char* const setName = rules.isClub() ? "club" : "own";
     QString error;
     const std::vector<finder::NamedPosition> positions = finder::readPositions(args[0], &error);
     if (positions.empty()) {
@@ -82,7 +96,7 @@ int main(int argc, char** argv) {
         for (int run = 0; run < 11 || (spent < 3e5 && run < 2001); ++run) {
             const double c0 = cpuMicros();
             const auto t0 = Clock::now();
-            const std::vector<finder::Play> plays = finder.allMoves(b.position);
+            const std::vector<finder::Play> plays = finder.allMoves(b.position, rules);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             cpu.push_back(cpuMicros() - c0);
             wall.push_back(us);
@@ -91,16 +105,21 @@ int main(int argc, char** argv) {
                 moves = plays.size();
                 if (!dumpPath.isEmpty()) {
                     dumpOut << '#' << b.id << '\n';
-                    for (const finder::Play& p : plays)
-                        dumpOut << finder::laidTiles(p) << '\n';
+                    for (const finder::Play& p : plays) {
+                        dumpOut << finder::laidTiles(p);
+                        if (points)
+                            dumpOut << " pts=" << p.points;
+                        dumpOut << '\n';
+                    }
                 }
             }
         }
         const double mw = median(wall);
         const double mc = median(cpu);
         byClass[blanks].push_back({mw, mc});
-        std::printf("POS brivane %s blanks=%d moves=%zu median_us=%.1f median_cpu_us=%.1f\n",
-                    qPrintable(b.id), blanks, moves, mw, mc);
+        std::printf(
+            "POS brivane %s blanks=%d moves=%zu median_us=%.1f median_cpu_us=%.1f rules=%s\n",
+            qPrintable(b.id), blanks, moves, mw, mc, setName);
     }
     for (const auto& [blanks, figures] : byClass) {
         std::vector<double> w;
@@ -109,8 +128,9 @@ int main(int argc, char** argv) {
             w.push_back(a);
             c.push_back(b);
         }
-        std::printf("CLASS brivane blanks=%d positions=%zu median_us=%.1f median_cpu_us=%.1f\n",
-                    blanks, figures.size(), median(w), median(c));
+        std::printf(
+            "CLASS brivane blanks=%d positions=%zu median_us=%.1f median_cpu_us=%.1f rules=%s\n",
+            blanks, figures.size(), median(w), median(c), setName);
     }
     std::printf("LEXICON brivane bytes=%zu build_ms=%.1f\n", lexicon->bytes(), buildMs);
     if (!dumpPath.isEmpty()) {

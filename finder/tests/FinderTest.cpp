@@ -20,9 +20,30 @@ using finder::Finder;
 using finder::Move;
 using game::Square;
 
-// What the click would do with every candidate a word list allows, in the finder's order.
-std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lexicon) {
+// The move the evaluation accepted, its word as written: a blank's letter in lower case.
+Move moveOf(const move::Position& pos, const QString& word, int col, int row, bool horizontal,
+            const move::Verdict& v) {
+    const auto d = horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+    Move m{word.toUpper(), col, row, horizontal, v.total, int(v.tiles.size())};
+    for (int p = 1; p <= word.size(); ++p) {
+        const Square q = d.position({col, row}, p);
+        const bool newBlank =
+            std::any_of(v.blankSquares.begin(), v.blankSquares.end(),
+                        [&](Square b) { return b.col == q.col && b.row == q.row; });
+        if (newBlank || (!pos.firstMove && game::isBlankMark(pos.SG2[q.col][q.row])))
+            m.word[p - 1] = m.word[p - 1].toLower();
+    }
+    return m;
+}
+
+// What the evaluation accepts of every candidate a word list allows, in the finder's order.
+// Under club rules each word is also tried with every choice of blanks the rack allows: up to as
+// many lower-case letters as the rack holds blanks, on squares still empty (a letter on the board
+// is read in any case, so it would only repeat a candidate).
+std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lexicon,
+                             move::Rules rules = move::Rules::own()) {
     std::vector<Move> moves;
+    const int blanks = int(pos.rack.count(u'?'));
     for (const std::string& w : lexicon.words()) {
         const QString word = QString::fromStdString(w);
         for (int h = 0; h < 2; ++h)
@@ -31,21 +52,38 @@ std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lex
                     // Words that run off the board are refused: no need to ask.
                     if ((h == 0 ? col : row) + word.size() - 1 > 15)
                         continue;
-                    const auto d = h == 0 ? game::Direction::horizontal()
-                                          : game::Direction::vertical();
-                    const move::Verdict v = move::evaluate(pos, {word, {col, row}, d}, lexicon);
-                    if (!v.accepted())
+                    const auto d =
+                        h == 0 ? game::Direction::horizontal() : game::Direction::vertical();
+                    const move::Verdict v =
+                        move::evaluate(pos, {word, {col, row}, d}, lexicon, rules);
+                    if (v.accepted())
+                        moves.push_back(moveOf(pos, word, col, row, h == 0, v));
+                    // Only the rack's refusal can depend on which tiles are blanks.
+                    if (!rules.isClub() || blanks == 0 ||
+                        (!v.accepted() && v.refusal != move::Refusal::Rack))
                         continue;
-                    Move m{word, col, row, h == 0, v.total, int(v.tiles.size())};
+                    std::vector<int> empty;
                     for (int p = 1; p <= word.size(); ++p) {
                         const Square q = d.position({col, row}, p);
-                        const bool newBlank =
-                            std::any_of(v.blankSquares.begin(), v.blankSquares.end(),
-                                        [&](Square b) { return b.col == q.col && b.row == q.row; });
-                        if (newBlank || (!pos.firstMove && game::isBlankMark(pos.SG2[q.col][q.row])))
-                            m.word[p - 1] = m.word[p - 1].toLower();
+                        if (pos.firstMove || pos.SG[q.col][q.row] == u' ')
+                            empty.push_back(p);
                     }
-                    moves.push_back(m);
+                    auto tryWritten = [&](const QString& written) {
+                        const move::Verdict b =
+                            move::evaluate(pos, {written, {col, row}, d}, lexicon, rules);
+                        if (b.accepted())
+                            moves.push_back(moveOf(pos, written, col, row, h == 0, b));
+                    };
+                    for (std::size_t i = 0; i < empty.size(); ++i) {
+                        QString one = word;
+                        one[empty[i] - 1] = one[empty[i] - 1].toLower();
+                        tryWritten(one);
+                        for (std::size_t j = i + 1; blanks >= 2 && j < empty.size(); ++j) {
+                            QString two = one;
+                            two[empty[j] - 1] = two[empty[j] - 1].toLower();
+                            tryWritten(two);
+                        }
+                    }
                 }
     }
     std::sort(moves.begin(), moves.end(), finder::comesBefore);
@@ -83,7 +121,8 @@ QString randomRack(std::mt19937& rng, int blanks) {
 
 // Plays a few random legal moves (chosen among the brute-force list), checking the finder at
 // every position on the way; some positions also get a stray tile that forms no word.
-void checkRandomGames(const dict::Lexicon& lexicon, int games, int movesPerGame) {
+void checkRandomGames(const dict::Lexicon& lexicon, int games, int movesPerGame,
+                      move::Rules rules) {
     const Finder finder(lexicon);
     for (int seed = 1; seed <= games; ++seed) {
         std::mt19937 rng(static_cast<unsigned>(seed));
@@ -91,21 +130,30 @@ void checkRandomGames(const dict::Lexicon& lexicon, int games, int movesPerGame)
         for (int step = 0; step < movesPerGame; ++step) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
             pos.rack = randomRack(rng, step % 3);
-            const std::vector<Move> expected = bruteForce(pos, lexicon);
-            const std::vector<finder::Play> plays = finder.allMoves(pos);
+            const std::vector<Move> expected = bruteForce(pos, lexicon, rules);
+            const std::vector<finder::Play> plays = finder.allMoves(pos, rules);
             std::vector<Move> found;
             for (const finder::Play& p : plays)
                 found.push_back(Finder::toMove(p));
             ASSERT_EQ(found.size(), expected.size());
             for (std::size_t i = 0; i < found.size(); ++i)
                 ASSERT_EQ(describe(found[i]), describe(expected[i])) << i;
+            // Each listed move, judged again from its candidate, is that very move.
+            for (const finder::Play& p : plays) {
+                const move::Verdict v = move::evaluate(pos, Finder::candidateOf(p), lexicon, rules);
+                ASSERT_TRUE(v.accepted()) << describe(Finder::toMove(p));
+                const Move again =
+                    moveOf(pos, Finder::candidateOf(p).word, p.col, p.row, p.horizontal, v);
+                ASSERT_EQ(describe(again), describe(Finder::toMove(p)));
+                ASSERT_EQ(int(v.tiles.size()), p.tilesLaid);
+            }
             if (expected.empty())
                 break;
             // Lay one of them, as the commit would.
             const finder::Play& chosen =
                 plays[std::uniform_int_distribution<std::size_t>(0, plays.size() - 1)(rng)];
             const move::Verdict v =
-                move::evaluate(pos, Finder::candidateOf(chosen), lexicon);
+                move::evaluate(pos, Finder::candidateOf(chosen), lexicon, rules);
             ASSERT_TRUE(v.accepted());
             for (int i = 0; i < chosen.length; ++i) {
                 const int col = chosen.horizontal ? chosen.col + i : chosen.col;
@@ -128,7 +176,8 @@ void checkRandomGames(const dict::Lexicon& lexicon, int games, int movesPerGame)
 TEST(Finder, AgreesWithEveryCandidateOnTheFixtureWords) {
     const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
     ASSERT_TRUE(lexicon);
-    checkRandomGames(*lexicon, 4, 6);
+    checkRandomGames(*lexicon, 4, 6, move::Rules::own());
+    checkRandomGames(*lexicon, 4, 6, move::Rules::club());
 }
 
 TEST(Finder, AgreesWithEveryCandidateOnADenseWordList) {
@@ -147,7 +196,8 @@ TEST(Finder, AgreesWithEveryCandidateOnADenseWordList) {
         words.push_back(w);
     }
     const auto lexicon = dict::Lexicon::fromWords(words);
-    checkRandomGames(*lexicon, 2, 7);
+    checkRandomGames(*lexicon, 2, 7, move::Rules::own());
+    checkRandomGames(*lexicon, 2, 7, move::Rules::club());
 }
 
 // The click itself commits each listed move with the listed points, and says nothing.
@@ -226,6 +276,35 @@ TEST(Finder, FirstMovesCoverTheCentreOnItsLines) {
     // No four-letter word on the centre line reaches a letter premium (columns 4 and 12).
     EXPECT_EQ(describe(Finder::toMove(plays.front())), "26 ZOOS 5 8 h");
     EXPECT_EQ(finder::laidTiles(plays.front()), "0704=Z 0705=O 0706=O 0707=S");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Finder, ClubRulesListEachBlankChoiceCapitalFirst) {
+    const auto lexicon = dict::Lexicon::fromWords({"ZOO"});
+    move::Position pos = emptyPosition();
+    pos.rack = QStringLiteral("ZOO?");
+    const auto plays = Finder(*lexicon).allMoves(pos, move::Rules::club());
+    std::vector<std::string> listed;
+    for (const finder::Play& p : plays)
+        listed.push_back(describe(Finder::toMove(p)));
+    // Three squares each way; all tiles (24), a blank O (22) at either place, a blank Z (4).
+    ASSERT_EQ(listed.size(), 6u * 4u);
+    EXPECT_EQ(listed[0], "24 ZOO 6 8 h");
+    EXPECT_EQ(listed[6], "22 ZOo 6 8 h");
+    EXPECT_EQ(listed[7], "22 ZoO 6 8 h");
+    EXPECT_EQ(listed[8], "22 ZOo 7 8 h");
+    EXPECT_EQ(listed[18], "4 zOO 6 8 h");
+    // The candidate carries the choice: judged again it is the same move.
+    const finder::Play& blankO = plays[7];
+    EXPECT_EQ(Finder::candidateOf(blankO).word, "ZoO");
+    const move::Verdict v =
+        move::evaluate(pos, Finder::candidateOf(blankO), *lexicon, move::Rules::club());
+    EXPECT_EQ(v.total, 22);
+    // Under the own rules the rack's O tiles come first: one move a square.
+    EXPECT_EQ(Finder(*lexicon).allMoves(pos).size(), 6u);
 }
 
 } // namespace
