@@ -2,6 +2,7 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
+#include "app/DuplicateWindow.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
@@ -402,6 +403,20 @@ void TForm1::buildControls() {
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { toggleCoach(); });
+
+    // Duplicate training has a window of its own, from the button beside the coach's or F3.
+    auto* duplicateButton = new QToolButton(this);
+    duplicateButton->setObjectName(QStringLiteral("DuplicateButton"));
+    duplicateButton->setGeometry(914, 704, 124, 26);
+    duplicateButton->setText(QStringLiteral("Duplicate (F3)"));
+    duplicateButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie duplicate"));
+    duplicateButton->setFont(makeFont(Sans, 11, QFont::Bold));
+    duplicateButton->setCursor(Qt::PointingHandCursor);
+    duplicateButton->setStyleSheet(coachButton->styleSheet());
+    connect(duplicateButton, &QToolButton::clicked, this, [this] { openDuplicate(); });
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setContext(Qt::ApplicationShortcut);
+    connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
     Image1->installEventFilter(this);
 }
 
@@ -792,6 +807,26 @@ void TForm1::toggleCoach() {
         settings.setValue(QStringLiteral("coach/open"), open);
         settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
     }
+}
+
+void TForm1::openDuplicate() {
+    if (!m_duplicateWindow) {
+        m_duplicateWindow = std::make_unique<DuplicateWindow>(QDir::current().filePath("Os"));
+        // Closing the game ends the program, even with the duplicate window still open.
+        m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        const QByteArray geometry =
+            QSettings().value(QStringLiteral("duplicate/geometry")).toByteArray();
+        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry))
+            m_duplicateWindow->move(frameGeometry().topLeft() + QPoint(40, 40));
+    }
+    m_duplicateWindow->show();
+    m_duplicateWindow->raise();
+    m_duplicateWindow->activateWindow();
+    if (!m_duplicateWindow->game())
+        QTimer::singleShot(0, m_duplicateWindow.get(), [w = m_duplicateWindow.get()] {
+            if (!w->game())
+                w->askNewGame();
+        });
 }
 
 bool TForm1::boardToolTip(QHelpEvent* event) {

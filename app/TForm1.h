@@ -22,6 +22,7 @@ class QToolButton;
 namespace app {
 
 class CoachWindow;
+class DuplicateWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
@@ -66,6 +67,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // Whether the coach window is open and where is kept between runs (the game, not the runner).
     void rememberCoachWindow();
     QString coachBlock();
+    // The duplicate window (F3 or its button): opened, or brought to the front.
+    void openDuplicate();
+    DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
     QString pressHint();
 
     // game::GameEvents
@@ -155,6 +159,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<coach::Coach> m_coach;
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
+    std::unique_ptr<DuplicateWindow> m_duplicateWindow;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

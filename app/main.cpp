@@ -42,6 +42,8 @@ int main(int argc, char* argv[]) {
                 icon.addPixmap(QPixmap::fromImage(board::drawAppIcon(size)));
             QApplication::setWindowIcon(icon);
         });
+        if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
+            form.openDuplicate();
         QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Brivane"),

@@ -1,6 +1,8 @@
 // Every picture the game shows, drawn by code: board, tiles, rack, slot, button icons.
 #pragma once
 
+#include "board/PremiumLayout.h"
+
 #include <QImage>
 #include <QString>
 
@@ -14,6 +16,11 @@ inline constexpr int TilePictureCount = 27;
 // Sizes below are in logical pixels. Drawn at a device pixel ratio `dpr` above 1, a picture
 // holds size × dpr pixels (rounded up) and carries that ratio, with the same looks at the same
 // logical places: a high-density screen shows it sharp. At ratio 1 it is the game's picture.
+
+// The fill of a square type, and the points printed on tile index 0..26: for views that draw the
+// board at their own size.
+QRgb squareFill(SquareType type);
+int tileValue(int index);
 
 // The 645 × 645 empty board: square fills, premium labels, the centre star and the bevels.
 QImage drawEmptyBoard(qreal dpr = 1);

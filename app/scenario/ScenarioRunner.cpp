@@ -1,7 +1,8 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/TForm1.h"
-#include "finder/Finder.h"
 #include "app/scenario/Script.h"
+#include "duplicate/Game.h"
+#include "finder/Finder.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -167,6 +168,11 @@ void printBest(app::TForm1& form, int count, move::Rules rules) {
     }
 }
 
+void print(const QList<duplicate::Event>& events) {
+    for (const duplicate::Event& e : events)
+        out << e.line() << '\n';
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -193,6 +199,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<app::TForm1> form;
     std::optional<QString> bag;
     move::Rules rules = move::Rules::own();
+    std::unique_ptr<duplicate::Game> duplicateGame;
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd() && !dialogs.closed) {
@@ -232,6 +239,46 @@ int main(int argc, char* argv[]) {
         }
         if (command == QLatin1String("answer")) {
             dialogs.answers.push_back(parsed.yes);
+            continue;
+        }
+        // Duplicate games need no window.
+        if (command == QLatin1String("duplicate")) {
+            std::shared_ptr<const dict::Lexicon> lexicon =
+                dict::Lexicon::fromFolder(QStringLiteral("Os"));
+            if (!lexicon) {
+                duplicateGame.reset();
+                out << "DUPLICATE unavailable\n";
+            } else {
+                duplicateGame = std::make_unique<duplicate::Game>(std::move(lexicon));
+                print(parsed.text == QLatin1String("own")
+                          ? duplicateGame->startOwn()
+                          : duplicateGame->startNumbered(std::uint32_t(first)));
+            }
+            out.flush();
+            continue;
+        }
+        if (command == QLatin1String("draw")) {
+            print(duplicateGame ? duplicateGame->offerDraw(parsed.text)
+                                : QList<duplicate::Event>{duplicate::Event(duplicate::Event::Kind::Refused)});
+            out.flush();
+            continue;
+        }
+        if (command == QLatin1String("submit") || command == QLatin1String("dshow")) {
+            const bool dshow = command == QLatin1String("dshow");
+            if (!duplicateGame ||
+                (!dshow && duplicateGame->phase() != duplicate::Game::Phase::Thinking))
+                fail(dialogs.lineNumber,
+                     QStringLiteral("no duplicate turn waits for this: ") + line);
+            if (dshow) {
+                out << "turn " << duplicateGame->turn() << " score " << duplicateGame->score()
+                    << " top " << duplicateGame->topSum() << "\nboard:\n"
+                    << duplicateGame->boardLines().join(QLatin1Char('\n')) << '\n';
+            } else if (parsed.coordinate.isEmpty()) {
+                print(duplicateGame->submitNothing());
+            } else {
+                print(duplicateGame->submit(parsed.text, parsed.coordinate));
+            }
+            out.flush();
             continue;
         }
         if (!form)

@@ -11,7 +11,7 @@ namespace scenario {
 
 namespace {
 
-enum class Args { None, Bag, Answer, Square, Press, Slot, Count, RuleSet };
+enum class Args { None, Bag, Answer, Square, Press, Slot, Count, RuleSet, Duplicate, Word, Submit };
 
 struct Syntax {
     const char* name;
@@ -19,14 +19,19 @@ struct Syntax {
 };
 
 constexpr Syntax Commands[] = {
-    {"bag", Args::Bag},        {"start", Args::None},      {"erase", Args::None},
-    {"square", Args::Square},  {"press", Args::Press},     {"placeh", Args::None},
-    {"placev", Args::None},    {"stop", Args::None},       {"answer", Args::Answer},
-    {"show", Args::None},      {"rack-press", Args::Slot}, {"rack-release", Args::Slot},
-    {"rack-move", Args::Slot}, {"bg-press", Args::None},   {"bg-move", Args::None},
-    {"quit", Args::None},      {"help", Args::None},       {"site", Args::None},
-    {"best", Args::Count},     {"coach", Args::None},      {"hint", Args::None},
-    {"rules", Args::RuleSet},
+    {"bag", Args::Bag},         {"start", Args::None},
+    {"erase", Args::None},      {"square", Args::Square},
+    {"press", Args::Press},     {"placeh", Args::None},
+    {"placev", Args::None},     {"stop", Args::None},
+    {"answer", Args::Answer},   {"show", Args::None},
+    {"rack-press", Args::Slot}, {"rack-release", Args::Slot},
+    {"rack-move", Args::Slot},  {"bg-press", Args::None},
+    {"bg-move", Args::None},    {"quit", Args::None},
+    {"help", Args::None},       {"site", Args::None},
+    {"best", Args::Count},      {"coach", Args::None},
+    {"hint", Args::None},       {"duplicate", Args::Duplicate},
+    {"draw", Args::Word},       {"submit", Args::Submit},
+    {"dshow", Args::None},      {"rules", Args::RuleSet},
 };
 
 // A decimal number in [low, high]: an optional minus sign and digits, nothing else (QString's
@@ -104,6 +109,25 @@ ScriptLine parseScriptLine(QString line) {
         break;
     case Args::Count:
         ok = args.size() == 1 && readNumber(args.at(0), 0, 1000000, result.numbers[0]);
+        break;
+    case Args::Duplicate:
+        ok = args.size() == 1 && (args.at(0) == QLatin1String("own") ||
+                                  readNumber(args.at(0), 1, 2147483647, result.numbers[0]));
+        if (ok)
+            result.text = args.at(0);
+        break;
+    case Args::Word:
+        ok = args.size() == 1 && !args.at(0).isEmpty();
+        if (ok)
+            result.text = args.at(0);
+        break;
+    case Args::Submit:
+        ok = (args.size() == 1 && args.at(0) == QLatin1String("-")) ||
+             (args.size() == 2 && !args.at(0).isEmpty() && !args.at(1).isEmpty());
+        if (ok) {
+            result.text = args.at(0);
+            result.coordinate = args.size() == 2 ? args.at(1) : QString();
+        }
         break;
     case Args::RuleSet:
         ok = args.size() == 1 &&

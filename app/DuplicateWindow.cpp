@@ -1,0 +1,793 @@
+// The duplicate window: shows duplicate::Game and feeds it the player's moves.
+#include "app/DuplicateWindow.h"
+
+#include "duplicate/Tiles.h"
+#include "game/LetterTable.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace app {
+
+namespace {
+
+QString moveText(const finder::Move& m) {
+    return QStringLiteral("%1 %2").arg(m.word,
+                                       duplicate::coordinateText(m.col, m.row, m.horizontal));
+}
+
+QString answerText(const duplicate::Answer& a) {
+    if (!a.given)
+        return QStringLiteral("—");
+    return a.word + QLatin1Char(' ') + a.coordinate + (a.legal ? QString() : QStringLiteral(" ✗"));
+}
+
+// The squares of a move and its tiles not on `board`.
+void squaresOf(const finder::Move& m, const game::Board& board, QList<BoardView::Tile>& tiles,
+               QList<game::Square>& squares) {
+    const game::Direction d =
+        m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+    for (int p = 1; p <= m.word.size(); ++p) {
+        const game::Square q = d.position({m.col, m.row}, p);
+        squares << q;
+        if (board[q.col][q.row] == u' ') {
+            const QChar c = m.word.at(p - 1);
+            tiles << BoardView::Tile{q, c.toUpper(), c.isLower()};
+        }
+    }
+}
+
+QString clockOf(qint64 ms) {
+    const qint64 seconds = (ms + 999) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+// ---- The rack ----
+
+RackView::RackView(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumHeight(48);
+}
+
+void RackView::setTiles(const QString& tiles) {
+    m_tiles = tiles;
+    update();
+}
+
+QRectF RackView::tileRect(int index) const {
+    const double side = std::min(height() - 8.0, (width() - 16.0) / 7);
+    const double left = (width() - 7 * side) / 2;
+    return {left + index * side, (height() - side) / 2, side, side};
+}
+
+int RackView::tileAt(QPointF point) const {
+    for (int i = 0; i < m_tiles.size(); ++i)
+        if (tileRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+void RackView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF all = tileRect(0).united(tileRect(6)).adjusted(-4, -3, 4, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 98, 52));
+    p.drawRoundedRect(all, 6, 6);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        const QChar t = m_tiles.at(i);
+        paintTile(p, tileRect(i), t, t == u'?');
+    }
+}
+
+void RackView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        if (const int i = tileAt(event->position()); i >= 0)
+            emit tilePressed(i);
+}
+
+void RackView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit releasedAt(mapToGlobal(event->position()));
+}
+
+// ---- The window ----
+
+DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_osFolder(osFolder) {
+    setObjectName(QStringLiteral("DuplicateWindow"));
+    setWindowTitle(QStringLiteral("Duplicate"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    m_board = new BoardView(this);
+    m_board->setObjectName(QStringLiteral("DuplicateBoard"));
+    m_rack = new RackView(this);
+    m_rack->setObjectName(QStringLiteral("DuplicateRack"));
+    m_title = new QLabel(this);
+    m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("DuplicateClock"));
+    m_clock->setMinimumWidth(70);
+    m_clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_moveField = new QLineEdit(this);
+    m_moveField->setObjectName(QStringLiteral("DuplicateMove"));
+    m_moveField->setPlaceholderText(QStringLiteral("SEMAINE H4  ou  sEMAINE 4H"));
+    m_judgement = new QLabel(this);
+    m_judgement->setObjectName(QStringLiteral("DuplicateJudgement"));
+    m_judgement->setWordWrap(true);
+    m_submit = new QPushButton(QStringLiteral("Valider"), this);
+    m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
+    m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
+    for (QPushButton* b : {m_submit, m_next, m_newGame})
+        b->setFocusPolicy(Qt::NoFocus);
+
+    m_ownBox = new QWidget(this);
+    auto* ownLayout = new QHBoxLayout(m_ownBox);
+    ownLayout->setContentsMargins(0, 0, 0, 0);
+    ownLayout->addWidget(new QLabel(QStringLiteral("Tirage :"), m_ownBox));
+    m_ownField = new QLineEdit(m_ownBox);
+    m_ownField->setObjectName(QStringLiteral("DuplicateOwnDraw"));
+    m_ownField->setMaxLength(7);
+    ownLayout->addWidget(m_ownField);
+    auto* ownButton = new QPushButton(QStringLiteral("Tirer"), m_ownBox);
+    ownLayout->addWidget(ownButton);
+    m_ownLabel = new QLabel(m_ownBox);
+    ownLayout->addWidget(m_ownLabel, 1);
+
+    m_turnResult = new QLabel(this);
+    m_turnResult->setObjectName(QStringLiteral("DuplicateTurnResult"));
+    m_turnResult->setWordWrap(true);
+    m_turnResult->setTextFormat(Qt::PlainText);
+    m_bestList = new QListWidget(this);
+    m_bestList->setObjectName(QStringLiteral("DuplicateBest"));
+    m_bestList->setFocusPolicy(Qt::NoFocus);
+    m_bestList->setMaximumHeight(190);
+    m_sheet = new QTableWidget(0, 9, this);
+    m_sheet->setObjectName(QStringLiteral("DuplicateSheet"));
+    m_sheet->setHorizontalHeaderLabels(
+        {QStringLiteral("Tour"), QStringLiteral("Tirage"), QStringLiteral("Top"),
+         QStringLiteral("Pts"), QStringLiteral("Votre coup"), QStringLiteral("Pts"),
+         QStringLiteral("Total"), QStringLiteral("Tops"), QStringLiteral("Rejets")});
+    m_sheet->verticalHeader()->hide();
+    m_sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sheet->setFocusPolicy(Qt::NoFocus);
+    m_sheet->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("DuplicateSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setTextFormat(Qt::PlainText);
+
+    auto* left = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_title, 1);
+    top->addWidget(m_clock);
+    left->addLayout(top);
+    left->addWidget(m_board, 1);
+    left->addWidget(m_rack);
+    left->addWidget(m_ownBox);
+    auto* entryRow = new QHBoxLayout;
+    entryRow->addWidget(m_moveField, 1);
+    entryRow->addWidget(m_submit);
+    entryRow->addWidget(m_next);
+    left->addLayout(entryRow);
+    left->addWidget(m_judgement);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_turnResult);
+    right->addWidget(m_bestList);
+    right->addWidget(m_sheet, 1);
+    right->addWidget(m_summary);
+    right->addWidget(m_newGame, 0, Qt::AlignRight);
+
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left, 3);
+    all->addLayout(right, 2);
+    resize(1100, 760);
+
+    connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
+    connect(m_board, &BoardView::releasedAt, this, &DuplicateWindow::boardReleased);
+    connect(m_rack, &RackView::tilePressed, this, [this](int i) { m_drag.rackIndex = i; });
+    connect(m_rack, &RackView::releasedAt, this, &DuplicateWindow::rackReleased);
+    connect(m_moveField, &QLineEdit::textEdited, this, [this] {
+        // A move typed in words replaces the tiles laid on the board.
+        m_entry.clear();
+        m_blankNext = false;
+        m_fieldDriven = true;
+        refreshEntry();
+    });
+    connect(m_moveField, &QLineEdit::returnPressed, this,
+            [this] { m_reviewing ? nextDraw() : submitEntered(); });
+    connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
+    connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
+    connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
+    connect(ownButton, &QPushButton::clicked, this,
+            [this] { offerOwnDraw(m_ownField->text().toUpper()); });
+    connect(m_ownField, &QLineEdit::returnPressed, this,
+            [this] { offerOwnDraw(m_ownField->text().toUpper()); });
+    connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
+
+    m_lexiconFuture = QtConcurrent::run([folder = osFolder] {
+        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(folder));
+    });
+    connect(&m_lexiconWatcher, &QFutureWatcherBase::finished, this, [this] {
+        m_lexicon = m_lexiconFuture.result();
+        if (auto then = std::exchange(m_pendingStart, nullptr))
+            then();
+        showTurn();
+    });
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    showTurn();
+}
+
+DuplicateWindow::~DuplicateWindow() {
+    m_lexiconWatcher.disconnect(this);
+    m_lexiconFuture.waitForFinished();
+}
+
+void DuplicateWindow::waitUntilReady() {
+    m_lexiconFuture.waitForFinished();
+    if (!m_lexicon) {
+        m_lexicon = m_lexiconFuture.result();
+        if (auto then = std::exchange(m_pendingStart, nullptr))
+            then();
+        showTurn();
+    }
+}
+
+void DuplicateWindow::whenReady(std::function<void()> then) {
+    if (m_lexiconFuture.isFinished() && (m_lexicon || m_lexiconFuture.result())) {
+        m_lexicon = m_lexiconFuture.result();
+        then();
+    } else {
+        m_pendingStart = std::move(then);
+        showTurn();
+    }
+}
+
+void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
+    if (m_tickConnection)
+        disconnect(m_tickConnection);
+    if (ticks != m_ownTicks.get())
+        m_ownTicks.reset();
+    // The clock stands still while the player looks at the top.
+    m_tickConnection = connect(ticks, &duplicate::TickSource::ticked, this, [this](int ms) {
+        if (!m_reviewing)
+            m_relay.step(ms);
+    });
+}
+
+void DuplicateWindow::startNumbered(std::uint32_t number, int minutes) {
+    begin([number](duplicate::Game& g) { return g.startNumbered(number); }, minutes);
+}
+
+void DuplicateWindow::startOwn(int minutes) {
+    begin([](duplicate::Game& g) { return g.startOwn(); }, minutes);
+}
+
+void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start,
+                            int minutes) {
+    whenReady([this, start, minutes] {
+        if (!m_lexicon)
+            return;
+        m_game = std::make_unique<duplicate::Game>(m_lexicon);
+        if (!m_tickConnection) {
+            m_ownTicks = std::make_unique<duplicate::TimerTicks>();
+            setTicks(m_ownTicks.get());
+        }
+        m_game->setClock(&m_relay, minutes * 60);
+        connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
+        connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
+        m_reviewing = false;
+        m_aheadSerial = -1;
+        m_lastTurnEvents.clear();
+        m_bestList->clear();
+        m_turnResult->clear();
+        m_summary->clear();
+        m_ownMessage.clear();
+        handle(start(*m_game));
+    });
+}
+
+void DuplicateWindow::askNewGame() {
+    QSettings settings;
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Nouvelle partie duplicate"));
+    auto* numbered = new QRadioButton(QStringLiteral("Partie numérotée"), &dialog);
+    auto* own =
+        new QRadioButton(QStringLiteral("Mes tirages (rejouer une partie de club)"), &dialog);
+    auto* number = new QSpinBox(&dialog);
+    number->setRange(1, 2147483647);
+    number->setValue(settings.value(QStringLiteral("duplicate/number"), 1).toInt());
+    auto* random = new QPushButton(QStringLiteral("Au hasard"), &dialog);
+    connect(random, &QPushButton::clicked, &dialog, [number] {
+        number->setValue(int(QRandomGenerator::global()->bounded(1, 2147483647)));
+    });
+    auto* time = new QComboBox(&dialog);
+    time->addItem(QStringLiteral("Sans limite"), 0);
+    for (int m = 1; m <= 5; ++m)
+        time->addItem(QStringLiteral("%1 min").arg(m), m);
+    time->setCurrentIndex(
+        std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
+    (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
+        ->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* grid = new QGridLayout(&dialog);
+    grid->addWidget(numbered, 0, 0);
+    grid->addWidget(number, 0, 1);
+    grid->addWidget(random, 0, 2);
+    grid->addWidget(own, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), &dialog), 2, 0);
+    grid->addWidget(time, 2, 1);
+    grid->addWidget(buttons, 3, 0, 1, 3);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int minutes = time->currentData().toInt();
+    settings.setValue(QStringLiteral("duplicate/number"), number->value());
+    settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
+    settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
+    if (own->isChecked())
+        startOwn(minutes);
+    else
+        startNumbered(std::uint32_t(number->value()), minutes);
+}
+
+void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
+    using Kind = duplicate::Event::Kind;
+    for (const duplicate::Event& e : events) {
+        if (e.kind == Kind::Refused)
+            m_ownMessage = QStringLiteral("Tirage refusé : il doit garder les lettres restées "
+                                          "du tirage précédent et se compléter à 7 avec les "
+                                          "lettres qui restent.");
+        else if (e.kind == Kind::Rejected)
+            m_ownMessage = QStringLiteral("Tirage %1 rejeté : pas assez de voyelles ou de "
+                                          "consonnes.")
+                               .arg(e.text);
+        else if (e.kind == Kind::Draw)
+            m_ownMessage.clear();
+    }
+    if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking && !m_reviewing) {
+        m_entry.reset(m_game->board(), m_game->draw());
+        m_boardBefore = m_game->board();
+        m_blanksBefore = m_game->blanks();
+        m_blankNext = false;
+        m_fieldDriven = false;
+        m_moveField->clear();
+        findMovesAhead();
+    }
+    showTurn();
+}
+
+void DuplicateWindow::findMovesAhead() {
+    // The moves of the draw are found while the player thinks, so the top comes at once.
+    const int serial = m_game->positionSerial();
+    if (serial == m_aheadSerial)
+        return;
+    m_aheadSerial = serial;
+    const move::Position position = m_game->position();
+    auto* watcher = new QFutureWatcher<std::vector<finder::Play>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
+        if (m_game)
+            m_game->provideMoves(serial, watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([lexicon = m_lexicon, position] {
+        return finder::Finder(*lexicon).allMoves(position, move::Rules::club());
+    }));
+}
+
+void DuplicateWindow::submitEntered() {
+    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
+        return;
+    const QStringList parts =
+        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<duplicate::Event> events;
+    if (parts.isEmpty())
+        events = m_game->submitNothing();
+    else
+        events = m_game->submit(parts.value(0), parts.value(1));
+    afterTurn(events);
+}
+
+void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
+    m_lastTurnEvents = events;
+    m_reviewing = true;
+    m_entry.reset(m_game->board(), QString());
+    m_blankNext = false;
+    m_moveField->clear();
+    m_bestList->clear();
+    if (!m_game->turns().isEmpty())
+        for (const finder::Move& m : m_game->turns().back().best)
+            m_bestList->addItem(QStringLiteral("%1  %2").arg(m.points, 4).arg(moveText(m)));
+    // The next draw's moves are found while the player looks at the top.
+    if (m_game->phase() == duplicate::Game::Phase::Thinking)
+        findMovesAhead();
+    handle(events);
+}
+
+void DuplicateWindow::nextDraw() {
+    if (!m_reviewing || !m_game)
+        return;
+    m_reviewing = false;
+    m_bestList->clear();
+    handle({});
+}
+
+void DuplicateWindow::offerOwnDraw(const QString& tiles) {
+    if (!m_game || m_reviewing)
+        return;
+    m_ownField->clear();
+    handle(m_game->offerDraw(tiles));
+}
+
+QString DuplicateWindow::judgementText() const {
+    return m_judgement->text();
+}
+
+QString DuplicateWindow::clockText() const {
+    return m_clock->text();
+}
+
+QString DuplicateWindow::summaryText() const {
+    return m_summary->text();
+}
+
+QString DuplicateWindow::turnText() const {
+    return m_turnResult->text();
+}
+
+void DuplicateWindow::refreshClock() {
+    if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
+        m_clock->clear();
+        return;
+    }
+    if (m_game->secondsPerMove() == 0) {
+        m_clock->setText(QStringLiteral("∞"));
+        m_clock->setStyleSheet(QString());
+        return;
+    }
+    const qint64 left = m_game->msLeft();
+    m_clock->setText(clockOf(left));
+    // The last thirty seconds are marked.
+    m_clock->setStyleSheet(left <= 30'000 ? QStringLiteral("color: #c00000; font-weight: bold; "
+                                                           "font-size: 22px;")
+                                          : QStringLiteral("font-size: 22px;"));
+}
+
+void DuplicateWindow::refreshEntry() {
+    if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
+        m_judgement->clear();
+        m_board->setPending({});
+        m_board->setCursor(std::nullopt, true);
+        return;
+    }
+    QList<BoardView::Tile> pending;
+    for (const duplicate::LaidTile& t : m_entry.laid())
+        pending << BoardView::Tile{t.square, t.letter, t.blank};
+    if (m_blankNext && m_entry.hasCursor())
+        pending << BoardView::Tile{m_entry.cursor(), QLatin1Char('?'), true};
+    m_board->setPending(pending);
+    m_board->setCursor(m_entry.hasCursor() ? std::optional(m_entry.cursor()) : std::nullopt,
+                       m_entry.horizontal());
+    QString left = m_entry.rackLeft();
+    m_rack->setTiles(left);
+
+    if (!m_fieldDriven) {
+        QString why;
+        const auto candidate = m_entry.candidate(&why);
+        m_moveField->setText(candidate ? duplicate::writtenMove(*candidate) : QString());
+        if (!candidate) {
+            m_judgement->setText(why);
+            m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
+            m_game->setEntry({}, {});
+            return;
+        }
+    }
+    const QStringList parts =
+        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        m_judgement->setText(QStringLiteral("Posez des lettres ou tapez un coup."));
+        m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
+        m_game->setEntry({}, {});
+        return;
+    }
+    const duplicate::Judgement j = m_game->judge(parts.value(0), parts.value(1));
+    m_game->setEntry(parts.value(0), parts.value(1));
+    if (j.legal) {
+        m_judgement->setText(QStringLiteral("%1 points").arg(j.points));
+        m_judgement->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));
+    } else {
+        m_judgement->setText(j.reason);
+        m_judgement->setStyleSheet(QStringLiteral("color: #a00000;"));
+    }
+}
+
+void DuplicateWindow::refreshSheet() {
+    if (!m_game) {
+        m_sheet->setRowCount(0);
+        return;
+    }
+    const QList<duplicate::Turn>& turns = m_game->turns();
+    m_sheet->setRowCount(int(turns.size()));
+    int score = 0;
+    int tops = 0;
+    for (int r = 0; r < turns.size(); ++r) {
+        const duplicate::Turn& t = turns.at(r);
+        score += t.answer.legal ? t.answer.points : 0;
+        tops += t.hasTop ? t.top.points : 0;
+        const QStringList cells = {
+            QString::number(t.number),
+            t.draw,
+            t.hasTop ? moveText(t.top) : QStringLiteral("—"),
+            t.hasTop ? QString::number(t.top.points) : QString(),
+            answerText(t.answer),
+            QString::number(t.answer.legal ? t.answer.points : 0),
+            QString::number(score),
+            QString::number(tops),
+            t.rejected.join(QLatin1Char(' ')),
+        };
+        for (int c = 0; c < cells.size(); ++c)
+            m_sheet->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+    }
+    m_sheet->scrollToBottom();
+}
+
+void DuplicateWindow::showTurn() {
+    const bool ready = m_lexiconFuture.isFinished();
+    m_newGame->setEnabled(ready);
+    if (!m_game) {
+        m_title->setText(!ready ? QStringLiteral("Chargement de la liste de mots…")
+                         : m_lexicon
+                             ? QStringLiteral("Choisissez une nouvelle partie.")
+                             : QStringLiteral("La liste de mots est illisible : pas de partie "
+                                              "duplicate."));
+        m_ownBox->hide();
+        m_submit->setEnabled(false);
+        m_next->setEnabled(false);
+        m_moveField->setEnabled(false);
+        m_rack->setTiles({});
+        refreshClock();
+        return;
+    }
+    using Phase = duplicate::Game::Phase;
+    const Phase phase = m_game->phase();
+    const QString name = m_game->isNumbered() ? QStringLiteral("Partie n° %1").arg(m_game->number())
+                                              : QStringLiteral("Mes tirages");
+    m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4")
+                         .arg(name)
+                         .arg(m_game->turn())
+                         .arg(m_game->score())
+                         .arg(m_game->topSum()));
+    const bool thinking = phase == Phase::Thinking && !m_reviewing;
+    m_ownBox->setVisible(phase == Phase::AwaitingDraw && !m_reviewing);
+    m_ownLabel->setText(m_ownMessage);
+    m_submit->setEnabled(thinking);
+    m_next->setEnabled(m_reviewing);
+    m_moveField->setEnabled(thinking);
+    m_board->setBoard(m_game->board(), m_game->blanks());
+    m_board->setMarked({}, {});
+    if (m_reviewing && !m_game->turns().isEmpty()) {
+        const duplicate::Turn& t = m_game->turns().back();
+        QStringList lines;
+        if (t.hasTop) {
+            lines << QStringLiteral("Top : %1, %2 points (%3 coup%4 à ce score)")
+                         .arg(moveText(t.top))
+                         .arg(t.top.points)
+                         .arg(t.ties)
+                         .arg(t.ties > 1 ? QStringLiteral("s") : QString());
+            QList<BoardView::Tile> tiles;
+            QList<game::Square> squares;
+            squaresOf(t.top, m_game->board(), tiles, squares);
+            m_board->setMarked({}, squares);
+        } else {
+            lines << QStringLiteral("Aucun coup possible avec ce tirage.");
+        }
+        if (!t.answer.given)
+            lines << QStringLiteral("Vous : rien (temps écoulé ou aucun coup).");
+        else if (!t.answer.legal)
+            lines << QStringLiteral("Vous : %1 %2, refusé : 0 point.")
+                         .arg(t.answer.word, t.answer.coordinate);
+        else
+            lines << QStringLiteral("Vous : %1 %2, %3 points.")
+                         .arg(t.answer.word, t.answer.coordinate)
+                         .arg(t.answer.points);
+        lines << QStringLiteral("Entrée ou « Tirage suivant » pour continuer.");
+        m_turnResult->setText(lines.join(QLatin1Char('\n')));
+        m_rack->setTiles({});
+    } else if (thinking) {
+        m_turnResult->setText(
+            QStringLiteral("Tirage %1 : %2").arg(m_game->turn()).arg(m_game->draw()));
+    } else if (phase == Phase::AwaitingDraw) {
+        m_turnResult->setText(
+            QStringLiteral("Entrez le tirage du tour %1 (restent du tirage "
+                           "précédent : %2).")
+                .arg(m_game->turn())
+                .arg(m_game->kept().isEmpty() ? QStringLiteral("rien") : m_game->kept()));
+        m_rack->setTiles(m_game->kept());
+    }
+    if (phase == Phase::Over && !m_reviewing) {
+        const QList<duplicate::Turn>& turns = m_game->turns();
+        int found = 0;
+        int sevenFound = 0;
+        int sevenPossible = 0;
+        qint64 ms = 0;
+        for (const duplicate::Turn& t : turns) {
+            found += t.hasTop && t.answer.legal && t.answer.points == t.top.points;
+            sevenFound += t.answer.legal && t.answer.tilesLaid == 7;
+            sevenPossible += t.sevenPossible;
+            ms += t.answer.ms;
+        }
+        const int share = duplicate::sharePercent(m_game->score(), m_game->topSum());
+        m_summary->setText(
+            QStringLiteral("Partie terminée.\nVotre score : %1 — total des tops : %2 — %3 %\n"
+                           "Tops trouvés : %4 sur %5\nCoups de sept lettres : %6 / %7\n"
+                           "Temps moyen par tour : %8 s")
+                .arg(m_game->score())
+                .arg(m_game->topSum())
+                .arg(share)
+                .arg(found)
+                .arg(turns.size())
+                .arg(sevenFound)
+                .arg(sevenPossible)
+                .arg(turns.isEmpty() ? 0 : qRound(double(ms) / 1000 / turns.size())));
+        m_turnResult->clear();
+    }
+    refreshSheet();
+    refreshEntry();
+    refreshClock();
+}
+
+void DuplicateWindow::showChosenBest(int row) {
+    if (!m_reviewing || !m_game || m_game->turns().isEmpty() || row < 0)
+        return;
+    const duplicate::Turn& t = m_game->turns().back();
+    if (row >= t.best.size())
+        return;
+    // The chosen move on the board the turn was played on.
+    QList<BoardView::Tile> tiles;
+    QList<game::Square> squares;
+    squaresOf(t.best.at(row), m_boardBefore, tiles, squares);
+    m_board->setBoard(m_boardBefore, m_blanksBefore);
+    m_board->setMarked(tiles, squares);
+}
+
+void DuplicateWindow::typeLetter(QChar letter) {
+    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
+        return;
+    if (m_fieldDriven) {
+        m_fieldDriven = false;
+        m_moveField->clear();
+    }
+    if (letter == u'?') {
+        m_blankNext = true;
+    } else {
+        m_entry.type(letter, m_blankNext);
+        m_blankNext = false;
+    }
+    refreshEntry();
+}
+
+void DuplicateWindow::boardPressed(game::Square q) {
+    m_drag.from.reset();
+    if (m_entry.laidAt(q)) {
+        m_drag.from = q;
+        return;
+    }
+    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
+        return;
+    m_fieldDriven = false;
+    m_blankNext = false;
+    m_entry.click(q);
+    refreshEntry();
+}
+
+void DuplicateWindow::boardReleased(QPointF global) {
+    const std::optional<game::Square> from = std::exchange(m_drag.from, std::nullopt);
+    if (!from || !m_game)
+        return;
+    const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*from);
+    if (!tile)
+        return;
+    const std::optional<game::Square> to = m_board->squareAt(m_board->mapFromGlobal(global));
+    m_fieldDriven = false;
+    if (to && to->col == from->col && to->row == from->row) {
+        m_entry.takeBack(*from); // a click on a tile laid now takes it back
+    } else if (to) {
+        m_entry.takeBack(*from);
+        if (!m_entry.drop(*to, tile->blank ? QLatin1Char('?') : tile->letter, tile->letter))
+            m_entry.drop(*from, tile->blank ? QLatin1Char('?') : tile->letter, tile->letter);
+    } else if (m_rack->rect().contains(m_rack->mapFromGlobal(global).toPoint())) {
+        m_entry.takeBack(*from);
+    }
+    refreshEntry();
+}
+
+void DuplicateWindow::rackReleased(QPointF global) {
+    const int index = std::exchange(m_drag.rackIndex, -1);
+    if (index < 0 || !m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
+        return;
+    const QString left = m_entry.rackLeft();
+    const std::optional<game::Square> to = m_board->squareAt(m_board->mapFromGlobal(global));
+    if (!to || index >= left.size())
+        return;
+    m_fieldDriven = false;
+    const QChar tile = left.at(index);
+    if (tile == u'?') {
+        // A blank takes its letter from the next key: the cursor waits on its square.
+        if (m_entry.laidAt(*to) || m_game->board()[to->col][to->row] != u' ')
+            return;
+        if (!m_entry.hasCursor() || m_entry.cursor().col != to->col ||
+            m_entry.cursor().row != to->row)
+            m_entry.click(*to);
+        m_blankNext = true;
+    } else {
+        m_entry.drop(*to, tile, tile);
+    }
+    refreshEntry();
+}
+
+void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_reviewing ? nextDraw() : submitEntered();
+        return;
+    }
+    if (m_moveField->hasFocus() || m_ownField->hasFocus())
+        return QWidget::keyPressEvent(event);
+    if (key == Qt::Key_Backspace) {
+        if (m_blankNext)
+            m_blankNext = false;
+        else
+            m_entry.backspace();
+        m_fieldDriven = false;
+        refreshEntry();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        m_entry.clear();
+        m_blankNext = false;
+        m_fieldDriven = false;
+        refreshEntry();
+        return;
+    }
+    const QString text = event->text();
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        const char16_t u = c.toUpper().unicode();
+        if (c == u'?' || (u >= u'A' && u <= u'Z')) {
+            typeLetter(c == u'?' ? c : QChar(u));
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DuplicateWindow::closeEvent(QCloseEvent* event) {
+    QSettings().setValue(QStringLiteral("duplicate/geometry"), saveGeometry());
+    QWidget::closeEvent(event);
+}
+
+} // namespace app

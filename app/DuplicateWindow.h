@@ -1,0 +1,150 @@
+// The duplicate window: a numbered game or one's own draws, a turn with its clock, the move laid
+// tile by tile or typed, judged live under club rules, the top after each turn, the sheet and
+// the summary. The game itself is duplicate::Game; this window shows it and feeds it.
+#pragma once
+
+#include "app/BoardView.h"
+#include "dict/Lexicon.h"
+#include "duplicate/Entry.h"
+#include "duplicate/Game.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace app {
+
+// The draw's tiles left on the rack, drawn at any size; a press starts dragging one.
+class RackView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit RackView(QWidget* parent = nullptr);
+    void setTiles(const QString& tiles);
+    const QString& tiles() const { return m_tiles; }
+    QRectF tileRect(int index) const;
+    int tileAt(QPointF point) const; // -1: none
+    QSize sizeHint() const override { return {420, 64}; }
+    QSize minimumSizeHint() const override { return {210, 40}; }
+
+  signals:
+    void tilePressed(int index);
+    void releasedAt(QPointF global);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QString m_tiles;
+};
+
+class DuplicateWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // The word graph is built from `osFolder` off the interface thread.
+    explicit DuplicateWindow(const QString& osFolder, QWidget* parent = nullptr);
+    ~DuplicateWindow() override;
+
+    // Starts a game once the word lists are ready (at once when they are). `minutes` 0: no clock.
+    void startNumbered(std::uint32_t number, int minutes);
+    void startOwn(int minutes);
+    // Asks which game to play (numbered or own draws, the time per move), then starts it.
+    void askNewGame();
+    // Waits until the word lists are read (tests).
+    void waitUntilReady();
+
+    duplicate::Game* game() const { return m_game.get(); }
+    const duplicate::Entry& entry() const { return m_entry; }
+    BoardView* boardView() const { return m_board; }
+    RackView* rackView() const { return m_rack; }
+    QLineEdit* moveField() const { return m_moveField; }
+    QString judgementText() const;
+    QString clockText() const;
+    bool reviewing() const { return m_reviewing; }
+    QTableWidget* sheet() const { return m_sheet; }
+    QString summaryText() const;
+    QString turnText() const;
+    QListWidget* bestList() const { return m_bestList; }
+    // The clock's source: tests step it by hand instead of the timer.
+    void setTicks(duplicate::TickSource* ticks);
+
+    // The player's actions.
+    void submitEntered();
+    void nextDraw();
+    void offerOwnDraw(const QString& tiles);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void whenReady(std::function<void()> then);
+    void begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start, int minutes);
+    void handle(const QList<duplicate::Event>& events);
+    void afterTurn(const QList<duplicate::Event>& events);
+    void showTurn();
+    void refreshEntry();
+    void refreshClock();
+    void refreshSheet();
+    void findMovesAhead();
+    void showChosenBest(int row);
+    void boardPressed(game::Square q);
+    void boardReleased(QPointF global);
+    void rackReleased(QPointF global);
+    void typeLetter(QChar letter);
+
+    QString m_osFolder;
+    QFuture<std::shared_ptr<const dict::Lexicon>> m_lexiconFuture;
+    QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
+    std::shared_ptr<const dict::Lexicon> m_lexicon;
+    std::function<void()> m_pendingStart;
+
+    std::unique_ptr<duplicate::Game> m_game;
+    std::unique_ptr<duplicate::TickSource> m_ownTicks; // the timer, unless a test hands ticks
+    QMetaObject::Connection m_tickConnection;
+    duplicate::ManualTicks m_relay; // what the game counts: the ticks outside the reviews
+    int m_aheadSerial = -1;
+    duplicate::Entry m_entry;
+    bool m_blankNext = false; // "?" typed, or a blank dropped: the next letter is a blank's
+    bool m_fieldDriven = false;
+    bool m_reviewing = false;
+    QString m_ownMessage;
+    QList<duplicate::Event> m_lastTurnEvents;
+    game::Board m_boardBefore{}; // the board the last turn was played on
+    game::Board m_blanksBefore{};
+
+    struct Drag {
+        int rackIndex = -1;
+        std::optional<game::Square> from; // a tile laid now, picked up from the board
+    } m_drag;
+
+    BoardView* m_board = nullptr;
+    RackView* m_rack = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_clock = nullptr;
+    QLineEdit* m_moveField = nullptr;
+    QLabel* m_judgement = nullptr;
+    QPushButton* m_submit = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_newGame = nullptr;
+    QWidget* m_ownBox = nullptr;
+    QLineEdit* m_ownField = nullptr;
+    QLabel* m_ownLabel = nullptr;
+    QLabel* m_turnResult = nullptr;
+    QListWidget* m_bestList = nullptr;
+    QTableWidget* m_sheet = nullptr;
+    QLabel* m_summary = nullptr;
+};
+
+} // namespace app
