@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-#include <cstdio>
 // Every picture the game shows, drawn by code: board, tiles, rack, slot, button icons.
 #include "board/Pictures.h"
 
@@ -86,18 +84,6 @@ QRgb fillOf(SquareType type) {
     }
     return NormalFill;
 }
-
-} // namespace
-
-QRgb squareFill(SquareType type) {
-    return fillOf(type);
-}
-
-int tileValue(int index) {
-    return index >= 0 && index < TilePictureCount ? TileValues[std::size_t(index)] : 0;
-}
-
-namespace {
 
 // The largest bold size whose widest label word still leaves a margin inside the square.
 QFont labelFont() {
@@ -328,81 +314,45 @@ QImage tileStripOf(const std::array<QImage, TilePictureCount>& tiles) {
 
 QImage drawRackBackground(qreal dpr) {
     QImage rack = transparentImage(318, 149, dpr);
-    QElapsedTimer tt;
-    tt.start();
-    std::fprintf(stderr, "r1 %.2f\n", tt.nsecsElapsed() / 1e6);
     QPainter p(&rack);
-    std::fprintf(stderr, "r2 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setRenderHint(QPainter::Antialiasing);
-    std::fprintf(stderr, "r3 %.2f\n", tt.nsecsElapsed() / 1e6);
     const QImage wood = woodTexture(QSize(318, 149), QColor(190, 130, 72), dpr);
-    std::fprintf(stderr, "r4 %.2f\n", tt.nsecsElapsed() / 1e6);
     const QColor outline(78, 46, 20);
-    std::fprintf(stderr, "r5 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // The back board the tiles lean against; the panel above hides everything before y = 37.
     QPainterPath back;
-    std::fprintf(stderr, "r6 %.2f\n", tt.nsecsElapsed() / 1e6);
     back.addRoundedRect(QRectF(4.5, 50.5, 309, 90), 10, 10);
-    std::fprintf(stderr, "r7 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(QPen(outline, 1.5));
-    std::fprintf(stderr, "r8 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(wood);
-    std::fprintf(stderr, "r9 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(back);
-    std::fprintf(stderr, "r10 %.2f\n", tt.nsecsElapsed() / 1e6);
     QLinearGradient light(0, 50, 0, 140);
-    std::fprintf(stderr, "r11 %.2f\n", tt.nsecsElapsed() / 1e6);
     light.setColorAt(0, QColor(255, 235, 200, 70));
-    std::fprintf(stderr, "r12 %.2f\n", tt.nsecsElapsed() / 1e6);
     light.setColorAt(0.45, QColor(255, 235, 200, 0));
-    std::fprintf(stderr, "r13 %.2f\n", tt.nsecsElapsed() / 1e6);
     light.setColorAt(1, QColor(40, 20, 0, 90));
-    std::fprintf(stderr, "r14 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(Qt::NoPen);
-    std::fprintf(stderr, "r15 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(light);
-    std::fprintf(stderr, "r16 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(back);
-    std::fprintf(stderr, "r17 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // A carved line along the top of the back board.
     p.setPen(QPen(QColor(95, 58, 26), 1));
-    std::fprintf(stderr, "r18 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawLine(QPointF(16, 63.5), QPointF(302, 63.5));
-    std::fprintf(stderr, "r19 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(QPen(QColor(235, 190, 135), 1));
-    std::fprintf(stderr, "r20 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawLine(QPointF(16, 64.5), QPointF(302, 64.5));
-    std::fprintf(stderr, "r21 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // The ledge the tiles stand on: a lit top face and a darker front.
     QPainterPath ledge;
-    std::fprintf(stderr, "r22 %.2f\n", tt.nsecsElapsed() / 1e6);
     ledge.addRoundedRect(QRectF(0.5, 131.5, 317, 17), 4, 4);
-    std::fprintf(stderr, "r23 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(QPen(outline, 1.5));
-    std::fprintf(stderr, "r24 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(wood);
-    std::fprintf(stderr, "r25 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(ledge);
-    std::fprintf(stderr, "r26 %.2f\n", tt.nsecsElapsed() / 1e6);
     QLinearGradient face(0, 131, 0, 149);
-    std::fprintf(stderr, "r27 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(0, QColor(255, 240, 210, 110));
-    std::fprintf(stderr, "r28 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(0.3, QColor(255, 240, 210, 40));
-    std::fprintf(stderr, "r29 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(0.32, QColor(40, 20, 0, 60));
-    std::fprintf(stderr, "r30 %.2f\n", tt.nsecsElapsed() / 1e6);
     face.setColorAt(1, QColor(40, 20, 0, 120));
-    std::fprintf(stderr, "r31 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setPen(Qt::NoPen);
-    std::fprintf(stderr, "r32 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.setBrush(face);
-    std::fprintf(stderr, "r33 %.2f\n", tt.nsecsElapsed() / 1e6);
     p.drawPath(ledge);
-    std::fprintf(stderr, "r34 %.2f\n", tt.nsecsElapsed() / 1e6);
 
     // Two brass pins at the ends of the ledge.
     for (const double x : {7.0, 311.0}) {
