@@ -85,6 +85,18 @@ QRgb fillOf(SquareType type) {
     return NormalFill;
 }
 
+} // namespace
+
+QRgb squareFill(SquareType type) {
+    return fillOf(type);
+}
+
+int tileValue(int index) {
+    return index >= 0 && index < TilePictureCount ? TileValues[std::size_t(index)] : 0;
+}
+
+namespace {
+
 // The largest bold size whose widest label word still leaves a margin inside the square.
 QFont labelFont() {
     for (int size = 10; size > 5; --size) {
