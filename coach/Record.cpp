@@ -17,7 +17,6 @@ namespace coach {
 
 namespace {
 
-constexpr int FormatVersion = 1;
 // Far above any real game (a few kilobytes).
 constexpr qint64 RecordMaxBytes = 16 << 20;
 const QString Extension = QStringLiteral(".jsonl");
@@ -36,6 +35,26 @@ QString endName(GameEnd end) {
 
 QByteArray line(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// At most seven tiles, each a capital or a blank; empty when the rack was not known.
+bool isRackText(const QString& rack) {
+    if (rack.size() > 7)
+        return false;
+    return std::all_of(rack.begin(), rack.end(), [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('?');
+    });
+}
+
+// `rack` holds every tile of `tiles`, counted with repeats.
+bool holds(QString rack, const QString& tiles) {
+    for (const QChar tile : tiles) {
+        const qsizetype at = rack.indexOf(tile);
+        if (at < 0)
+            return false;
+        rack.remove(at, 1);
+    }
+    return true;
 }
 
 QString shown(const QString& path) {
@@ -76,7 +95,7 @@ int GameRecord::sevenPossible() const {
 
 QByteArray toJsonLines(const GameRecord& game) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
-                            {QStringLiteral("version"), FormatVersion},
+                            {QStringLiteral("version"), RecordVersion},
                             {QStringLiteral("started"), game.started.toString(Qt::ISODateWithMs)},
                             {QStringLiteral("hint"), game.hintUsed}});
     for (const MoveRecord& m : game.moves)
@@ -87,6 +106,7 @@ QByteArray toJsonLines(const GameRecord& game) {
                   {QStringLiteral("row"), m.row},
                   {QStringLiteral("dir"), m.horizontal ? QStringLiteral("h") : QStringLiteral("v")},
                   {QStringLiteral("tiles"), m.tiles},
+                  {QStringLiteral("rack"), m.rack},
                   {QStringLiteral("points"), m.points},
                   {QStringLiteral("best"), m.bestPoints},
                   {QStringLiteral("sevenPossible"), m.sevenPossible},
@@ -131,9 +151,14 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
         if (i == 0) {
             if (type != QLatin1String("game"))
                 return fail(QStringLiteral("en-tête de partie manquant"));
-            const int version = o.value(QStringLiteral("version")).toInt();
-            if (version != FormatVersion)
-                return fail(QStringLiteral("version %1 inconnue").arg(version));
+            if (!isInt("version") || o.value(QStringLiteral("version")).toInt() < 1)
+                return fail(where + QStringLiteral(" : version manquante"));
+            game.version = o.value(QStringLiteral("version")).toInt();
+            if (game.version > RecordVersion)
+                return fail(QStringLiteral("version %1, plus récente que ce programme (il lit "
+                                           "jusqu'à la version %2) : mettez Brivane à jour")
+                                .arg(game.version)
+                                .arg(RecordVersion));
             game.started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(),
                                                  Qt::ISODateWithMs);
             if (!game.started.isValid() || !isBool("hint"))
@@ -159,6 +184,14 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             m.sevenPossible = o.value(QStringLiteral("sevenPossible")).toBool();
             m.sevenPlayed = o.value(QStringLiteral("sevenPlayed")).toBool();
             m.hintUsed = o.value(QStringLiteral("hint")).toBool();
+            if (game.version >= 2) {
+                if (!isString("rack"))
+                    return fail(where + QStringLiteral(" : coup incomplet"));
+                m.rack = o.value(QStringLiteral("rack")).toString();
+                if (!isRackText(m.rack) || (!m.rack.isEmpty() && !holds(m.rack, m.tiles)))
+                    return fail(where +
+                                QStringLiteral(" : chevalet « %1 » impossible").arg(m.rack));
+            }
             game.moves.append(m);
         } else if (type == QLatin1String("end")) {
             const QString how = o.value(QStringLiteral("how")).toString();
@@ -230,7 +263,8 @@ RecordStore::ReadResult RecordStore::readAll() const {
         }
         // A pipe or a device in the folder must not stall the chart: regular files only.
         QString reason;
-        const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
+        const std::optional<QByteArray> text =
+            files::readRegularFile(path, RecordMaxBytes, &reason);
         if (!text) {
             result.errors << error(reason);
             continue;

@@ -21,11 +21,15 @@ struct MoveRecord {
     bool sevenPossible = false;
     bool sevenPlayed = false;
     bool hintUsed = false; // a hint was shown for this position
+    // Every tile the player held, hidden end-of-bag tiles included, "?" for a blank; empty in a
+    // version 1 record, which did not keep it.
+    QString rack;
 };
 
 enum class GameEnd { Unfinished, Bag, Stop };
 
 struct GameRecord {
+    int version = 0; // the format version the record was read from; 0 for one being played
     QDateTime started;
     QList<MoveRecord> moves;
     GameEnd end = GameEnd::Unfinished;
@@ -38,6 +42,9 @@ struct GameRecord {
     int sevenPlayed() const;
     int sevenPossible() const;
 };
+
+// The newest format version, the one written.
+inline constexpr int RecordVersion = 2;
 
 // The file's text: a header line, a line per move, an end line once the game has ended.
 QByteArray toJsonLines(const GameRecord& game);
