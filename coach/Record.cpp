@@ -244,37 +244,46 @@ QString RecordStore::save(const QString& fileName, const GameRecord& game) const
     return {};
 }
 
-RecordStore::ReadResult RecordStore::readAll() const {
-    ReadResult result;
+std::optional<GameRecord> RecordStore::readFile(const QString& path, QString* error) {
+    auto fail = [&path, error](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
+        return std::nullopt;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("c'est un dossier"));
+    // A pipe or a device in the folder must not stall the chart: regular files only.
+    QString reason;
+    const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
+    if (!text)
+        return fail(reason);
+    auto game = fromJsonLines(*text, &reason);
+    if (!game)
+        return fail(reason);
+    return game;
+}
+
+std::optional<GameRecord> RecordStore::read(const QString& fileName, QString* error) const {
+    return readFile(QDir(m_folder).filePath(fileName), error);
+}
+
+QStringList RecordStore::fileNames() const {
     const QDir dir(m_folder);
     if (!dir.exists())
-        return result;
-    const QStringList names =
-        dir.entryList({QStringLiteral("*") + Extension},
-                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        auto error = [&path](const QString& reason) {
-            return QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
-        };
-        if (QFileInfo(path).isDir()) {
-            result.errors << error(QStringLiteral("c'est un dossier"));
-            continue;
-        }
-        // A pipe or a device in the folder must not stall the chart: regular files only.
-        QString reason;
-        const std::optional<QByteArray> text =
-            files::readRegularFile(path, RecordMaxBytes, &reason);
-        if (!text) {
-            result.errors << error(reason);
-            continue;
-        }
-        auto game = fromJsonLines(*text, &reason);
-        if (!game) {
-            result.errors << error(reason);
-            continue;
-        }
-        result.games.append({name, *game});
+        return {};
+    return dir.entryList({QStringLiteral("*") + Extension},
+                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDir::Name);
+}
+
+RecordStore::ReadResult RecordStore::readAll() const {
+    ReadResult result;
+    for (const QString& name : fileNames()) {
+        QString error;
+        if (auto game = read(name, &error))
+            result.games.append({name, *game});
+        else
+            result.errors << error;
     }
     return result;
 }

@@ -78,6 +78,13 @@ class RecordStore {
     // Every game of the folder; a file that cannot be read is left out with its error. A
     // folder that does not exist yet holds no game.
     ReadResult readAll() const;
+    // The names of the folder's record files, oldest first (what readAll reads).
+    QStringList fileNames() const;
+    // One game of the folder, by its file name; nothing, with the error to show, when it cannot
+    // be read.
+    std::optional<GameRecord> read(const QString& fileName, QString* error) const;
+    // A record file anywhere; nothing, with the error to show, when it cannot be read.
+    static std::optional<GameRecord> readFile(const QString& path, QString* error);
 
   private:
     QString m_folder;
