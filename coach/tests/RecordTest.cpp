@@ -121,7 +121,8 @@ TEST(Record, DamagedFilesAreSkippedEachWithItsNameAndReason) {
         {"h.jsonl", QByteArray(good).replace("\"move\"", "\"mvoe\""), "mvoe"},
         {"i.jsonl", "\xff\xfe garbage", "ligne 1"},
         // The rack a move was played from must hold its tiles and be a rack.
-        {"i1.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"EORTZ\""), "EORTZ"},
+        {"i1.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"EORTZ\""),
+         "EORTZ"},
         {"i2.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"EOORTZAB\""),
          "ligne 2"},
         {"i3.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"eoortz\""),
