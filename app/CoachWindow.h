@@ -48,6 +48,7 @@ class CoachWindow : public QWidget {
 
   signals:
     void hintRequested();
+    void gamesRequested(); // « Mes parties »
 
   private:
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
