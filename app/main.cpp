@@ -1,6 +1,7 @@
 // Entry point of the game.
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
+#include "app/UserFiles.h"
 #include "board/AppIcon.h"
 #include "game/LetterTable.h"
 
@@ -8,6 +9,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 #include <csignal>
 #include <exception>
@@ -16,8 +18,12 @@ int main(int argc, char* argv[]) {
     // Under a file-size limit a write past it would end the game on the spot; ignored, it fails
     // like a full disk and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
+    app::ignoreRelativeXdgFolders();
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));
+    app::moveOldRecords();
+    const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
     QIcon icon;
@@ -37,6 +43,9 @@ int main(int argc, char* argv[]) {
         }
         form.rememberCoachWindow();
         form.show();
+        if (!settingsNote.isEmpty())
+            QTimer::singleShot(0, &form,
+                               [&dialogs, &settingsNote] { dialogs.message(settingsNote); });
         QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Brivane"),
