@@ -738,8 +738,10 @@ QString TForm1::pressHint() {
 }
 
 void TForm1::showCoach() {
+    // The records are read at the first history: before the view, so that it holds their errors.
+    const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
-    m_coachWindow->showHistory(m_coach->history());
+    m_coachWindow->showHistory(history);
 }
 
 void TForm1::rememberCoachWindow() {
