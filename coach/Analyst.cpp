@@ -41,6 +41,7 @@ Analyst::~Analyst() {
 
 void Analyst::positionNow(const move::Position& position, const TileCounts& unseen) {
     const int id = ++m_position;
+    m_rack = position.rack;
     Event e;
     e.kind = Event::Position;
     e.position = id;
@@ -72,6 +73,7 @@ void Analyst::moveCommitted(const finder::Move& played, const QString& tiles) {
     e.position = m_position;
     e.played = played;
     e.tiles = tiles;
+    e.rack = m_rack;
     m_queue.push_back(e);
     process();
 }
@@ -144,7 +146,7 @@ void Analyst::process() {
                 m_coach.setPositionMoves(*moves);
             break;
         case Event::Played:
-            m_coach.movePlayed(e.played, e.tiles, moves ? *moves : QList<finder::Move>());
+            m_coach.movePlayed(e.played, e.tiles, e.rack, moves ? *moves : QList<finder::Move>());
             break;
         case Event::Ended:
             m_coach.gameEnded(e.how, e.score);

@@ -49,6 +49,7 @@ class Analyst : public QObject {
         TileCounts unseen{};
         finder::Move played;
         QString tiles;
+        QString rack; // the whole rack of the position played from
         GameEnd how = GameEnd::Unfinished;
         int score = 0;
     };
@@ -68,6 +69,7 @@ class Analyst : public QObject {
     std::deque<Event> m_queue;
     std::map<int, Job> m_jobs;
     int m_position = 0; // the position the player faces
+    QString m_rack;     // its whole rack
     double m_lastLatencyMs = 0;
 };
 

@@ -75,7 +75,7 @@ void Coach::setPositionUnavailable() {
     m_positionMoves.clear();
 }
 
-void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid,
+void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid, const QString& rack,
                        const QList<finder::Move>& positionMoves) {
     if (!m_gameOpen || m_closed)
         newGame();
@@ -86,6 +86,7 @@ void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid,
     record.row = played.row;
     record.horizontal = played.horizontal;
     record.tiles = tilesLaid;
+    record.rack = rack;
     record.points = played.points;
     record.bestPoints = best.points;
     record.sevenPlayed = played.tilesLaid >= 7;

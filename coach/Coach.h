@@ -83,10 +83,10 @@ class Coach {
     // The finder cannot work (a word-list file missing): no hint for this position.
     void setPositionUnavailable();
 
-    // A committed move and the finder's list of the position it was played from (the best is
-    // its first; an empty list counts the move as the best). Writes the record. The new
-    // position is pending until setPositionMoves().
-    void movePlayed(const finder::Move& played, const QString& tilesLaid,
+    // A committed move, the whole rack it was played from (hidden tiles included) and the
+    // finder's list of that position (the best is its first; an empty list counts the move as
+    // the best). Writes the record. The new position is pending until setPositionMoves().
+    void movePlayed(const finder::Move& played, const QString& tilesLaid, const QString& rack,
                     const QList<finder::Move>& positionMoves);
 
     // The game ended by the end of the bag or by the stop button, with the game's Score.

@@ -19,7 +19,6 @@ namespace coach {
 
 namespace {
 
-constexpr int FormatVersion = 1;
 // Far above any real game (a few kilobytes).
 constexpr qint64 RecordMaxBytes = 16 << 20;
 // Far above any real move or game; a value beyond them is a damaged record, and the sums of a
@@ -43,6 +42,26 @@ QString endName(GameEnd end) {
 
 QByteArray line(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// At most seven tiles, each a capital or a blank; empty when the rack was not known.
+bool isRackText(const QString& rack) {
+    if (rack.size() > 7)
+        return false;
+    return std::all_of(rack.begin(), rack.end(), [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('?');
+    });
+}
+
+// `rack` holds every tile of `tiles`, counted with repeats.
+bool holds(QString rack, const QString& tiles) {
+    for (const QChar tile : tiles) {
+        const qsizetype at = rack.indexOf(tile);
+        if (at < 0)
+            return false;
+        rack.remove(at, 1);
+    }
+    return true;
 }
 
 QString shown(const QString& path) {
@@ -94,7 +113,7 @@ int GameRecord::sevenPossible() const {
 
 QByteArray toJsonLines(const GameRecord& game) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
-                            {QStringLiteral("version"), FormatVersion},
+                            {QStringLiteral("version"), RecordVersion},
                             {QStringLiteral("started"), startText(game.started)},
                             {QStringLiteral("hint"), game.hintUsed}});
     for (const MoveRecord& m : game.moves)
@@ -105,6 +124,7 @@ QByteArray toJsonLines(const GameRecord& game) {
                   {QStringLiteral("row"), m.row},
                   {QStringLiteral("dir"), m.horizontal ? QStringLiteral("h") : QStringLiteral("v")},
                   {QStringLiteral("tiles"), m.tiles},
+                  {QStringLiteral("rack"), m.rack},
                   {QStringLiteral("points"), m.points},
                   {QStringLiteral("best"), m.bestPoints},
                   {QStringLiteral("sevenPossible"), m.sevenPossible},
@@ -151,9 +171,14 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
         if (i == 0) {
             if (type != QLatin1String("game"))
                 return fail(QStringLiteral("en-tête de partie manquant"));
-            const int version = o.value(QStringLiteral("version")).toInt();
-            if (version != FormatVersion)
-                return fail(QStringLiteral("version %1 inconnue").arg(version));
+            if (!isInt("version", 1, INT_MAX))
+                return fail(where + QStringLiteral(" : version manquante"));
+            game.version = o.value(QStringLiteral("version")).toInt();
+            if (game.version > RecordVersion)
+                return fail(QStringLiteral("version %1, plus récente que ce programme (il lit "
+                                           "jusqu'à la version %2) : mettez Brivane à jour")
+                                .arg(game.version)
+                                .arg(RecordVersion));
             game.started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(),
                                                  Qt::ISODateWithMs);
             if (!game.started.isValid() || !isBool("hint"))
@@ -194,6 +219,14 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             m.sevenPossible = o.value(QStringLiteral("sevenPossible")).toBool();
             m.sevenPlayed = o.value(QStringLiteral("sevenPlayed")).toBool();
             m.hintUsed = o.value(QStringLiteral("hint")).toBool();
+            if (game.version >= 2) {
+                if (!isString("rack"))
+                    return fail(where + QStringLiteral(" : coup incomplet"));
+                m.rack = o.value(QStringLiteral("rack")).toString();
+                if (!isRackText(m.rack) || (!m.rack.isEmpty() && !holds(m.rack, m.tiles)))
+                    return fail(where +
+                                QStringLiteral(" : chevalet « %1 » impossible").arg(m.rack));
+            }
             game.moves.append(m);
         } else if (type == QLatin1String("end")) {
             const QString how = o.value(QStringLiteral("how")).toString();
@@ -249,39 +282,48 @@ QString RecordStore::save(const QString& fileName, const GameRecord& game) const
     return {};
 }
 
-RecordStore::ReadResult RecordStore::readAll() const {
-    ReadResult result;
+std::optional<GameRecord> RecordStore::readFile(const QString& path, QString* error) {
+    auto fail = [&path, error](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
+        return std::nullopt;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("c'est un dossier"));
+    // A pipe or a device in the folder must not stall the chart: regular files only.
+    QString reason;
+    const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
+    if (!text)
+        return fail(reason);
+    auto game = fromJsonLines(*text, &reason);
+    if (!game)
+        return fail(reason);
+    return game;
+}
+
+std::optional<GameRecord> RecordStore::read(const QString& fileName, QString* error) const {
+    return readFile(QDir(m_folder).filePath(fileName), error);
+}
+
+QStringList RecordStore::fileNames() const {
     const QDir dir(m_folder);
     if (!dir.exists())
-        return result;
+        return {};
     // Everything named like a record, pipes, devices and broken links (System) included: what
     // cannot be read is reported, never passed over.
-    const QStringList names = dir.entryList(
+    return dir.entryList(
         {QStringLiteral("*") + Extension},
         QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        auto error = [&path](const QString& reason) {
-            return QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
-        };
-        if (QFileInfo(path).isDir()) {
-            result.errors << error(QStringLiteral("c'est un dossier"));
-            continue;
-        }
-        // A pipe or a device in the folder must not stall the chart: regular files only.
-        QString reason;
-        const std::optional<QByteArray> text =
-            files::readRegularFile(path, RecordMaxBytes, &reason);
-        if (!text) {
-            result.errors << error(reason);
-            continue;
-        }
-        auto game = fromJsonLines(*text, &reason);
-        if (!game) {
-            result.errors << error(reason);
-            continue;
-        }
-        result.games.append({name, *game});
+}
+
+RecordStore::ReadResult RecordStore::readAll() const {
+    ReadResult result;
+    for (const QString& name : fileNames()) {
+        QString error;
+        if (auto game = read(name, &error))
+            result.games.append({name, *game});
+        else
+            result.errors << error;
     }
     return result;
 }

@@ -42,7 +42,7 @@ TEST_F(CoachWindowFixture, ShowsTheMoveTheBestTheTopMovesAndTheMissedSeven) {
     EXPECT_FALSE(shown("MissedSeven"));
     EXPECT_FALSE(shown("RecordError"));
 
-    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), Moves);
+    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
     window.showView(coach.view());
     EXPECT_TRUE(text("Yours").contains(QStringLiteral("HALE en H05, horizontal : 14 points")));
     EXPECT_TRUE(text("Best").contains(QStringLiteral("CHEVAL en H04, horizontal : 30 points")));

@@ -54,6 +54,9 @@ TEST_F(AnalystFixture, AMoveIsJudgedAgainstThePositionItWasPlayedFrom) {
     EXPECT_TRUE(coach.stateBlock().startsWith(
         QStringLiteral("last: 6 RUE 8 8 h | best: 24 EUX 6 8 h | 25%")))
         << coach.stateBlock().toStdString();
+    // The record keeps the whole rack the move was played from, for a later review.
+    ASSERT_EQ(coach.currentGame().moves.size(), 1);
+    EXPECT_EQ(coach.currentGame().moves[0].rack, QStringLiteral("ZOORUEX"));
 }
 
 TEST_F(AnalystFixture, WithoutWordListsEveryPositionIsUnavailable) {

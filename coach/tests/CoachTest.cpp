@@ -43,7 +43,7 @@ TEST_F(CoachTest, BlockFollowsTheGameMoveByMove) {
                              "S6 T6 U6 V2 W1 X1 Y1 Z1"));
 
     c.setPositionMoves(FirstMoves);
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     coach::TileCounts unseen = coach::unseenTiles(game::Board{}, game::Board{}, QString());
     unseen[5] = 3;
     c.setUnseen(unseen);
@@ -53,7 +53,8 @@ TEST_F(CoachTest, BlockFollowsTheGameMoveByMove) {
     EXPECT_TRUE(c.stateBlock().contains(QStringLiteral(" E3 F2 ")));
 
     c.setPositionMoves(SecondMoves);
-    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), SecondMoves);
+    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), QStringLiteral("?AIORSZ"),
+                 SecondMoves);
     EXPECT_EQ(c.stateBlock().section(u'\n', 0, 1),
               QStringLiteral("last: 83 ZOnAIRES 9 1 v | best: 83 ZOnAIRES 9 1 v | 100%\n"
                              "game: moves 2 score 97 best 113 | 86% | seven 1/2"));
@@ -67,7 +68,7 @@ TEST_F(CoachTest, ViewShowsYourMoveTheBestTheTopFiveAndTheMissedSeven) {
     coach::Coach c(store());
     c.newGame(Start);
     EXPECT_FALSE(c.view().hasLastMove);
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     const coach::CoachView v = c.view();
     ASSERT_TRUE(v.hasLastMove);
     EXPECT_EQ(v.yours.text, QStringLiteral("HALE en H05, horizontal : 14 points"));
@@ -84,7 +85,8 @@ TEST_F(CoachTest, ViewShowsYourMoveTheBestTheTopFiveAndTheMissedSeven) {
     EXPECT_EQ(v.totals.sevenPossible, 1);
 
     // Playing the seven-tile move itself misses nothing.
-    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), SecondMoves);
+    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), QStringLiteral("?AIORSZ"),
+                 SecondMoves);
     EXPECT_FALSE(c.view().missedSeven);
     EXPECT_EQ(c.view().verdict, QStringLiteral("Bravo, c'était le meilleur coup !"));
 }
@@ -108,7 +110,8 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
     EXPECT_TRUE(c.currentGame().hintUsed);
 
     // The hint belongs to the move played from that position, and starts over after it.
-    c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), FirstMoves);
+    c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), QStringLiteral("ACEHLV?"),
+                 FirstMoves);
     EXPECT_TRUE(c.view().hintText.isEmpty());
     c.setPositionMoves(SecondMoves);
     EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 83 points."));
@@ -133,7 +136,7 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
 TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     coach::Coach c(store());
     c.newGame(Start);
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     auto read = store().readAll();
     ASSERT_EQ(read.games.size(), 1);
     EXPECT_EQ(read.games[0].game.end, coach::GameEnd::Unfinished);
@@ -141,7 +144,8 @@ TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     EXPECT_EQ(read.games[0].game.moves[0].bestPoints, 30);
     EXPECT_TRUE(read.games[0].game.moves[0].sevenPossible);
 
-    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), SecondMoves);
+    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), QStringLiteral("?AIORSZ"),
+                 SecondMoves);
     c.gameEnded(coach::GameEnd::Bag, 97);
     c.gameEnded(coach::GameEnd::Stop, 0); // the same game cannot end twice
     read = store().readAll();
@@ -168,10 +172,12 @@ TEST_F(CoachTest, HistoryHoldsPastGamesAndSkipsWhatItCannotRead) {
     {
         coach::Coach earlier(store());
         earlier.newGame(Start);
-        earlier.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+        earlier.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"),
+                           FirstMoves);
         earlier.gameEnded(coach::GameEnd::Stop, 14);
         earlier.newGame(Start.addSecs(60));
-        earlier.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), FirstMoves);
+        earlier.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), QStringLiteral("ACEHLV?"),
+                           FirstMoves);
         // left unfinished, as by a quit
     }
     QFile damaged(QDir(store().folder()).filePath(QStringLiteral("20240309-203000-000.jsonl")));
@@ -181,7 +187,7 @@ TEST_F(CoachTest, HistoryHoldsPastGamesAndSkipsWhatItCannotRead) {
 
     coach::Coach c(store());
     c.newGame(Start.addSecs(7200));
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     QList<coach::PastGame> past = c.history();
     ASSERT_EQ(past.size(), 2); // the current game is not past yet
     EXPECT_EQ(past[0].score, 14);
@@ -210,8 +216,9 @@ TEST_F(CoachTest, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     EXPECT_TRUE(c.history().isEmpty());
     for (int game = 0; game < 2; ++game) {
         c.newGame(Start.addSecs(game * 60));
-        c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
-        c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), FirstMoves);
+        c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
+        c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), QStringLiteral("ACEHLV?"),
+                     FirstMoves);
         c.gameEnded(coach::GameEnd::Stop, 44);
     }
     ASSERT_EQ(c.recordErrors().size(), 1);

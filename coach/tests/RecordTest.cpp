@@ -29,7 +29,8 @@ coach::GameRecord sampleGame() {
                                     52,
                                     false,
                                     false,
-                                    false}
+                                    false,
+                                    QStringLiteral("EOORTZ")}
                << coach::MoveRecord{QStringLiteral("CHEVaUX"),
                                     7,
                                     2,
@@ -39,7 +40,8 @@ coach::GameRecord sampleGame() {
                                     96,
                                     true,
                                     true,
-                                    true};
+                                    true,
+                                    QStringLiteral("?CEHUVX")};
     game.hintUsed = true;
     return game;
 }
@@ -58,6 +60,7 @@ void expectSame(const coach::GameRecord& a, const coach::GameRecord& b) {
                   std::tie(y.col, y.row, y.horizontal, y.points, y.bestPoints, y.sevenPossible,
                            y.sevenPlayed, y.hintUsed));
         EXPECT_EQ(x.tiles, y.tiles);
+        EXPECT_EQ(x.rack, y.rack);
     }
 }
 
@@ -113,12 +116,20 @@ TEST(Record, DamagedFilesAreSkippedEachWithItsNameAndReason) {
         {"b.jsonl", good.left(good.size() - 9), "ligne 3"}, // cut short
         {"c.jsonl", "", "vide"},                            // empty
         {"d.jsonl", lines[1] + '\n', "en-tête"},            // header lost
-        {"e.jsonl", QByteArray(good).replace("\"version\":1", "\"version\":7"), "version 7"},
+        {"e.jsonl", QByteArray(good).replace("\"version\":2", "\"version\":7"), "plus récente"},
         {"f.jsonl", QByteArray(good).replace("\"points\":48", "\"points\":\"48\""), "ligne 2"},
         {"g.jsonl", good + "{\"type\":\"end\",\"how\":\"bag\",\"score\":1}\n" + lines[1],
          "ligne 5"},
         {"h.jsonl", QByteArray(good).replace("\"move\"", "\"mvoe\""), "mvoe"},
-        {"i.jsonl", "\xff\xfe garbage", "ligne 1"}};
+        {"i.jsonl", "\xff\xfe garbage", "ligne 1"},
+        // The rack a move was played from must hold its tiles and be a rack.
+        {"i1.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"EORTZ\""),
+         "EORTZ"},
+        {"i2.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"EOORTZAB\""),
+         "ligne 2"},
+        {"i3.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"eoortz\""),
+         "ligne 2"},
+        {"i4.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\",", ""), "ligne 2"}};
     for (const auto& [name, text, why] : damaged)
         ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QLatin1String(name)), text));
     ASSERT_TRUE(QDir(store.folder()).mkdir(QStringLiteral("j.jsonl"))); // a folder: unreadable
@@ -143,9 +154,10 @@ TEST(Record, OutOfRangeValuesAreADamagedRecord) {
     const QByteArray header = good.left(good.indexOf('\n') + 1);
     auto move = [](const char* word, int col, int row, const char* dir, qint64 points,
                    qint64 best) {
-        return QStringLiteral("{\"type\":\"move\",\"word\":\"%1\",\"col\":%2,\"row\":%3,"
-                              "\"dir\":\"%4\",\"tiles\":\"A\",\"points\":%5,\"best\":%6,"
-                              "\"sevenPossible\":false,\"sevenPlayed\":false,\"hint\":false}\n")
+        return QStringLiteral(
+                   "{\"type\":\"move\",\"word\":\"%1\",\"col\":%2,\"row\":%3,"
+                   "\"dir\":\"%4\",\"tiles\":\"A\",\"rack\":\"AB\",\"points\":%5,\"best\":%6,"
+                   "\"sevenPossible\":false,\"sevenPlayed\":false,\"hint\":false}\n")
             .arg(QLatin1String(word))
             .arg(col)
             .arg(row)
@@ -235,6 +247,35 @@ TEST(Record, PipesBrokenLinksAndLinkLoopsAreReportedNotPassedOver) {
         EXPECT_TRUE(read.errors[i].contains(folder.filePath(QLatin1String(names[i]))))
             << read.errors[i].toStdString();
     }
+}
+
+TEST(Record, AVersionOneFileIsReadWithoutItsRacks) {
+    // As the first version wrote it: no rack, and nothing a newer reader would miss otherwise.
+    const QByteArray v1 =
+        "{\"type\":\"game\",\"version\":1,\"started\":\"2024-03-09T20:15:07.123+01:00\","
+        "\"hint\":false}\n"
+        "{\"type\":\"move\",\"word\":\"ZOO\",\"col\":7,\"row\":8,\"dir\":\"h\",\"tiles\":\"OOZ\","
+        "\"points\":48,\"best\":52,\"sevenPossible\":false,\"sevenPlayed\":false,\"hint\":false}\n"
+        "{\"type\":\"end\",\"how\":\"stop\",\"score\":48}\n";
+    QString reason;
+    const auto game = coach::fromJsonLines(v1, &reason);
+    ASSERT_TRUE(game) << reason.toStdString();
+    EXPECT_EQ(game->version, 1);
+    ASSERT_EQ(game->moves.size(), 1);
+    EXPECT_EQ(game->moves[0].rack, QString());
+    EXPECT_EQ(game->moves[0].bestPoints, 52);
+    EXPECT_EQ(game->share(), 92);
+
+    // What is written is the newest version, racks included, and reads back as written.
+    const QByteArray written = coach::toJsonLines(sampleGame());
+    EXPECT_TRUE(written.left(written.indexOf('\n')).contains("\"version\":2"))
+        << written.toStdString();
+    const auto again = coach::fromJsonLines(written, &reason);
+    ASSERT_TRUE(again) << reason.toStdString();
+    EXPECT_EQ(again->version, coach::RecordVersion);
+    coach::GameRecord expected = sampleGame();
+    expected.finalScore = expected.score();
+    expectSame(*again, expected);
 }
 
 TEST(Record, AFolderThatCannotBeMadeIsAnErrorNotAStop) {
