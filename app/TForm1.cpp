@@ -702,15 +702,16 @@ void TForm1::notePosition() {
     std::array<int, 7> images{};
     for (int k = 1; k <= 7; ++k)
         images[static_cast<std::size_t>(k - 1)] = m_rack.image(k);
-    m_analyst->positionNow(move::Position::of(s),
-                           coach::unseenTiles(s.SG, s.SG2, coach::shownRackLetters(images)));
+    const QString shown = coach::shownRackLetters(images);
+    m_analyst->positionNow(move::Position::of(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
 }
 
 void TForm1::moveCommitted(const game::CommittedMove& m) {
     if (!m_analyst)
         return;
     m_analyst->moveCommitted(
-        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size())}, m.tiles);
+        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
+        m.tiles);
 }
 
 void TForm1::gameEnded(bool byStop) {
@@ -742,8 +743,10 @@ QString TForm1::pressHint() {
 }
 
 void TForm1::showCoach() {
+    // The records are read at the first history: before the view, so that it holds their errors.
+    const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
-    m_coachWindow->showHistory(m_coach->history());
+    m_coachWindow->showHistory(history);
 }
 
 void TForm1::rememberCoachWindow() {

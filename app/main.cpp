@@ -2,6 +2,7 @@
 #include "app/QtDialogs.h"
 #include "app/Report.h"
 #include "app/TForm1.h"
+#include "app/UserFiles.h"
 #include "board/AppIcon.h"
 #include "game/LetterTable.h"
 
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -31,9 +33,12 @@ int exportReport(int argc, char* argv[]) {
         return 1;
     }
     QString messages;
-    // The word lists are the game's, in the folder it is started from.
-    const int code = app::exportRecord(args[2], args[3],
-                                       QDir::current().filePath(QStringLiteral("Os")), &messages);
+    // The word lists are the game's, in the folder it is started from, unless the launcher
+    // names the installed ones.
+    QString words = qEnvironmentVariable("BRIVANE_WORDS_DIR");
+    if (words.isEmpty())
+        words = QDir::current().filePath(QStringLiteral("Os"));
+    const int code = app::exportRecord(args[2], args[3], words, &messages);
     std::fputs(messages.toLocal8Bit().constData(), stderr);
     return code;
 }
@@ -46,8 +51,12 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
         return exportReport(argc, argv);
+    app::ignoreRelativeXdgFolders();
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));
+    app::moveOldRecords();
+    const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
     QIcon icon;
@@ -67,6 +76,9 @@ int main(int argc, char* argv[]) {
         }
         form.rememberCoachWindow();
         form.show();
+        if (!settingsNote.isEmpty())
+            QTimer::singleShot(0, &form,
+                               [&dialogs, &settingsNote] { dialogs.message(settingsNote); });
         QApplication::exec();
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Brivane"),

@@ -39,13 +39,15 @@ Analyst::~Analyst() {
     m_lexicon.waitForFinished();
 }
 
-void Analyst::positionNow(const move::Position& position, const TileCounts& unseen) {
+void Analyst::positionNow(const move::Position& position, const TileCounts& unseen,
+                          const std::optional<QString>& shownRack) {
     const int id = ++m_position;
     m_rack = position.rack;
     Event e;
     e.kind = Event::Position;
     e.position = id;
     e.unseen = unseen;
+    e.shown = shownRack;
     m_queue.push_back(e);
 
     Job job;
@@ -140,6 +142,7 @@ void Analyst::process() {
         switch (e.kind) {
         case Event::Position:
             m_coach.setUnseen(e.unseen);
+            m_coach.setShownRack(e.shown);
             if (unavailable)
                 m_coach.setPositionUnavailable();
             else

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace coach {
 
@@ -19,6 +21,11 @@ namespace {
 
 // Far above any real game (a few kilobytes).
 constexpr qint64 RecordMaxBytes = 16 << 20;
+// Far above any real move or game; a value beyond them is a damaged record, and the sums of a
+// file within them cannot overflow.
+constexpr int MaxMovePoints = 10000;
+constexpr int MaxGamePoints = 1000000;
+constexpr int BoardSize = 15;
 const QString Extension = QStringLiteral(".jsonl");
 
 QString endName(GameEnd end) {
@@ -61,6 +68,17 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// ISO 8601 with milliseconds and the offset from UTC, "+00:00" rather than "Z" for UTC.
+QString startText(const QDateTime& started) {
+    const int offset = started.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return started.toOffsetFromUtc(offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           QStringLiteral("%1%2:%3")
+               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 int GameRecord::score() const {
@@ -96,7 +114,7 @@ int GameRecord::sevenPossible() const {
 QByteArray toJsonLines(const GameRecord& game) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
                             {QStringLiteral("version"), RecordVersion},
-                            {QStringLiteral("started"), game.started.toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("started"), startText(game.started)},
                             {QStringLiteral("hint"), game.hintUsed}});
     for (const MoveRecord& m : game.moves)
         text +=
@@ -133,6 +151,7 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
 
     GameRecord game;
     bool ended = false;
+    int pointsSum = 0, bestSum = 0; // each stays at most MaxGamePoints + MaxMovePoints
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString where = QStringLiteral("ligne %1").arg(i + 1);
         QJsonParseError parse;
@@ -141,9 +160,10 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             return fail(where + QStringLiteral(" illisible"));
         const QJsonObject o = doc.object();
         const QString type = o.value(QStringLiteral("type")).toString();
-        auto isInt = [&o](const char* key) {
+        auto isInt = [&o](const char* key, int low, int high) {
             const QJsonValue v = o.value(QLatin1String(key));
-            return v.isDouble() && v.toDouble() == static_cast<double>(v.toInt());
+            return v.isDouble() && v.toDouble() >= low && v.toDouble() <= high &&
+                   v.toDouble() == static_cast<double>(v.toInt());
         };
         auto isBool = [&o](const char* key) { return o.value(QLatin1String(key)).isBool(); };
         auto isString = [&o](const char* key) { return o.value(QLatin1String(key)).isString(); };
@@ -151,7 +171,7 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
         if (i == 0) {
             if (type != QLatin1String("game"))
                 return fail(QStringLiteral("en-tête de partie manquant"));
-            if (!isInt("version") || o.value(QStringLiteral("version")).toInt() < 1)
+            if (!isInt("version", 1, INT_MAX))
                 return fail(where + QStringLiteral(" : version manquante"));
             game.version = o.value(QStringLiteral("version")).toInt();
             if (game.version > RecordVersion)
@@ -168,11 +188,26 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             return fail(where + QStringLiteral(" : ligne après la fin de la partie"));
         } else if (type == QLatin1String("move")) {
             const QString dir = o.value(QStringLiteral("dir")).toString();
-            if (!isString("word") || !isInt("col") || !isInt("row") || !isString("tiles") ||
-                !isInt("points") || !isInt("best") || !isBool("sevenPossible") ||
-                !isBool("sevenPlayed") || !isBool("hint") ||
+            if (!isString("word") || !isInt("col", INT_MIN, INT_MAX) ||
+                !isInt("row", INT_MIN, INT_MAX) || !isString("tiles") ||
+                !isInt("points", INT_MIN, INT_MAX) || !isInt("best", INT_MIN, INT_MAX) ||
+                !isBool("sevenPossible") || !isBool("sevenPlayed") || !isBool("hint") ||
                 (dir != QLatin1String("h") && dir != QLatin1String("v")))
                 return fail(where + QStringLiteral(" : coup incomplet"));
+            // The whole word on the board, the points of a real move, the totals of a real game.
+            const bool horizontal = dir == QLatin1String("h");
+            // A word longer than the board leaves no start square: lastStart 0.
+            const qsizetype length =
+                std::max<qsizetype>(o.value(QStringLiteral("word")).toString().size(), 1);
+            const int lastStart = static_cast<int>(std::max<qsizetype>(BoardSize - length + 1, 0));
+            if (!isInt("col", 1, horizontal ? lastStart : BoardSize) ||
+                !isInt("row", 1, horizontal ? BoardSize : lastStart) ||
+                !isInt("points", 0, MaxMovePoints) || !isInt("best", 0, MaxMovePoints))
+                return fail(where + QStringLiteral(" : valeur hors limites"));
+            pointsSum += o.value(QStringLiteral("points")).toInt();
+            bestSum += o.value(QStringLiteral("best")).toInt();
+            if (pointsSum > MaxGamePoints || bestSum > MaxGamePoints)
+                return fail(where + QStringLiteral(" : valeur hors limites"));
             MoveRecord m;
             m.word = o.value(QStringLiteral("word")).toString();
             m.col = o.value(QStringLiteral("col")).toInt();
@@ -195,8 +230,11 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             game.moves.append(m);
         } else if (type == QLatin1String("end")) {
             const QString how = o.value(QStringLiteral("how")).toString();
-            if (!isInt("score") || (how != QLatin1String("bag") && how != QLatin1String("stop")))
+            if (!isInt("score", INT_MIN, INT_MAX) ||
+                (how != QLatin1String("bag") && how != QLatin1String("stop")))
                 return fail(where + QStringLiteral(" : fin de partie incomplète"));
+            if (!isInt("score", 0, MaxGamePoints))
+                return fail(where + QStringLiteral(" : valeur hors limites"));
             game.end = how == QLatin1String("bag") ? GameEnd::Bag : GameEnd::Stop;
             game.finalScore = o.value(QStringLiteral("score")).toInt();
             ended = true;
@@ -271,9 +309,11 @@ QStringList RecordStore::fileNames() const {
     const QDir dir(m_folder);
     if (!dir.exists())
         return {};
-    return dir.entryList({QStringLiteral("*") + Extension},
-                         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                         QDir::Name);
+    // Everything named like a record, pipes, devices and broken links (System) included: what
+    // cannot be read is reported, never passed over.
+    return dir.entryList(
+        {QStringLiteral("*") + Extension},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 RecordStore::ReadResult RecordStore::readAll() const {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using finder::Move;
@@ -15,13 +17,17 @@ const QDateTime Start(QDate(2024, 3, 9), QTime(20, 0), Qt::UTC);
 
 // The first position: the best is worth 30; a seven-tile move exists.
 const QList<Move> FirstMoves = {
-    {QStringLiteral("CHEVAL"), 4, 8, true, 30, 6},  {QStringLiteral("ACHEVaT"), 8, 2, false, 28, 7},
-    {QStringLiteral("CHEVAL"), 8, 4, false, 28, 6}, {QStringLiteral("HALE"), 5, 8, true, 14, 4},
-    {QStringLiteral("LAC"), 7, 8, true, 10, 3},     {QStringLiteral("LA"), 8, 8, true, 4, 2}};
-const Move PlayedFirst{QStringLiteral("HALE"), 5, 8, true, 14, 4};
+    {QStringLiteral("CHEVAL"), 4, 8, true, 30, 6, QStringLiteral("CHEVAL")},
+    {QStringLiteral("ACHEVaT"), 8, 2, false, 28, 7, QStringLiteral("ACHEV?T")},
+    {QStringLiteral("CHEVAL"), 8, 4, false, 28, 6, QStringLiteral("CHEVAL")},
+    {QStringLiteral("HALE"), 5, 8, true, 14, 4, QStringLiteral("HALE")},
+    {QStringLiteral("LAC"), 7, 8, true, 10, 3, QStringLiteral("LAC")},
+    {QStringLiteral("LA"), 8, 8, true, 4, 2, QStringLiteral("LA")}};
+const Move PlayedFirst{QStringLiteral("HALE"), 5, 8, true, 14, 4, QStringLiteral("HALE")};
 // The second position: the player finds the best, a seven-tile move.
-const QList<Move> SecondMoves = {{QStringLiteral("ZOnAIRES"), 9, 1, false, 83, 7},
-                                 {QStringLiteral("OSE"), 6, 9, true, 12, 3}};
+const QList<Move> SecondMoves = {
+    {QStringLiteral("ZOnAIRES"), 9, 1, false, 83, 7, QStringLiteral("ZO?AIRS")},
+    {QStringLiteral("OSE"), 6, 9, true, 12, 3, QStringLiteral("OSE")}};
 
 class CoachTest : public testing::Test {
   protected:
@@ -75,10 +81,18 @@ TEST_F(CoachTest, ViewShowsYourMoveTheBestTheTopFiveAndTheMissedSeven) {
     EXPECT_EQ(v.best.text, QStringLiteral("CHEVAL en H04, horizontal : 30 points"));
     EXPECT_EQ(v.share, 47);
     EXPECT_TRUE(v.verdict.contains(QStringLiteral("16 points"))) << v.verdict.toStdString();
+    // Five words, each once at its best place: CHEVAL in H04 only.
     ASSERT_EQ(v.topMoves.size(), 5);
+    EXPECT_EQ(v.topMoves[0].square, QStringLiteral("H04"));
     EXPECT_EQ(v.topMoves[1].word, QStringLiteral("ACHEVaT"));
     EXPECT_EQ(v.topMoves[1].square, QStringLiteral("08B"));
-    EXPECT_EQ(v.topMoves[4].word, QStringLiteral("LAC"));
+    EXPECT_EQ(v.topMoves[2].word, QStringLiteral("HALE"));
+    EXPECT_EQ(v.topMoves[4].word, QStringLiteral("LA"));
+    EXPECT_EQ(v.allMoves.size(), FirstMoves.size()); // the full list, a click away
+    // What each keeps of the rack ACEHLV?, A–Z then the blank.
+    EXPECT_EQ(v.topMoves[0].keeps, QStringLiteral("?"));
+    EXPECT_EQ(v.topMoves[2].keeps, QStringLiteral("CV?"));
+    EXPECT_EQ(v.yours.keeps, QStringLiteral("CV?"));
     ASSERT_TRUE(v.missedSeven);
     EXPECT_EQ(v.missedSeven->word, QStringLiteral("ACHEVaT"));
     EXPECT_EQ(v.missedSeven->points, 28);
@@ -133,6 +147,44 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
     EXPECT_EQ(store().readAll().games.size(), 2);
 }
 
+// Near the end of the bag the rack holds tiles it does not show. The play-test's hint told of
+// YAWL with a hidden W: the hint keeps to the tiles shown, the judgement to the whole rack.
+TEST_F(CoachTest, TheHintTellsOnlyOfTilesShownAndAMoveNeedingAHiddenOneSaysSo) {
+    const QList<Move> moves = {{QStringLiteral("YAWL"), 2, 5, true, 41, 2, QStringLiteral("WY")},
+                               {QStringLiteral("YAkS"), 2, 5, true, 12, 2, QStringLiteral("Y?")},
+                               {QStringLiteral("AY"), 3, 4, false, 9, 1, QStringLiteral("Y")},
+                               {QStringLiteral("WU"), 6, 6, false, 8, 2, QStringLiteral("UW")}};
+    coach::Coach c(store());
+    c.newGame(Start);
+    c.setShownRack(QStringLiteral("Y?")); // the rack holds Y?UW; U and W are hidden
+    c.setPositionMoves(moves);
+    EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 12 points."));
+    EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 12 points : YAkS."));
+    c.setPositionMoves({moves[0], moves[3]});
+    EXPECT_EQ(c.pressHint(),
+              QStringLiteral("Aucun mot ne peut être placé avec les lettres que vous voyez."));
+
+    c.setPositionMoves(moves);
+    c.movePlayed(moves[2], QStringLiteral("Y"), QStringLiteral("UWY?"), moves);
+    // The judgement is on the whole rack, as the runner prints it.
+    EXPECT_TRUE(
+        c.stateBlock().startsWith(QStringLiteral("last: 9 AY 3 4 v | best: 41 YAWL 2 5 h | 22%")))
+        << c.stateBlock().toStdString();
+    const coach::CoachView v = c.view();
+    EXPECT_TRUE(v.best.needsHidden);
+    ASSERT_EQ(v.topMoves.size(), 4);
+    EXPECT_EQ(std::vector<bool>({v.topMoves[0].needsHidden, v.topMoves[1].needsHidden,
+                                 v.topMoves[2].needsHidden, v.topMoves[3].needsHidden}),
+              std::vector<bool>({true, false, false, true}));
+    EXPECT_EQ(v.topMoves[0].keeps, QStringLiteral("U?"));
+    EXPECT_EQ(v.topMoves[3].keeps, QStringLiteral("Y?"));
+
+    // With the whole rack shown, nothing is hidden.
+    c.setShownRack(std::nullopt);
+    c.setPositionMoves(moves);
+    EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 41 points."));
+}
+
 TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     coach::Coach c(store());
     c.newGame(Start);
@@ -160,9 +212,10 @@ TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
         EXPECT_TRUE(summary.contains(QString::fromUtf8(part))) << part << "\n"
                                                                << summary.toStdString();
 
-    // The summary stays while the next game starts; a game without a move leaves no file.
+    // The summary goes when the next game starts (the play-test saw it stay through a whole
+    // game); a game without a move leaves no file.
     c.newGame(Start.addSecs(900));
-    EXPECT_EQ(c.view().summary, summary);
+    EXPECT_EQ(c.view().summary, QString());
     c.gameEnded(coach::GameEnd::Stop, 0);
     EXPECT_TRUE(c.view().summary.contains(QStringLiteral("arrêtée")));
     EXPECT_EQ(store().readAll().games.size(), 1);

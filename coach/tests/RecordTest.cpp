@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +147,106 @@ TEST(Record, DamagedFilesAreSkippedEachWithItsNameAndReason) {
             << read.errors[i].toStdString();
     }
     EXPECT_TRUE(read.errors.last().contains(QStringLiteral("j.jsonl")));
+}
+
+TEST(Record, OutOfRangeValuesAreADamagedRecord) {
+    const QByteArray good = coach::toJsonLines(sampleGame());
+    const QByteArray header = good.left(good.indexOf('\n') + 1);
+    auto move = [](const char* word, int col, int row, const char* dir, qint64 points,
+                   qint64 best) {
+        return QStringLiteral(
+                   "{\"type\":\"move\",\"word\":\"%1\",\"col\":%2,\"row\":%3,"
+                   "\"dir\":\"%4\",\"tiles\":\"A\",\"rack\":\"AB\",\"points\":%5,\"best\":%6,"
+                   "\"sevenPossible\":false,\"sevenPlayed\":false,\"hint\":false}\n")
+            .arg(QLatin1String(word))
+            .arg(col)
+            .arg(row)
+            .arg(QLatin1String(dir))
+            .arg(points)
+            .arg(best)
+            .toUtf8();
+    };
+    const QByteArray fine = move("ZOO", 13, 15, "h", 20, 30);
+    ASSERT_TRUE(coach::fromJsonLines(header + fine + move("ZOO", 15, 13, "v", 0, 10), nullptr));
+
+    // The probe's file: two moves of the largest int summed to -2.
+    const QByteArray overflow = header + move("ZOO", 8, 8, "h", 2147483647, 2147483647) +
+                                move("ZOO", 8, 9, "h", 2147483647, 2147483647);
+    const QByteArray damaged[] = {
+        overflow,
+        header + move("ZOO", 8, 8, "h", -5, 10),
+        header + move("ZOO", 8, 8, "h", 5, -10),
+        header + move("ZOO", 0, 8, "h", 5, 10),
+        header + move("ZOO", 8, 16, "h", 5, 10),
+        header + move("ZOO", 14, 8, "h", 5, 10), // its last letter off the right edge
+        header + move("ZOO", 8, 14, "v", 5, 10), // off the bottom edge
+        header + move("ANTICONSTITUTIONNELLEMENT", 1, 1, "h", 5, 10),
+        header + fine + "{\"type\":\"end\",\"how\":\"bag\",\"score\":-1}\n",
+        header + fine + "{\"type\":\"end\",\"how\":\"stop\",\"score\":2147483647}\n",
+        header + fine + "{\"type\":\"end\",\"how\":\"stop\",\"score\":1e300}\n"};
+    for (const QByteArray& text : damaged) {
+        QString reason;
+        EXPECT_FALSE(coach::fromJsonLines(text, &reason)) << text.toStdString();
+        EXPECT_FALSE(reason.isEmpty());
+    }
+    QString reason;
+    coach::fromJsonLines(overflow, &reason);
+    EXPECT_EQ(reason, QStringLiteral("ligne 2 : valeur hors limites"));
+    // Points far above a real game but each in range: the sum is refused, not wrapped.
+    QByteArray many = header;
+    for (int i = 0; i < 101; ++i)
+        many += move("ZOO", 8, 8, "h", 10000, 10000);
+    EXPECT_FALSE(coach::fromJsonLines(many, &reason));
+    EXPECT_EQ(reason, QStringLiteral("ligne 102 : valeur hors limites"));
+}
+
+TEST(Record, TheStartIsWrittenWithItsOffsetFromUtc) {
+    coach::GameRecord game = sampleGame(); // UTC
+    EXPECT_TRUE(coach::toJsonLines(game).contains("\"started\":\"2024-03-09T20:15:07.123+00:00\""));
+    game.started = QDateTime(QDate(2024, 3, 9), QTime(20, 15, 7, 123), Qt::OffsetFromUTC, 3600);
+    EXPECT_TRUE(coach::toJsonLines(game).contains("\"started\":\"2024-03-09T20:15:07.123+01:00\""));
+    game.started =
+        QDateTime(QDate(2024, 7, 1), QTime(6, 0, 0, 5), Qt::OffsetFromUTC, -(9 * 3600 + 30 * 60));
+    EXPECT_TRUE(coach::toJsonLines(game).contains("\"started\":\"2024-07-01T06:00:00.005-09:30\""));
+    const auto back = coach::fromJsonLines(coach::toJsonLines(game), nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->started, game.started);
+    EXPECT_EQ(back->started.offsetFromUtc(), game.started.offsetFromUtc());
+    // A local time, as the game takes it, carries its own offset.
+    game.started = QDateTime::currentDateTime();
+    const QByteArray text = coach::toJsonLines(game);
+    EXPECT_TRUE(QString::fromUtf8(text).contains(
+        QRegularExpression(QStringLiteral("\"started\":\"[-0-9T:.]+[+-]\\d\\d:\\d\\d\""))))
+        << text.toStdString();
+    EXPECT_EQ(coach::fromJsonLines(text, nullptr)->started, game.started);
+}
+
+TEST(Record, PipesBrokenLinksAndLinkLoopsAreReportedNotPassedOver) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const coach::RecordStore store(dir.path());
+    ASSERT_EQ(store.save(QStringLiteral("a.jsonl"), sampleGame()), QString());
+    const QDir folder(store.folder());
+    auto path = [&folder](const char* name) {
+        return QFile::encodeName(folder.filePath(QLatin1String(name)));
+    };
+    ASSERT_EQ(::mkfifo(path("b.jsonl").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere.jsonl", path("c.jsonl").constData()), 0);
+    ASSERT_EQ(::symlink("e.jsonl", path("d.jsonl").constData()), 0);
+    ASSERT_EQ(::symlink("d.jsonl", path("e.jsonl").constData()), 0);
+    // A link to a good record is a record.
+    ASSERT_EQ(::symlink("a.jsonl", path("f.jsonl").constData()), 0);
+
+    const auto read = store.readAll(); // a pipe would block here if it were opened to wait
+    ASSERT_EQ(read.games.size(), 2);
+    EXPECT_EQ(read.games[1].fileName, QStringLiteral("f.jsonl"));
+    ASSERT_EQ(read.errors.size(), 4) << read.errors.join(u'\n').toStdString();
+    const char* names[] = {"b.jsonl", "c.jsonl", "d.jsonl", "e.jsonl"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(read.errors[i].startsWith(QStringLiteral("Partie illisible")));
+        EXPECT_TRUE(read.errors[i].contains(folder.filePath(QLatin1String(names[i]))))
+            << read.errors[i].toStdString();
+    }
 }
 
 TEST(Record, AVersionOneFileIsReadWithoutItsRacks) {
