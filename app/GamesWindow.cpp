@@ -328,7 +328,7 @@ void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
         return b;
     };
     QPushButton* first =
-        button("First", QStringLiteral("⏮"), QStringLiteral("Premier coup (Début)"));
+        button("First", QStringLiteral("◀◀"), QStringLiteral("Premier coup (Début)"));
     QPushButton* back = button("Back", QStringLiteral("◀"), QStringLiteral("Coup précédent (←)"));
     QPushButton* next = button("Next", QStringLiteral("▶"), QStringLiteral("Coup suivant (→)"));
     QPushButton* last = button("Last", QStringLiteral("▶▶"), QStringLiteral("Dernier coup (Fin)"));
