@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -149,10 +150,30 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(addHeading(QStringLiteral("LA PARTIE")));
     add(m_totals = addLabel("Totals", Lime, 12, true));
     add(m_summary = addLabel("Summary", White, 12));
-    add(m_recordError = addLabel("RecordError", ErrorColour, 11, true));
-    m_recordError->hide();
+    // However many files are damaged, their list scrolls in a few lines and leaves the chart
+    // its room.
+    m_recordError = addLabel("RecordError", ErrorColour, 11, true);
+    m_recordError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_recordErrors = new QScrollArea(panel);
+    m_recordErrors->setObjectName(QStringLiteral("RecordErrors"));
+    m_recordErrors->setWidget(m_recordError);
+    m_recordErrors->setWidgetResizable(true);
+    m_recordErrors->setFrameShape(QFrame::NoFrame);
+    m_recordErrors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_recordErrors->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                                 "{ background: transparent; }"));
+    m_recordErrors->setMaximumHeight(4 * QFontMetrics(m_recordError->font()).lineSpacing() + 4);
+    add(m_recordErrors);
+    m_recordErrors->hide();
 
-    add(addHeading(QStringLiteral("VOS PROGRÈS")));
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(addHeading(QStringLiteral("VOS PROGRÈS")), 1);
+    auto* games = new QPushButton(QStringLiteral("Mes parties (F4)"), panel);
+    games->setObjectName(QStringLiteral("GamesButton"));
+    games->setToolTip(QStringLiteral("Revoir une partie coup par coup, l'exporter ou l'imprimer"));
+    connect(games, &QPushButton::clicked, this, &CoachWindow::gamesRequested);
+    progress->addWidget(games);
+    layout->addLayout(progress);
     m_chart = new QChart;
     m_chart->setBackgroundBrush(QColor(Panel));
     m_chart->setBackgroundRoundness(0);
@@ -270,7 +291,7 @@ void CoachWindow::showView(const coach::CoachView& view) {
     m_summary->setText(escaped(view.summary).replace(u'\n', QStringLiteral("<br>")));
     m_summary->setVisible(!view.summary.isEmpty());
     m_recordError->setText(escaped(view.recordError).replace(u'\n', QStringLiteral("<br>")));
-    m_recordError->setVisible(!view.recordError.isEmpty());
+    m_recordErrors->setVisible(!view.recordError.isEmpty());
 }
 
 void CoachWindow::showHistory(const QList<coach::PastGame>& games) {

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class QChart;
 class QLineSeries;
@@ -48,6 +49,7 @@ class CoachWindow : public QWidget {
 
   signals:
     void hintRequested();
+    void gamesRequested(); // « Mes parties »
 
   private:
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
@@ -65,6 +67,7 @@ class CoachWindow : public QWidget {
     QLabel* m_totals = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_recordError = nullptr;
+    QScrollArea* m_recordErrors = nullptr; // holds m_recordError
     QChart* m_chart = nullptr;
     QLineSeries* m_scores = nullptr;
     QLineSeries* m_shares = nullptr;

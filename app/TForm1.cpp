@@ -3,6 +3,7 @@
 
 #include "app/CoachWindow.h"
 #include "app/DuplicateWindow.h"
+#include "app/GamesWindow.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
@@ -29,6 +30,7 @@
 #include <QToolTip>
 #include <QValidator>
 #include <QWindow>
+#include <QtConcurrent>
 
 namespace app {
 
@@ -417,6 +419,9 @@ void TForm1::buildControls() {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::ApplicationShortcut);
     connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    f4->setContext(Qt::ApplicationShortcut);
+    connect(f4, &QShortcut::activated, this, [this] { toggleGames(); });
     Image1->installEventFilter(this);
 }
 
@@ -713,15 +718,16 @@ void TForm1::notePosition() {
     std::array<int, 7> images{};
     for (int k = 1; k <= 7; ++k)
         images[static_cast<std::size_t>(k - 1)] = m_rack.image(k);
-    m_analyst->positionNow(move::Position::of(s),
-                           coach::unseenTiles(s.SG, s.SG2, coach::shownRackLetters(images)));
+    const QString shown = coach::shownRackLetters(images);
+    m_analyst->positionNow(move::Position::of(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
 }
 
 void TForm1::moveCommitted(const game::CommittedMove& m) {
     if (!m_analyst)
         return;
     m_analyst->moveCommitted(
-        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size())}, m.tiles);
+        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
+        m.tiles);
 }
 
 void TForm1::gameEnded(bool byStop) {
@@ -753,8 +759,28 @@ QString TForm1::pressHint() {
 }
 
 void TForm1::showCoach() {
+    // Thousands of records take seconds to read: the window shows at once and its chart and
+    // their errors follow, read off the interface thread.
+    if (!m_coach->historyKnown()) {
+        if (!m_pastGames.isRunning()) {
+            connect(
+                &m_pastGames, &QFutureWatcherBase::finished, this,
+                [this] {
+                    m_coach->setPastGames(m_pastGames.result());
+                    if (m_coachWindow && m_coachWindow->isVisible())
+                        showCoach();
+                },
+                Qt::SingleShotConnection);
+            m_pastGames.setFuture(QtConcurrent::run(
+                [store = m_coach->store()] { return coach::Coach::readPastGames(store); }));
+        }
+        m_coachWindow->showView(m_coach->view());
+        m_coachWindow->showHistory({});
+        return;
+    }
+    const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
-    m_coachWindow->showHistory(m_coach->history());
+    m_coachWindow->showHistory(history);
 }
 
 void TForm1::rememberCoachWindow() {
@@ -773,6 +799,12 @@ void TForm1::toggleCoach() {
         // Closing the game ends the program, even with the coach's window still open.
         m_coachWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_coachWindow.get(), &CoachWindow::hintRequested, this, [this] { pressHint(); });
+        connect(m_coachWindow.get(), &CoachWindow::gamesRequested, this, [this] {
+            if (!m_gamesWindow || !m_gamesWindow->isVisible())
+                toggleGames();
+            else
+                m_gamesWindow->raise();
+        });
         bool placed = false;
         if (m_rememberCoach) {
             const QByteArray geometry =
@@ -827,6 +859,26 @@ void TForm1::openDuplicate() {
             if (!w->game())
                 w->askNewGame();
         });
+}
+
+void TForm1::toggleGames() {
+    if (!m_gamesWindow) {
+        // The finder's word lists are the coach's, built once; the window waits for them off
+        // the interface thread.
+        GamesWindow::LexiconSource words;
+        if (m_analyst)
+            words = [lexicon = m_analyst->lexicon()] { return lexicon.result(); };
+        m_gamesWindow = std::make_unique<GamesWindow>(
+            coach::RecordStore(coach::RecordStore::defaultDataFolder()), std::move(words));
+        m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    if (m_gamesWindow->isVisible()) {
+        m_gamesWindow->hide();
+        return;
+    }
+    m_gamesWindow->show();
+    m_gamesWindow->raise();
+    m_gamesWindow->activateWindow();
 }
 
 bool TForm1::boardToolTip(QHelpEvent* event) {
