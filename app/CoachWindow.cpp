@@ -6,13 +6,17 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -40,10 +44,21 @@ QString escaped(const QString& text) {
 }
 
 QString moveHtml(const coach::MoveLine& m) {
-    return QStringLiteral("%1 en %2, %3 : %4 points")
+    return QStringLiteral("%1 en %2, %3 : %4 points%5")
         .arg(CoachWindow::wordHtml(m.word), m.square, m.direction)
-        .arg(m.points);
+        .arg(m.points)
+        .arg(m.needsHidden ? escaped(coach::HiddenTileNote) : QString());
 }
+
+// What a move keeps on the rack, as the list shows it.
+QString keepsText(const coach::MoveLine& m) {
+    if (m.keeps.isEmpty())
+        return m.tilesLaid >= 7 ? QStringLiteral("rien") : QString();
+    return m.keeps;
+}
+
+const QString HiddenMark = QStringLiteral(" ◆");
+const QString HiddenTip = QStringLiteral("Ce coup demande une lettre cachée du chevalet.");
 
 } // namespace
 
@@ -109,13 +124,14 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(m_best = addLabel("Best", Lime, 13, true));
     add(m_verdict = addLabel("Verdict", White, 12));
     auto* topCaption = addLabel("TopCaption", Silver, 11, true);
-    topCaption->setText(QStringLiteral("Les cinq meilleurs coups de la position :"));
+    topCaption->setText(QStringLiteral("Les cinq meilleurs mots de la position, chacun à sa "
+                                       "meilleure place (reste : ce qu'il garde au chevalet) :"));
     add(topCaption);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(0);
     for (int row = 0; row < 5; ++row) {
-        for (int col = 0; col < 4; ++col) {
+        for (int col = 0; col < TopColumns; ++col) {
             QLabel* cell = addLabel("Top", Silver, 12, col == 0);
             cell->setObjectName(QStringLiteral("Top%1_%2").arg(row + 1).arg(col + 1));
             cell->setWordWrap(false);
@@ -127,6 +143,16 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     grid->setColumnStretch(0, 1);
     layout->addLayout(grid);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(m_hiddenNote = addLabel("HiddenNote", Silver, 11), 1);
+    m_hiddenNote->setText(HiddenMark.trimmed() + QLatin1Char(' ') + HiddenTip);
+    m_allMovesButton = new QPushButton(QStringLiteral("Tous les coups…"), panel);
+    m_allMovesButton->setObjectName(QStringLiteral("AllMovesButton"));
+    m_allMovesButton->setToolTip(
+        QStringLiteral("Tous les coups possibles de la position, du meilleur au moins bon"));
+    connect(m_allMovesButton, &QPushButton::clicked, this, &CoachWindow::showAllMoves);
+    listRow->addWidget(m_allMovesButton, 0, Qt::AlignRight);
+    layout->addLayout(listRow);
     add(m_missedSeven = addLabel("MissedSeven", BlankColour, 12, true));
 
     add(addHeading(QStringLiteral("INDICE")));
@@ -218,6 +244,53 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     showHistory({});
 }
 
+void CoachWindow::showAllMoves() {
+    if (!m_allMovesDialog) {
+        m_allMovesDialog = new QDialog(this);
+        m_allMovesDialog->setObjectName(QStringLiteral("AllMovesDialog"));
+        m_allMovesDialog->setWindowTitle(QStringLiteral("Tous les coups de la position"));
+        m_allMovesDialog->resize(520, 560);
+        auto* layout = new QVBoxLayout(m_allMovesDialog);
+        m_allMovesTable = new QTableWidget(m_allMovesDialog);
+        m_allMovesTable->setObjectName(QStringLiteral("AllMovesTable"));
+        m_allMovesTable->setColumnCount(5);
+        m_allMovesTable->setHorizontalHeaderLabels({QStringLiteral("Points"), QStringLiteral("Mot"),
+                                                    QStringLiteral("Case"), QStringLiteral("Sens"),
+                                                    QStringLiteral("Reste")});
+        m_allMovesTable->verticalHeader()->setVisible(false);
+        m_allMovesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_allMovesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_allMovesTable->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(m_allMovesTable);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_allMovesDialog);
+        buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
+        connect(buttons, &QDialogButtonBox::rejected, m_allMovesDialog, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    fillAllMoves();
+    m_allMovesDialog->show();
+    m_allMovesDialog->raise();
+}
+
+void CoachWindow::fillAllMoves() {
+    m_allMovesTable->setRowCount(int(m_allMoves.size()));
+    for (int row = 0; row < m_allMoves.size(); ++row) {
+        const coach::MoveLine m = coach::lineOf(m_allMoves[row], m_rack, m_shownRack);
+        const QString word = m.word.toUpper() + (m.needsHidden ? HiddenMark : QString());
+        const QStringList cells = {QString::number(m.points), word, m.square, m.direction,
+                                   keepsText(m)};
+        for (int col = 0; col < cells.size(); ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            if (col == 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col == 1 && m.needsHidden)
+                item->setToolTip(HiddenTip);
+            m_allMovesTable->setItem(row, col, item);
+        }
+    }
+    m_allMovesTable->resizeColumnsToContents();
+}
+
 QLabel* CoachWindow::addLabel(const char* name, const QString& colour, int pixels, bool bold) {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(name));
@@ -257,19 +330,35 @@ void CoachWindow::showView(const coach::CoachView& view) {
         m_best->clear();
         m_verdict->clear();
     }
+    bool anyHidden = false;
     for (int row = 0; row < 5; ++row) {
-        QLabel* const* cells = &m_top[row * 4];
+        QLabel* const* cells = &m_top[row * TopColumns];
         if (row < view.topMoves.size()) {
             const coach::MoveLine& m = view.topMoves[row];
-            cells[0]->setText(QStringLiteral("%1. %2").arg(row + 1).arg(wordHtml(m.word)));
+            cells[0]->setText(QStringLiteral("%1. %2%3")
+                                  .arg(row + 1)
+                                  .arg(wordHtml(m.word), m.needsHidden ? HiddenMark : QString()));
+            cells[0]->setToolTip(m.needsHidden ? HiddenTip : QString());
             cells[1]->setText(m.square);
             cells[2]->setText(m.direction);
             cells[3]->setText(QStringLiteral("%1 pts").arg(m.points));
+            const QString keeps = keepsText(m);
+            cells[4]->setText(keeps.isEmpty() ? QString() : QStringLiteral("reste ") + keeps);
+            anyHidden = anyHidden || m.needsHidden;
         } else {
-            for (int col = 0; col < 4; ++col)
+            for (int col = 0; col < TopColumns; ++col)
                 cells[col]->clear();
+            cells[0]->setToolTip(QString());
         }
     }
+    m_hiddenNote->setVisible(anyHidden);
+    m_allMovesButton->setVisible(!view.allMoves.isEmpty());
+    m_allMovesButton->setText(QStringLiteral("Tous les coups (%1)…").arg(view.allMoves.size()));
+    m_allMoves = view.allMoves;
+    m_rack = view.rack;
+    m_shownRack = view.shownRack;
+    if (m_allMovesDialog && m_allMovesDialog->isVisible())
+        fillAllMoves();
     m_missedSeven->setVisible(view.missedSeven.has_value());
     if (view.missedSeven)
         m_missedSeven->setText(QStringLiteral("Vous pouviez placer vos sept lettres : ") +

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class QLabel;
+class QDialog;
 class QPushButton;
+class QTableWidget;
 class QScrollArea;
 
 class QChart;
@@ -51,13 +53,24 @@ class CoachWindow : public QWidget {
     void hintRequested();
 
   private:
+    static constexpr int TopColumns = 5; // word, square, direction, points, what it keeps
+
+    void showAllMoves();
+    void fillAllMoves();
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
     QLabel* addHeading(const QString& text);
 
     QLabel* m_yours = nullptr;
     QLabel* m_best = nullptr;
     QLabel* m_verdict = nullptr;
-    QList<QLabel*> m_top; // five rows of four cells: word, square, direction, points
+    QList<QLabel*> m_top; // five rows of TopColumns cells
+    QLabel* m_hiddenNote = nullptr;
+    QPushButton* m_allMovesButton = nullptr;
+    QList<finder::Move> m_allMoves; // of the position the last move was played from
+    QString m_rack;
+    std::optional<QString> m_shownRack;
+    QDialog* m_allMovesDialog = nullptr;
+    QTableWidget* m_allMovesTable = nullptr;
     QLabel* m_missedSeven = nullptr;
     QPushButton* m_hintButton = nullptr;
     QLabel* m_hint = nullptr;

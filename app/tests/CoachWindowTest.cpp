@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,34 @@ TEST_F(CoachWindowFixture, ShowsTheMoveTheBestTheTopMovesAndTheMissedSeven) {
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->counts()[5], 15);
     EXPECT_TRUE(text("UnseenTotal").startsWith(QStringLiteral("102 ")));
+}
+
+// A listed move says what it keeps and whether it needs a hidden tile; the whole list is one
+// click away.
+TEST_F(CoachWindowFixture, TheTopWordsKeepTheirTilesAndTheFullListIsAClickAway) {
+    coach.newGame();
+    coach.setShownRack(QStringLiteral("AEHL")); // C, V and the blank are hidden
+    coach.setPositionMoves(Moves);
+    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
+    window.showView(coach.view());
+    EXPECT_EQ(text("Top1_5"), QStringLiteral("reste ?"));
+    EXPECT_EQ(text("Top3_5"), QStringLiteral("reste CV?"));
+    EXPECT_TRUE(text("Top1_1").endsWith(QStringLiteral("◆")));
+    EXPECT_FALSE(text("Top3_1").endsWith(QStringLiteral("◆")));
+    EXPECT_TRUE(shown("HiddenNote"));
+    EXPECT_TRUE(text("Best").contains(QStringLiteral("lettre cachée")));
+
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("AllMovesButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(&window));
+    button->click();
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("AllMovesTable"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("ACHEVAT ◆"));
+    EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("14"));
+    EXPECT_EQ(table->item(2, 4)->text(), QStringLiteral("CV?"));
+    table->window()->close();
 }
 
 TEST_F(CoachWindowFixture, HintButtonAsksAndTheAnswerIsShown) {
