@@ -12,9 +12,11 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -200,16 +202,40 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_chart->setMargins(QMargins(2, 2, 2, 2));
     m_chart->legend()->setLabelColor(QColor(Silver));
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // Whole games make the score line; a game stopped or left early is only a marker of its
+    // own, since its few moves say nothing of a whole game's score. Every game has markers, so
+    // that a single game shows.
     m_scores = new QLineSeries;
     m_scores->setName(QStringLiteral("Score final"));
     m_scores->setColor(QColor(Lime));
-    m_scores->setPointsVisible(true);
+    auto marks = [this](const QString& name, const QString& colour,
+                        QScatterSeries::MarkerShape shape, qreal size) {
+        auto* series = new QScatterSeries;
+        series->setName(name);
+        series->setColor(QColor(colour));
+        series->setBorderColor(QColor(colour));
+        series->setMarkerShape(shape);
+        series->setMarkerSize(size);
+        return series;
+    };
+    m_scoreMarks = marks(QStringLiteral("Score final"), Lime, QScatterSeries::MarkerShapeCircle, 8);
+    m_stoppedMarks = marks(QStringLiteral("Partie arrêtée"), BlankColour,
+                           QScatterSeries::MarkerShapeRectangle, 8);
     m_shares = new QLineSeries;
     m_shares->setName(QStringLiteral("% du meilleur"));
     m_shares->setColor(QColor(Aqua));
-    m_shares->setPointsVisible(true);
-    m_chart->addSeries(m_scores);
-    m_chart->addSeries(m_shares);
+    m_shareMarks =
+        marks(QStringLiteral("% du meilleur"), Aqua, QScatterSeries::MarkerShapeCircle, 6);
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_scores), static_cast<QXYSeries*>(m_shares),
+          static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks),
+          static_cast<QXYSeries*>(m_stoppedMarks)})
+        m_chart->addSeries(series);
+    // One legend entry per kind: the lines stand for their markers.
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks)})
+        for (QLegendMarker* marker : m_chart->legend()->markers(series))
+            marker->setVisible(false);
     auto axis = [this](Qt::Alignment where, const QString& title, const QString& colour) {
         auto* a = new QValueAxis;
         a->setTitleText(title);
@@ -218,6 +244,8 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         a->setLabelFormat(QStringLiteral("%d"));
         a->setTruncateLabels(false); // numbers cut to "..." say nothing
         a->setGridLineColor(QColor(Background));
+        a->setTickType(QValueAxis::TicksDynamic);
+        a->setTickAnchor(0);
         m_chart->addAxis(a, where);
         return a;
     };
@@ -225,10 +253,18 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_scoreAxis = axis(Qt::AlignLeft, QStringLiteral("points"), Lime);
     QValueAxis* shareAxis = axis(Qt::AlignRight, QStringLiteral("%"), Aqua);
     shareAxis->setRange(0, 100);
-    m_scores->attachAxis(m_gamesAxis);
-    m_scores->attachAxis(m_scoreAxis);
-    m_shares->attachAxis(m_gamesAxis);
-    m_shares->attachAxis(shareAxis);
+    shareAxis->setTickInterval(100.0 / ScoreSteps);
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_scores), static_cast<QXYSeries*>(m_scoreMarks),
+          static_cast<QXYSeries*>(m_stoppedMarks)}) {
+        series->attachAxis(m_gamesAxis);
+        series->attachAxis(m_scoreAxis);
+    }
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_shares), static_cast<QXYSeries*>(m_shareMarks)}) {
+        series->attachAxis(m_gamesAxis);
+        series->attachAxis(shareAxis);
+    }
     auto* chartView = new QChartView(m_chart, panel);
     chartView->setObjectName(QStringLiteral("ProgressChart"));
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -377,20 +413,37 @@ void CoachWindow::showView(const coach::CoachView& view) {
 }
 
 void CoachWindow::showHistory(const QList<coach::PastGame>& games) {
-    QList<QPointF> scores, shares;
+    QList<QPointF> wholeScores, stoppedScores, shares;
     int top = 0;
     for (qsizetype i = 0; i < games.size(); ++i) {
-        scores << QPointF(double(i + 1), games[i].score);
-        shares << QPointF(double(i + 1), games[i].share);
+        const double x = double(i + 1);
+        (games[i].end == coach::GameEnd::Bag ? wholeScores : stoppedScores)
+            << QPointF(x, games[i].score);
+        shares << QPointF(x, games[i].share);
         top = std::max(top, games[i].score);
     }
-    m_scores->replace(scores);
+    m_scores->replace(wholeScores);
+    m_scoreMarks->replace(wholeScores);
+    m_stoppedMarks->replace(stoppedScores);
     m_shares->replace(shares);
-    m_gamesAxis->setRange(1, std::max<qsizetype>(2, games.size()));
-    m_gamesAxis->setTickCount(int(std::min<qsizetype>(std::max<qsizetype>(2, games.size()), 6)));
-    m_scoreAxis->setRange(0, std::max(100, top));
-    m_scoreAxis->applyNiceNumbers();
+    m_shareMarks->replace(shares);
+    // Half a game of room at each end, so that the first and last markers show whole.
+    const qsizetype n = std::max<qsizetype>(1, games.size());
+    m_gamesAxis->setRange(0.5, double(n) + 0.5);
+    m_gamesAxis->setTickInterval(niceStep(double(n) / 6));
+    // As many steps as the share axis, so that the grid lines serve both.
+    const double step = niceStep(std::max(100, top) / double(ScoreSteps));
+    m_scoreAxis->setRange(0, step * ScoreSteps);
+    m_scoreAxis->setTickInterval(step);
     m_noHistory->setVisible(games.isEmpty());
+}
+
+double CoachWindow::niceStep(double atLeast) {
+    // 1, 2, 2.5, 5 times a power of ten, whole numbers only.
+    for (double power = 1;; power *= 10)
+        for (const double f : {1.0, 2.0, 2.5, 5.0})
+            if (f * power >= atLeast && (f != 2.5 || power >= 10))
+                return f * power;
 }
 
 } // namespace app

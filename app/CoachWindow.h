@@ -14,6 +14,7 @@ class QScrollArea;
 
 class QChart;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace app {
@@ -48,12 +49,15 @@ class CoachWindow : public QWidget {
     // A word as the window writes it: a blank's letter (lower case in the word) as its capital,
     // marked out in colour and underlined.
     static QString wordHtml(const QString& word);
+    // The smallest of 1, 2, 5, 10, 20, 25, 50, 100… at least `atLeast`: a step for an axis.
+    static double niceStep(double atLeast);
 
   signals:
     void hintRequested();
 
   private:
     static constexpr int TopColumns = 5; // word, square, direction, points, what it keeps
+    static constexpr int ScoreSteps = 4; // grid steps of the score and share axes
 
     void showAllMoves();
     void fillAllMoves();
@@ -81,8 +85,11 @@ class CoachWindow : public QWidget {
     QLabel* m_recordError = nullptr;
     QScrollArea* m_recordErrors = nullptr; // holds m_recordError
     QChart* m_chart = nullptr;
-    QLineSeries* m_scores = nullptr;
+    QLineSeries* m_scores = nullptr; // whole games only
     QLineSeries* m_shares = nullptr;
+    QScatterSeries* m_scoreMarks = nullptr;
+    QScatterSeries* m_stoppedMarks = nullptr; // games stopped or left before the end
+    QScatterSeries* m_shareMarks = nullptr;
     QValueAxis* m_gamesAxis = nullptr;
     QValueAxis* m_scoreAxis = nullptr;
     QLabel* m_noHistory = nullptr;
