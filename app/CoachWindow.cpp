@@ -194,7 +194,14 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(m_recordErrors);
     m_recordErrors->hide();
 
-    add(addHeading(QStringLiteral("VOS PROGRÈS")));
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(addHeading(QStringLiteral("VOS PROGRÈS")), 1);
+    auto* games = new QPushButton(QStringLiteral("Mes parties (F4)"), panel);
+    games->setObjectName(QStringLiteral("GamesButton"));
+    games->setToolTip(QStringLiteral("Revoir une partie coup par coup, l'exporter ou l'imprimer"));
+    connect(games, &QPushButton::clicked, this, &CoachWindow::gamesRequested);
+    progress->addWidget(games);
+    layout->addLayout(progress);
     m_chart = new QChart;
     m_chart->setBackgroundBrush(QColor(Panel));
     m_chart->setBackgroundRoundness(0);

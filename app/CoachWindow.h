@@ -54,6 +54,7 @@ class CoachWindow : public QWidget {
 
   signals:
     void hintRequested();
+    void gamesRequested(); // « Mes parties »
 
   private:
     static constexpr int TopColumns = 5; // word, square, direction, points, what it keeps

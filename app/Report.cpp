@@ -31,21 +31,6 @@ QString dateText(const QDateTime& when) {
     return QLocale(QLocale::French).toString(when, QStringLiteral("d MMMM yyyy 'à' HH:mm"));
 }
 
-board::Diagram diagramAfter(const ReviewStep& step) {
-    board::Diagram d;
-    d.letters = step.before;
-    d.blanks = step.blanks;
-    for (const game::Square& q : step.laid) {
-        const qsizetype at = step.move.horizontal ? q.col - step.move.col : q.row - step.move.row;
-        const QChar c = step.move.word.at(at);
-        d.letters[q.col][q.row] = c.toUpper();
-        if (c.isLower())
-            d.blanks[q.col][q.row] = QLatin1Char('?');
-    }
-    d.marked = step.laid;
-    return d;
-}
-
 QByteArray pngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -176,6 +161,21 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 } // namespace
+
+board::Diagram diagramAfter(const coach::ReviewStep& step) {
+    board::Diagram d;
+    d.letters = step.before;
+    d.blanks = step.blanks;
+    for (const game::Square& q : step.laid) {
+        const qsizetype at = step.move.horizontal ? q.col - step.move.col : q.row - step.move.row;
+        const QChar c = step.move.word.at(at);
+        d.letters[q.col][q.row] = c.toUpper();
+        if (c.isLower())
+            d.blanks[q.col][q.row] = QLatin1Char('?');
+    }
+    d.marked = step.laid;
+    return d;
+}
 
 QList<int> diagramMoves(int moveCount, int every) {
     QList<int> moves;

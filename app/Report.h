@@ -3,6 +3,7 @@
 // command line writes it without a window.
 #pragma once
 
+#include "board/Diagram.h"
 #include "coach/Review.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ struct ReportOptions {
     int diagramEvery = 1; // a diagram after every n-th move (and after the last)
     int diagramPixels = 300;
 };
+
+// The board after the step's move, its tiles marked.
+board::Diagram diagramAfter(const coach::ReviewStep& step);
 
 // The move numbers (1-based) that get a diagram.
 QList<int> diagramMoves(int moveCount, int every);

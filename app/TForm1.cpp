@@ -2,30 +2,31 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
+#include "app/GamesWindow.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
 #include "board/Selection.h"
-#include "game/Lifecycle.h"
 #include "game/LetterTable.h"
+#include "game/Lifecycle.h"
 #include "move/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
-#include <QHelpEvent>
-#include <QSettings>
-#include <QShortcut>
-#include <QToolTip>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValidator>
 #include <QWindow>
 
@@ -142,8 +143,8 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     m_emptyBoard = m_board;
     clearLaidTiles();
 
-    m_coach = std::make_unique<coach::Coach>(
-        coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    m_coach =
+        std::make_unique<coach::Coach>(coach::RecordStore(coach::RecordStore::defaultDataFolder()));
 
     buildControls();
     refresh();
@@ -395,13 +396,16 @@ void TForm1::buildControls() {
     coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
     coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
     coachButton->setCursor(Qt::PointingHandCursor);
-    coachButton->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
-        " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
+    coachButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
+                       " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
     connect(coachButton, &QToolButton::clicked, this, [this] { toggleCoach(); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { toggleCoach(); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    f4->setContext(Qt::ApplicationShortcut);
+    connect(f4, &QShortcut::activated, this, [this] { toggleGames(); });
     Image1->installEventFilter(this);
 }
 
@@ -761,6 +765,12 @@ void TForm1::toggleCoach() {
         // Closing the game ends the program, even with the coach's window still open.
         m_coachWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_coachWindow.get(), &CoachWindow::hintRequested, this, [this] { pressHint(); });
+        connect(m_coachWindow.get(), &CoachWindow::gamesRequested, this, [this] {
+            if (!m_gamesWindow || !m_gamesWindow->isVisible())
+                toggleGames();
+            else
+                m_gamesWindow->raise();
+        });
         bool placed = false;
         if (m_rememberCoach) {
             const QByteArray geometry =
@@ -795,6 +805,26 @@ void TForm1::toggleCoach() {
         settings.setValue(QStringLiteral("coach/open"), open);
         settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
     }
+}
+
+void TForm1::toggleGames() {
+    if (!m_gamesWindow) {
+        // The finder's word lists are the coach's, built once; the window waits for them off
+        // the interface thread.
+        GamesWindow::LexiconSource words;
+        if (m_analyst)
+            words = [lexicon = m_analyst->lexicon()] { return lexicon.result(); };
+        m_gamesWindow = std::make_unique<GamesWindow>(
+            coach::RecordStore(coach::RecordStore::defaultDataFolder()), std::move(words));
+        m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    if (m_gamesWindow->isVisible()) {
+        m_gamesWindow->hide();
+        return;
+    }
+    m_gamesWindow->show();
+    m_gamesWindow->raise();
+    m_gamesWindow->activateWindow();
 }
 
 bool TForm1::boardToolTip(QHelpEvent* event) {

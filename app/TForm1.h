@@ -22,6 +22,7 @@ class QToolButton;
 namespace app {
 
 class CoachWindow;
+class GamesWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
@@ -65,6 +66,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void toggleCoach();
     // Whether the coach window is open and where is kept between runs (the game, not the runner).
     void rememberCoachWindow();
+    // « Mes parties » (F4, or from the coach's window): opens it, or closes it when open.
+    void toggleGames();
+    GamesWindow* gamesWindow() const { return m_gamesWindow.get(); }
     QString coachBlock();
     QString pressHint();
 
@@ -155,6 +159,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<coach::Coach> m_coach;
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
+    std::unique_ptr<GamesWindow> m_gamesWindow;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

@@ -129,9 +129,9 @@ void paintDiagram(QPainter& p, const QRectF& area, const Diagram& d) {
     p.setFont(sans(g.unit * 0.45, true));
     const double band = g.unit * 2.0 / 3;
     for (int i = 1; i <= 15; ++i) {
-        const QRectF column = g.square(i, 1).translated(0, -band);
-        p.drawText(QRectF(column.left(), column.bottom(), column.width(), band), Qt::AlignCenter,
-                   QString::number(i));
+        const QRectF column = g.square(i, 1);
+        p.drawText(QRectF(column.left(), column.top() - band, column.width(), band),
+                   Qt::AlignCenter, QString::number(i));
         const QRectF row = g.square(1, i);
         p.drawText(QRectF(row.left() - band, row.top(), band, row.height()), Qt::AlignCenter,
                    QString(QChar(u'A' + i - 1)));

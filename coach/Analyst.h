@@ -35,6 +35,9 @@ class Analyst : public QObject {
     void gameEnded(GameEnd how, int score);
     void newGame();
 
+    // The word lists, built once off the interface thread; null when they cannot be read.
+    QFuture<std::shared_ptr<const dict::Lexicon>> lexicon() const { return m_lexicon; }
+
     // Waits until every event has reached the coach (the scenario runner prints only then).
     void settle();
     bool settled() const { return m_queue.empty(); }
