@@ -263,6 +263,26 @@ TEST(FormCoach, ARecordErrorShowsTheFirstTimeTheWindowOpens) {
     QFile::remove(damaged);
 }
 
+// The play-test found the coach's window 97 px over the quit cross, the help and the site.
+TEST(FormCoach, TheCoachWindowLeavesTheTitleControlsFree) {
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    form.show();
+    form.toggleCoach();
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("CoachWindow") && w->isVisible())
+            window = w;
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"BB3", "BI0", "BA00"}) {
+        const QWidget* control = form.control(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
+        EXPECT_FALSE(window->frameGeometry().intersects(area)) << name;
+    }
+    form.toggleCoach();
+}
+
 // The game's own help window shows the page with its picture, without a web browser, and the
 // same window again at the next click.
 TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {
