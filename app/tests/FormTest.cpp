@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -313,6 +314,26 @@ TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {
     ASSERT_TRUE(dialogs.openPage(page.fileName()));
     EXPECT_EQ(dialogs.helpWindow(), help);
     EXPECT_TRUE(help->isVisible());
+}
+
+// The game's own page tells of the coach, its keys and windows, and its window closes by a button
+// as well as by Esc.
+TEST(HelpWindow, TheGamesPageTellsOfTheCoachAndClosesByItsButton) {
+    QWidget window;
+    app::QtDialogs dialogs;
+    dialogs.setMainWindow(&window);
+    ASSERT_TRUE(dialogs.openPage(QStringLiteral(BRIVANE_HELP_PAGE)));
+    app::HelpWindow* help = dialogs.helpWindow();
+    ASSERT_NE(help, nullptr);
+    const QString text = help->browser()->toPlainText();
+    for (const char* part : {"Entraîneur (F2)", "Indice", "lettres que vous voyez", "H04",
+                             "08B", "« Mes parties » (F4)", "« Duplicate » (F3)", "Fermer"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    auto* close = help->findChild<QPushButton*>(QStringLiteral("HelpClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), QStringLiteral("Fermer"));
+    close->click();
+    EXPECT_FALSE(help->isVisible());
 }
 
 // A box can open in the middle of a handler: the end-of-bag question stands over the board with
