@@ -121,7 +121,7 @@ say "${#expected[@]} files in place, menu entry and metadata valid, copyright fi
 # Lintian, where it is installed, on what concerns the description and the copyright file.
 if command -v lintian >/dev/null; then
   step="lintian"
-  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
   tags='(no-copyright-file|copyright-|description|synopsis|dep5)'
   if grep -E "^[EW]: brivane[^:]*: [a-z0-9-]*$tags" "$work/lintian.log" >"$work/lintian.bad"; then
     fail "lintian:
