@@ -117,12 +117,21 @@ class GamesModel : public QAbstractTableModel {
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        if (orientation != Qt::Horizontal)
             return {};
-        static const QStringList names = {
-            QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Score"),
-            QStringLiteral("Part du meilleur"), QStringLiteral("Sept lettres")};
-        return names.value(section);
+        // Short names over narrow columns; the whole name on hover.
+        static const QStringList names = {QStringLiteral("Date"), QStringLiteral("Type"),
+                                          QStringLiteral("Score"), QStringLiteral("Part"),
+                                          QStringLiteral("Sept")};
+        static const QStringList tips = {
+            QStringLiteral("Début de la partie"), QStringLiteral("Classique ou duplicate"),
+            QStringLiteral("Score final"), QStringLiteral("Part du meilleur (ou des tops)"),
+            QStringLiteral("Coups de sept lettres joués / possibles")};
+        if (role == Qt::DisplayRole)
+            return names.value(section);
+        if (role == Qt::ToolTipRole)
+            return tips.value(section);
+        return {};
     }
 
   private:
@@ -178,7 +187,7 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
     buildReview(reviewPanel, reviewLayout);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({400, 780});
+    splitter->setSizes({440, 740});
 
     // The keys step through the game whatever has the keyboard in the window.
     auto key = [this](QKeySequence sequence, auto action) {
@@ -256,10 +265,10 @@ void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {
     m_list->setAlternatingRowColors(true);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->setColumnWidth(GamesModel::Date, 120);
-    m_list->setColumnWidth(GamesModel::Kind, 70);
+    m_list->setColumnWidth(GamesModel::Date, 118);
+    m_list->setColumnWidth(GamesModel::Kind, 76);
     m_list->setColumnWidth(GamesModel::Score, 50);
-    m_list->setColumnWidth(GamesModel::Share, 60);
+    m_list->setColumnWidth(GamesModel::Share, 64);
     // The game follows the selection; the list keeps its own up and down keys.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -319,10 +328,10 @@ void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
         return b;
     };
     QPushButton* first =
-        button("First", QStringLiteral("⏮"), QStringLiteral("Premier coup (Début)"));
+        button("First", QStringLiteral("◀◀"), QStringLiteral("Premier coup (Début)"));
     QPushButton* back = button("Back", QStringLiteral("◀"), QStringLiteral("Coup précédent (←)"));
     QPushButton* next = button("Next", QStringLiteral("▶"), QStringLiteral("Coup suivant (→)"));
-    QPushButton* last = button("Last", QStringLiteral("⏭"), QStringLiteral("Dernier coup (Fin)"));
+    QPushButton* last = button("Last", QStringLiteral("▶▶"), QStringLiteral("Dernier coup (Fin)"));
     connect(first, &QPushButton::clicked, this, [this] { goTo(0); });
     connect(back, &QPushButton::clicked, this, [this] { goTo(m_step - 1); });
     connect(next, &QPushButton::clicked, this, [this] { goTo(m_step + 1); });

@@ -30,6 +30,7 @@
 #include <QToolTip>
 #include <QValidator>
 #include <QWindow>
+#include <QtConcurrent>
 
 namespace app {
 
@@ -744,7 +745,25 @@ QString TForm1::pressHint() {
 }
 
 void TForm1::showCoach() {
-    // The records are read at the first history: before the view, so that it holds their errors.
+    // Thousands of records take seconds to read: the window shows at once and its chart and
+    // their errors follow, read off the interface thread.
+    if (!m_coach->historyKnown()) {
+        if (!m_pastGames.isRunning()) {
+            connect(
+                &m_pastGames, &QFutureWatcherBase::finished, this,
+                [this] {
+                    m_coach->setPastGames(m_pastGames.result());
+                    if (m_coachWindow && m_coachWindow->isVisible())
+                        showCoach();
+                },
+                Qt::SingleShotConnection);
+            m_pastGames.setFuture(QtConcurrent::run(
+                [store = m_coach->store()] { return coach::Coach::readPastGames(store); }));
+        }
+        m_coachWindow->showView(m_coach->view());
+        m_coachWindow->showHistory({});
+        return;
+    }
     const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
     m_coachWindow->showHistory(history);

@@ -8,6 +8,7 @@
 #include "game/Ports.h"
 #include "rack/RackDrag.h"
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
 
@@ -160,6 +161,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
+    // The records for the coach's chart, read off the interface thread when its window first
+    // opens.
+    QFutureWatcher<coach::Coach::PastGames> m_pastGames;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

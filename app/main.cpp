@@ -33,9 +33,12 @@ int exportReport(int argc, char* argv[]) {
         return 1;
     }
     QString messages;
-    // The word lists are the game's, in the folder it is started from.
-    const int code = app::exportRecord(args[2], args[3],
-                                       QDir::current().filePath(QStringLiteral("Os")), &messages);
+    // The word lists are the game's, in the folder it is started from, unless the launcher
+    // names the installed ones.
+    QString words = qEnvironmentVariable("BRIVANE_WORDS_DIR");
+    if (words.isEmpty())
+        words = QDir::current().filePath(QStringLiteral("Os"));
+    const int code = app::exportRecord(args[2], args[3], words, &messages);
     std::fputs(messages.toLocal8Bit().constData(), stderr);
     return code;
 }
@@ -46,9 +49,9 @@ int main(int argc, char* argv[]) {
     // Under a file-size limit a write past it would end the game on the spot; ignored, it fails
     // like a full disk and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
-    app::ignoreRelativeXdgFolders();
     if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
         return exportReport(argc, argv);
+    app::ignoreRelativeXdgFolders();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));

@@ -287,20 +287,37 @@ CoachView Coach::view() const {
     return v;
 }
 
-QList<PastGame> Coach::history() {
-    if (!m_historyRead) {
-        m_historyRead = true;
-        const RecordStore::ReadResult read = m_store.readAll();
-        for (const QString& error : read.errors)
-            report(error, error);
-        for (const RecordStore::Loaded& loaded : read.games) {
-            if (loaded.fileName != m_fileName && !loaded.game.moves.isEmpty())
-                m_history << pastOf(loaded.game);
-        }
-        // The game just ended is past already.
-        if (m_gameOpen && m_closed && !m_game.moves.isEmpty())
-            m_history << pastOf(m_game);
+Coach::PastGames Coach::readPastGames(const RecordStore& store) {
+    // A file at a time: only the chart's line of each game is kept.
+    PastGames read;
+    for (const QString& name : store.fileNames()) {
+        QString error;
+        if (const std::optional<GameRecord> game = store.read(name, &error))
+            read.games.append({name, pastOf(*game)});
+        else
+            read.errors << error;
     }
+    return read;
+}
+
+void Coach::setPastGames(const PastGames& read) {
+    if (m_historyRead)
+        return;
+    m_historyRead = true;
+    for (const QString& error : read.errors)
+        report(error, error);
+    for (const auto& [fileName, past] : read.games) {
+        if (fileName != m_fileName && past.moves > 0)
+            m_history << past;
+    }
+    // The game just ended is past already.
+    if (m_gameOpen && m_closed && !m_game.moves.isEmpty())
+        m_history << pastOf(m_game);
+}
+
+QList<PastGame> Coach::history() {
+    if (!m_historyRead)
+        setPastGames(readPastGames(m_store));
     return m_history;
 }
 

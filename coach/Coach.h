@@ -131,6 +131,19 @@ class Coach {
     // once, at the first call, and the games that end afterwards are added.
     QList<PastGame> history();
 
+    // The records as the chart needs them, each game's file name with its line; slow with many
+    // records, safe off the interface thread (it touches no coach).
+    struct PastGames {
+        QList<std::pair<QString, PastGame>> games; // oldest first
+        QStringList errors;
+    };
+    static PastGames readPastGames(const RecordStore& store);
+    // The records read off the interface thread, handed over: history() then reads nothing.
+    // Ignored once the history is known.
+    void setPastGames(const PastGames& read);
+    bool historyKnown() const { return m_historyRead; }
+    const RecordStore& store() const { return m_store; }
+
     // The record errors met so far, each reported once.
     const QStringList& recordErrors() const { return m_errors; }
 

@@ -5,11 +5,10 @@
 #include "game/tests/FakePorts.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QHelpEvent>
-#include <QTemporaryDir>
-#include <QToolTip>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +256,10 @@ TEST(FormCoach, ARecordErrorShowsTheFirstTimeTheWindowOpens) {
         ASSERT_NE(window, nullptr);
         auto* error = window->findChild<QLabel*>(QStringLiteral("RecordError"));
         ASSERT_NE(error, nullptr);
+        // The records are read off the interface thread: the error shows once they are read.
+        QDeadlineTimer deadline(30000);
+        while (!error->isVisibleTo(window) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_TRUE(error->isVisibleTo(window));
         EXPECT_TRUE(error->text().contains(QStringLiteral("damaged.jsonl")))
             << error->text().toStdString();

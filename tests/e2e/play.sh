@@ -2,7 +2,8 @@
 # End-to-end test: plays the built game in a virtual X server with the mouse and keyboard,
 # as a player does, and checks what the screen shows: the opening window, flat buttons under
 # the pointer, the help window, moves and a refusal, the stop and quit questions, a whole game
-# to the end of the bag with the window behind its last question, and the window at 200 %.
+# to the end of the bag with the window behind its last question, « Mes parties » stepping through
+# that game, and the window at 200 %.
 #
 # Usage: play.sh GAME_DIR SNAP FIXTURE_OS OUT_DIR
 #   GAME_DIR    the built game folder (brivane and its pictures and help page)
@@ -677,6 +678,83 @@ wait_exit
 say "the question stood over the last word, the new score lines and the new drawn count"
 
 # ---------------------------------------------------------------------------------------
+step="mes parties"
+# The games played above are in the records: F4 opens « Mes parties » on the newest, the whole
+# game just played to the end of the bag, and the arrows step through it.
+start_game "$work/game2" "$end_bag"
+wait_for "the first rack was dealt" 20 rack_dealt
+games_window() { xdotool search --onlyvisible --name '^Mes parties$' 2>/dev/null | head -n 1; }
+games_open() { [[ -n "$(games_window)" ]]; }
+games_closed() { [[ -z "$(games_window)" ]]; }
+xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
+xdotool key F4 || fail "xdotool could not press F4"
+wait_for "« Mes parties » opened on F4" 15 games_open
+games_id=$(games_window)
+read -r gx gy < <(window_position "$games_id")
+read -r gw gh < <(xdotool getwindowgeometry --shell "$games_id" |
+  awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+((gw >= 600 && gh >= 400)) || fail "« Mes parties » is only ${gw}x${gh}"
+# games_shot NAME: the window's area of the screen.
+games_shot() {
+  grab games || return 1
+  "$snap" --crop "$gx" "$gy" "$gw" "$gh" "$work/games.png" "$work/$1.png"
+}
+# The newest game opens by itself and its board shows its first word: the window is then far
+# from its flat panels.
+games_drawn() {
+  games_shot games_first || return 1
+  local n
+  n=$("$snap" --count-differing 0 0 "$gw" "$gh" "$panel" "$work/games_first.png") || return 1
+  ((n > gw * gh / 3)) || {
+    echo "only $n pixels differ from the panels"
+    return 1
+  }
+}
+wait_for "« Mes parties » drew the newest game" 30 games_drawn
+# Once the finder has gone over the game the picture stays still.
+games_settled() {
+  games_shot games_a || return 1
+  sleep 1
+  games_shot games_b || return 1
+  cmp -s "$work/games_a.png" "$work/games_b.png"
+}
+xdotool windowfocus --sync "$games_id" || fail "xdotool could not focus « Mes parties »"
+wait_for "« Mes parties » settled" 60 games_settled
+cp "$work/games_b.png" "$work/games_first.png"
+# step_shows KEY NAME: after KEY the window differs from the picture NAME.
+step_shows() {
+  xdotool key "$1" || fail "xdotool could not press $1"
+  changed_from() {
+    games_shot games_now || return 1
+    ! cmp -s "$work/$1.png" "$work/games_now.png"
+  }
+  wait_for "« Mes parties » changed on $1" 15 changed_from "$2"
+  wait_for "« Mes parties » settled after $1" 15 games_settled
+  cp "$work/games_b.png" "$work/games_after_$1.png"
+}
+step_shows Right games_first
+step_shows Right games_after_Right
+step_shows End games_after_Right
+if [[ -n "$shots" ]]; then
+  xdotool key Home Right Right Right Right || fail "xdotool could not press the keys"
+  wait_for "« Mes parties » settled" 15 games_settled
+  park_pointer
+  sleep 1
+  games_shot games_readme || fail "could not grab « Mes parties »"
+  cp "$work/games_readme.png" "$shots/mes-parties.png" || fail "could not save the picture"
+  say "saved $shots/mes-parties.png"
+fi
+step_shows Home games_after_End
+cmp -s "$work/games_first.png" "$work/games_after_Home.png" ||
+  fail "Home did not bring back the first move as it was first shown"
+xdotool key F4 || fail "xdotool could not press F4"
+wait_for "« Mes parties » closed on a second F4" 15 games_closed
+answer_quit() { click $(info 442 28); wait_for "the quit box opened" 15 box_is_open; answer_box alt+o; }
+answer_quit
+wait_exit
+say "« Mes parties » opened with F4 on the game just played, stepped with → End Home, closed with F4"
+
+# ---------------------------------------------------------------------------------------
 step="sharp at 200 %"
 # Drawn at the screen's pixel ratio, a tile's letter goes from ink to cream in a pixel or two;
 # a stretched picture fades through many shades, which a line across the letter counts.
@@ -704,7 +782,6 @@ if [[ -n "$shots" ]]; then
   "$snap" --crop "$dx" "$dy" 1200 620 "$work/shot.png" "$shots/sharp-200.png" || fail "could not save the picture"
   say "saved $shots/sharp-200.png"
 fi
-answer_quit() { click $(info 442 28); wait_for "the quit box opened" 15 box_is_open; answer_box alt+o; }
 answer_quit
 wait_exit
 
