@@ -46,8 +46,13 @@ class CoachWindow : public QWidget {
     // marked out in colour and underlined.
     static QString wordHtml(const QString& word);
 
+    // The word list in use, as the bottom line names it: its name, or empty for the game's own.
+    void showWordList(const QString& name);
+
   signals:
     void hintRequested();
+    // « Listes de mots… »: import a list, choose the one in use.
+    void wordListsRequested();
 
   private:
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
@@ -71,6 +76,7 @@ class CoachWindow : public QWidget {
     QValueAxis* m_gamesAxis = nullptr;
     QValueAxis* m_scoreAxis = nullptr;
     QLabel* m_noHistory = nullptr;
+    QLabel* m_wordList = nullptr;
 };
 
 } // namespace app

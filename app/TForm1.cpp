@@ -2,30 +2,31 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
+#include "app/WordListsWindow.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
 #include "board/Selection.h"
-#include "game/Lifecycle.h"
 #include "game/LetterTable.h"
+#include "game/Lifecycle.h"
 #include "move/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
-#include <QHelpEvent>
-#include <QSettings>
-#include <QShortcut>
-#include <QToolTip>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QValidator>
 #include <QWindow>
 
@@ -142,8 +143,20 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     m_emptyBoard = m_board;
     clearLaidTiles();
 
-    m_coach = std::make_unique<coach::Coach>(
-        coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    m_coach =
+        std::make_unique<coach::Coach>(coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    connect(&m_wordLists, &WordListChoice::changed, this, [this](const QString& folder) {
+        m_state.WordFolder = folder;
+        if (m_coachWindow)
+            m_coachWindow->showWordList(m_wordLists.name());
+        // A started game's coach takes its moves from the new list from now on.
+        if (m_analyst) {
+            m_analyst->settle();
+            startAnalyst();
+            m_positionKey.clear();
+            notePosition();
+        }
+    });
 
     buildControls();
     refresh();
@@ -395,9 +408,9 @@ void TForm1::buildControls() {
     coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
     coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
     coachButton->setCursor(Qt::PointingHandCursor);
-    coachButton->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
-        " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
+    coachButton->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
+                       " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
     connect(coachButton, &QToolButton::clicked, this, [this] { toggleCoach(); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::ApplicationShortcut);
@@ -472,13 +485,18 @@ void TForm1::FormActivate() {
         return;
     m_started = true;
     // The word graph is built off the interface thread while the first game is dealt.
-    m_analyst = std::make_unique<coach::Analyst>(*m_coach, QDir::current().filePath("Os"));
+    startAnalyst();
+    game::StartUp(m_ctx, QDir::currentPath());
+    refresh();
+}
+
+void TForm1::startAnalyst() {
+    m_analyst =
+        std::make_unique<coach::Analyst>(*m_coach, QDir::current().filePath(m_state.WordFolder));
     connect(m_analyst.get(), &coach::Analyst::changed, this, [this] {
         if (m_coachWindow && m_coachWindow->isVisible())
             showCoach();
     });
-    game::StartUp(m_ctx, QDir::currentPath());
-    refresh();
 }
 
 void TForm1::Shape2MouseDown(int x, int y) {
@@ -752,12 +770,33 @@ void TForm1::rememberCoachWindow() {
         });
 }
 
+void TForm1::rememberWordList() {
+    QString why;
+    if (!m_wordLists.restoreFromSettings(&why))
+        QTimer::singleShot(0, this, [this, why] {
+            m_dialogs.message(why + QStringLiteral("\nLa liste du jeu sert à sa place."));
+        });
+}
+
+void TForm1::showWordListsWindow() {
+    if (!m_wordListsWindow) {
+        m_wordListsWindow = std::make_unique<WordListsWindow>(m_wordLists);
+        m_wordListsWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_wordListsWindow->refresh();
+    m_wordListsWindow->show();
+    m_wordListsWindow->raise();
+}
+
 void TForm1::toggleCoach() {
     if (!m_coachWindow) {
         m_coachWindow = std::make_unique<CoachWindow>();
         // Closing the game ends the program, even with the coach's window still open.
         m_coachWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_coachWindow.get(), &CoachWindow::hintRequested, this, [this] { pressHint(); });
+        connect(m_coachWindow.get(), &CoachWindow::wordListsRequested, this,
+                &TForm1::showWordListsWindow);
+        m_coachWindow->showWordList(m_wordLists.name());
         bool placed = false;
         if (m_rememberCoach) {
             const QByteArray geometry =

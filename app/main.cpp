@@ -2,6 +2,8 @@
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
 #include "board/AppIcon.h"
+#include "dict/PlayerLists.h"
+#include "files/SafeFile.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -9,13 +11,43 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include <QCoreApplication>
+#include <QFile>
+
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+
+namespace {
+
+// brivane --import-list FILE NAME: the import without a window (no display needed).
+int importList(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Brivane"));
+    if (argc != 4) {
+        std::fprintf(stderr, "brivane: usage: brivane --import-list FICHIER NOM\n");
+        return 1;
+    }
+    QString error;
+    const auto report = dict::importPlayerList(
+        QFile::decodeName(argv[2]), QString::fromLocal8Bit(argv[3]), files::dataFolder(), &error);
+    if (!report) {
+        std::fprintf(stderr, "brivane: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::fputs(report->text().toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Under a file-size limit a write past it would end the game on the spot; ignored, it fails
     // like a full disk and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (argc >= 2 && std::strcmp(argv[1], "--import-list") == 0)
+        return importList(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));
     // The desktop matches the window to its menu entry and shows the same icon.
@@ -36,6 +68,7 @@ int main(int argc, char* argv[]) {
                 qWarning("BRIVANE_BAG ignored: it must hold the 102 tiles of the distribution");
         }
         form.rememberCoachWindow();
+        form.rememberWordList();
         form.show();
         QApplication::exec();
     } catch (const std::exception& error) {

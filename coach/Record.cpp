@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -180,10 +179,7 @@ RecordStore::RecordStore(const QString& dataFolder)
     : m_folder(QDir(dataFolder).filePath(QStringLiteral("parties"))) {}
 
 QString RecordStore::defaultDataFolder() {
-    const QString forced = qEnvironmentVariable("BRIVANE_DATA_DIR");
-    if (!forced.isEmpty())
-        return forced;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return files::dataFolder();
 }
 
 QString RecordStore::newFileName(const QDateTime& started) const {
@@ -230,7 +226,8 @@ RecordStore::ReadResult RecordStore::readAll() const {
         }
         // A pipe or a device in the folder must not stall the chart: regular files only.
         QString reason;
-        const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
+        const std::optional<QByteArray> text =
+            files::readRegularFile(path, RecordMaxBytes, &reason);
         if (!text) {
             result.errors << error(reason);
             continue;

@@ -15,7 +15,7 @@ struct ScriptLine {
     };
     Kind kind = Kind::Skip;
     QString command; // the first word: "bag", "start", "type", "square", ...
-    QString text;    // `type`: the rest of the line, spaces included; `bag`: its letters
+    QString text;    // `type`, `list`: the rest of the line, spaces included; `bag`: its letters
     std::array<int, 2> numbers{}; // `square C R`, `press X Y`; first only: `rack-* K`, `best N`
     bool yes = false;             // `answer oui`
 };
