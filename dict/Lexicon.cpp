@@ -155,8 +155,7 @@ std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why
         // The same files, by the same names, as the lookups of a move.
         // Read by the same rule as a lookup: a regular file of a sane size, or missing.
         const QString name = QDir(folder).filePath(dictionaryFileName(length).mid(3));
-        const std::optional<QByteArray> data =
-            files::readRegularFile(name, WordFileMaxBytes, nullptr);
+        const std::optional<QByteArray> data = files::readRegularFile(name, WordFileMaxBytes, nullptr);
         if (!data) {
             if (why)
                 *why = name;
