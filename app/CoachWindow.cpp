@@ -281,6 +281,16 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(chartView);
     add(m_noHistory = addLabel("NoHistory", Silver, 11));
     m_noHistory->setText(QStringLiteral("Vos parties apparaîtront ici dès la première terminée."));
+
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(m_wordList = addLabel("WordList", Silver, 11), 1);
+    auto* listsButton = new QPushButton(QStringLiteral("Listes de mots…"), panel);
+    listsButton->setObjectName(QStringLiteral("WordListsButton"));
+    listsButton->setToolTip(QStringLiteral("Importer votre propre liste, choisir la liste du jeu"));
+    connect(listsButton, &QPushButton::clicked, this, &CoachWindow::wordListsRequested);
+    listRow->addWidget(listsButton);
+    layout->addLayout(listRow);
+    showWordList({});
     layout->addStretch(1);
 
     showView(coach::CoachView{});
@@ -350,6 +360,11 @@ QLabel* CoachWindow::addHeading(const QString& text) {
     label->setFont(makeFont(QStringLiteral("Liberation Sans"), 14, QFont::Black));
     label->setStyleSheet(QStringLiteral("color: %1; padding-top: 4px;").arg(White));
     return label;
+}
+
+void CoachWindow::showWordList(const QString& name) {
+    m_wordList->setText(name.isEmpty() ? QStringLiteral("Liste : celle du jeu")
+                                       : QStringLiteral("Liste : « %1 »").arg(name));
 }
 
 QString CoachWindow::wordHtml(const QString& word) {

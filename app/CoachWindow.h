@@ -52,9 +52,14 @@ class CoachWindow : public QWidget {
     // The smallest of 1, 2, 5, 10, 20, 25, 50, 100… at least `atLeast`: a step for an axis.
     static double niceStep(double atLeast);
 
+    // The word list in use, as the bottom line names it: its name, or empty for the game's own.
+    void showWordList(const QString& name);
+
   signals:
     void hintRequested();
     void gamesRequested(); // « Mes parties »
+    // « Listes de mots… »: import a list, choose the one in use.
+    void wordListsRequested();
 
   private:
     static constexpr int TopColumns = 5; // word, square, direction, points, what it keeps
@@ -94,6 +99,7 @@ class CoachWindow : public QWidget {
     QValueAxis* m_gamesAxis = nullptr;
     QValueAxis* m_scoreAxis = nullptr;
     QLabel* m_noHistory = nullptr;
+    QLabel* m_wordList = nullptr;
 };
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/DuplicateWindow.h"
 #include "app/GamesWindow.h"
 #include "app/Placement.h"
+#include "app/WordListsWindow.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
@@ -148,6 +149,18 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
 
     m_coach =
         std::make_unique<coach::Coach>(coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    connect(&m_wordLists, &WordListChoice::changed, this, [this](const QString& folder) {
+        m_state.WordFolder = folder;
+        if (m_coachWindow)
+            m_coachWindow->showWordList(m_wordLists.name());
+        // A started game's coach takes its moves from the new list from now on.
+        if (m_analyst) {
+            m_analyst->settle();
+            startAnalyst();
+            m_positionKey.clear();
+            notePosition();
+        }
+    });
 
     buildControls();
     refresh();
@@ -493,13 +506,18 @@ void TForm1::FormActivate() {
         return;
     m_started = true;
     // The word graph is built off the interface thread while the first game is dealt.
-    m_analyst = std::make_unique<coach::Analyst>(*m_coach, QDir::current().filePath("Os"));
+    startAnalyst();
+    game::StartUp(m_ctx, QDir::currentPath());
+    refresh();
+}
+
+void TForm1::startAnalyst() {
+    m_analyst =
+        std::make_unique<coach::Analyst>(*m_coach, QDir::current().filePath(m_state.WordFolder));
     connect(m_analyst.get(), &coach::Analyst::changed, this, [this] {
         if (m_coachWindow && m_coachWindow->isVisible())
             showCoach();
     });
-    game::StartUp(m_ctx, QDir::currentPath());
-    refresh();
 }
 
 void TForm1::Shape2MouseDown(int x, int y) {
@@ -794,6 +812,24 @@ void TForm1::rememberCoachWindow() {
         });
 }
 
+void TForm1::rememberWordList() {
+    QString why;
+    if (!m_wordLists.restoreFromSettings(&why))
+        QTimer::singleShot(0, this, [this, why] {
+            m_dialogs.message(why + QStringLiteral("\nLa liste du jeu sert à sa place."));
+        });
+}
+
+void TForm1::showWordListsWindow() {
+    if (!m_wordListsWindow) {
+        m_wordListsWindow = std::make_unique<WordListsWindow>(m_wordLists);
+        m_wordListsWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_wordListsWindow->refresh();
+    m_wordListsWindow->show();
+    m_wordListsWindow->raise();
+}
+
 void TForm1::toggleCoach() {
     if (!m_coachWindow) {
         m_coachWindow = std::make_unique<CoachWindow>();
@@ -806,6 +842,9 @@ void TForm1::toggleCoach() {
             else
                 m_gamesWindow->raise();
         });
+        connect(m_coachWindow.get(), &CoachWindow::wordListsRequested, this,
+                &TForm1::showWordListsWindow);
+        m_coachWindow->showWordList(m_wordLists.name());
         bool placed = false;
         if (m_rememberCoach) {
             const QByteArray geometry =

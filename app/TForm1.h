@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Widgets.h"
+#include "app/WordListChoice.h"
 #include "board/BankImg.h"
 #include "coach/Analyst.h"
 #include "game/GameState.h"
@@ -25,6 +26,7 @@ namespace app {
 class CoachWindow;
 class DuplicateWindow;
 class GamesWindow;
+class WordListsWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
@@ -77,6 +79,15 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
     QString pressHint();
 
+    // The word list in use, for every lookup of the game: the classic window's (through the
+    // state's WordFolder), the coach's finder, and whoever else runs the finder.
+    WordListChoice& wordLists() { return m_wordLists; }
+    // The game, not the runner: the list kept in the settings is put to use (a missing or
+    // damaged one is reported once the window is up, and the game's own list serves).
+    void rememberWordList();
+    // « Listes de mots… »: the window that imports lists and chooses the one in use.
+    void showWordListsWindow();
+
     // game::GameEvents
     void moveCommitted(const game::CommittedMove& move) override;
     void gameEnded(bool byStop) override;
@@ -114,6 +125,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void refresh();
     void notePosition();
     void showCoach();
+    void startAnalyst();
     bool boardToolTip(QHelpEvent* event);
     void clearLaidTiles();
     const QImage& sharpTile(int index, qreal dpr);
@@ -161,6 +173,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     QLabel* m_label8 = nullptr;
     QLabel* m_label9 = nullptr;
 
+    WordListChoice m_wordLists;
     std::unique_ptr<coach::Coach> m_coach;
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
@@ -169,6 +182,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The records for the coach's chart, read off the interface thread when its window first
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;
+    std::unique_ptr<WordListsWindow> m_wordListsWindow;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

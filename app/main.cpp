@@ -4,6 +4,8 @@
 #include "app/TForm1.h"
 #include "app/UserFiles.h"
 #include "board/AppIcon.h"
+#include "dict/PlayerLists.h"
+#include "files/SafeFile.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -12,6 +14,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+
+#include <QCoreApplication>
+#include <QFile>
 
 #include <csignal>
 #include <cstdio>
@@ -43,15 +48,36 @@ int exportReport(int argc, char* argv[]) {
     return code;
 }
 
+// brivane --import-list FILE NAME: the import without a window (no display needed).
+int importList(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Brivane"));
+    if (argc != 4) {
+        std::fprintf(stderr, "brivane: usage: brivane --import-list FICHIER NOM\n");
+        return 1;
+    }
+    QString error;
+    const auto report = dict::importPlayerList(
+        QFile::decodeName(argv[2]), QString::fromLocal8Bit(argv[3]), files::dataFolder(), &error);
+    if (!report) {
+        std::fprintf(stderr, "brivane: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::fputs(report->text().toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // Under a file-size limit a write past it would end the game on the spot; ignored, it fails
     // like a full disk and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
+    app::ignoreRelativeXdgFolders();
     if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
         return exportReport(argc, argv);
-    app::ignoreRelativeXdgFolders();
+    if (argc >= 2 && std::strcmp(argv[1], "--import-list") == 0)
+        return importList(argc, argv);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));
@@ -71,6 +97,7 @@ int main(int argc, char* argv[]) {
                 qWarning("BRIVANE_BAG ignored: it must hold the 102 tiles of the distribution");
         }
         form.rememberCoachWindow();
+        form.rememberWordList();
         form.show();
         // Drawn once the window is up: the icon is not needed to show it, and its seven sizes
         // would hold the window back.

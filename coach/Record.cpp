@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <climits>
@@ -251,10 +250,7 @@ RecordStore::RecordStore(const QString& dataFolder)
     : m_folder(QDir(dataFolder).filePath(QStringLiteral("parties"))) {}
 
 QString RecordStore::defaultDataFolder() {
-    const QString forced = qEnvironmentVariable("BRIVANE_DATA_DIR");
-    if (!forced.isEmpty())
-        return forced;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return files::dataFolder();
 }
 
 QString RecordStore::newFileName(const QDateTime& started) const {

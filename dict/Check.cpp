@@ -9,7 +9,7 @@ const QString MissingDictionary = QStringLiteral("Il vous manque un dictionnaire
 const QString UnknownWord = QStringLiteral("Le Mot entré n'existe pas!..");
 
 void CheckWord(game::Context& c) {
-    switch (checkPlayedWord(FileWordList(), c.s.JeVe)) {
+    switch (checkPlayedWord(FileWordList(c.s.WordFolder), c.s.JeVe)) {
     case Lookup::Found:
         return;
     case Lookup::Missing:

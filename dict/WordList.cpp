@@ -1,12 +1,18 @@
 // The file-backed word list and the two word verdicts of a move.
 #include "dict/WordList.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace dict {
 
 Lookup FileWordList::lookup(QStringView word) const {
-    return lookupWord(word.toString());
+    const QString name = dictionaryFileName(word.size());
+    if (name.isEmpty())
+        return Lookup::NotFound;
+    // "Os/Mo3.dat" less its "Os/", in the folder of the list in use.
+    return lookupInFile(QDir(m_folder).filePath(name.mid(3)), word.toString());
 }
 
 bool isPlainWord(QStringView word) {

@@ -3,6 +3,7 @@
 
 #include "dict/Lookup.h"
 
+#include <QString>
 #include <QStringView>
 
 namespace dict {
@@ -15,11 +16,16 @@ class WordList {
     virtual Lookup lookup(QStringView word) const = 0;
 };
 
-// The game's own lookups: the file of the word's length under the current directory, opened and
-// scanned at each call.
+// The game's own lookups: the file of the word's length in the word-list folder, opened and
+// scanned at each call. The folder is "Os" under the current directory (the game folder's list)
+// unless the player chose a list of their own.
 class FileWordList final : public WordList {
   public:
+    explicit FileWordList(QString folder = QStringLiteral("Os")) : m_folder(std::move(folder)) {}
     Lookup lookup(QStringView word) const override;
+
+  private:
+    QString m_folder;
 };
 
 // Whether every character is a capital A..Z: nothing else can ever be a word of the game.

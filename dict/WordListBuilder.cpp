@@ -8,11 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace dict {
@@ -36,6 +42,13 @@ QString foldEntry(const QString& entry) {
 }
 
 namespace {
+
+// foldEntry of a line of UTF-8, with a quick way for the plain a..z lines most entries are.
+QString foldLine(QByteArrayView line) {
+    if (std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        return QString::fromLatin1(line).toUpper();
+    return foldEntry(QString::fromUtf8(line));
+}
 
 enum class FlagMode { Char, Long, Number };
 
@@ -244,47 +257,80 @@ bool lacksVowel(const QString& folded) {
 
 std::optional<WordLists> buildWordLists(const QByteArray& source, const SymbolList* symbols,
                                         QString* error) {
+    return buildWordLists(QList<WordSource>{{QStringLiteral("the word list"), source}}, symbols,
+                          error);
+}
+
+namespace {
+
+void sortDistinct(QList<QByteArray>& words) {
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+}
+
+} // namespace
+
+std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const SymbolList* symbols,
+                                        QString* error) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
         return std::nullopt;
     };
-    QByteArrayView rest(source);
-    // A byte-order mark is no part of the first entry.
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    if (rest.isEmpty())
-        return fail(QStringLiteral("the word list is empty"));
-
     WordLists lists;
-    int lineNumber = 0;
-    while (!rest.isEmpty()) {
-        ++lineNumber;
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    QSet<QByteArray> before; // the words of the sources already read
+    for (const WordSource& source : sources) {
+        const bool several = sources.size() > 1;
+        auto where = [&](const QString& text) {
+            return several ? source.name + QStringLiteral(": ") + text : text;
+        };
+        QByteArrayView rest(source.text);
+        // A byte-order mark is no part of the first entry.
+        if (rest.startsWith("\xEF\xBB\xBF"))
+            rest = rest.sliced(3);
+        if (rest.isEmpty())
+            return fail(where(QStringLiteral("the word list is empty")));
 
-        // Decoding replaces every bad sequence, so only valid UTF-8 comes back unchanged.
-        const QString entry = QString::fromUtf8(line);
-        if (entry.toUtf8() != line)
-            return fail(QStringLiteral("line %1 is not valid UTF-8").arg(lineNumber));
+        QList<QByteArray> kept;
+        int lineNumber = 0;
+        while (!rest.isEmpty()) {
+            ++lineNumber;
+            const qsizetype end = rest.indexOf('\n');
+            QByteArrayView line = end < 0 ? rest : rest.first(end);
+            rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+            if (line.endsWith('\r'))
+                line.chop(1);
 
-        const QString word = foldEntry(entry);
-        if (word.size() < 2 || word.size() > 15)
-            continue;
-        if (lacksVowel(word))
-            lists.droppedNoVowel.append(word.toLatin1());
-        else if (symbols && symbols->isSymbolOnly(entry))
-            lists.droppedSymbols.append(word.toLatin1());
-        else
-            lists.byLength[word.size()].append(word.toLatin1());
+            // Decoding replaces every bad sequence, so only valid UTF-8 comes back unchanged.
+            const QString entry = QString::fromUtf8(line);
+            if (entry.toUtf8() != line)
+                return fail(where(QStringLiteral("line %1 is not valid UTF-8").arg(lineNumber)));
+
+            const QString word = foldLine(line);
+            if (word.size() < 2 || word.size() > 15)
+                continue;
+            if (lacksVowel(word))
+                lists.droppedNoVowel.append(word.toLatin1());
+            else if (symbols && symbols->isSymbolOnly(entry))
+                lists.droppedSymbols.append(word.toLatin1());
+            else
+                kept.append(word.toLatin1());
+        }
+        sortDistinct(kept);
+        if (several && kept.isEmpty())
+            return fail(where(QStringLiteral("no word of 2 to 15 letters")));
+        WordLists::SourceCount count{source.name, kept.size(), 0};
+        for (const QByteArray& word : std::as_const(kept)) {
+            if (!before.contains(word)) {
+                ++count.added;
+                lists.byLength[word.size()].append(word);
+            }
+        }
+        lists.sources.append(count);
+        if (&source != &sources.back())
+            for (const QByteArray& word : std::as_const(kept))
+                before.insert(word);
     }
-    auto sortDistinct = [](QList<QByteArray>& words) {
-        std::sort(words.begin(), words.end());
-        words.erase(std::unique(words.begin(), words.end()), words.end());
-    };
     for (auto& words : lists.byLength)
         sortDistinct(words);
     // A spelling dropped from one entry may still come from another, an ordinary word.
@@ -356,21 +402,166 @@ bool writeWordLists(const WordLists& lists, const QString& outDir, QString* erro
     return true;
 }
 
-std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
-                                           const QString& hunspellDicPath, const QString& outDir,
-                                           QString* error) {
-    const auto symbols = readSymbolList(hunspellDicPath, error);
-    if (!symbols)
+namespace {
+
+// Runs `program` with `arguments`, its input and output in files; an error text on failure.
+QString runTool(const QString& program, const char* package, const QStringList& arguments,
+                const QString& input, const QString& output) {
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty())
+        return QStringLiteral("%1 not found (install the package %2)")
+            .arg(program, QLatin1String(package));
+    QProcess process;
+    process.setProgram(found);
+    process.setArguments(arguments);
+    if (!input.isEmpty())
+        process.setStandardInputFile(input);
+    else
+        process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(output);
+    // unmunch reports every line of the affix file it parses: noise.
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(program, process.errorString());
+    return {};
+}
+
+} // namespace
+
+std::optional<HunspellForms> expandHunspellForms(const QString& dicPath, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
         return std::nullopt;
-    const auto lists = readWordListFile(sourcePath, &*symbols, error);
-    if (!lists || !writeWordLists(*lists, outDir, error))
-        return std::nullopt;
+    };
+    QString base = dicPath;
+    if (base.endsWith(QLatin1String(".dic")))
+        base.chop(4);
+    const QString affPath = base + QStringLiteral(".aff");
+    for (const QString& path : {dicPath, affPath})
+        if (!QFileInfo(path).isFile())
+            return fail(path + QStringLiteral(
+                                   ": no such file (install the package hunspell-fr-classical)"));
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return fail(QStringLiteral("no scratch folder: ") + scratch.errorString());
+    const QString expanded = scratch.filePath(QStringLiteral("expanded"));
+    const QString personal = scratch.filePath(QStringLiteral("personal"));
+
+    if (const QString why =
+            runTool(QStringLiteral("unmunch"), "hunspell-tools", {dicPath, affPath}, {}, expanded);
+        !why.isEmpty())
+        return fail(why);
+
+    // unmunch writes a form per line, sometimes followed by "/" and flags it could not apply
+    // (the elided prefixes l', d'…, never a word of the game on their own).
+    QFile file(expanded);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(expanded + QStringLiteral(": ") + file.errorString());
+    // Scanned in place, line by line, with no copy of the lines it passes over.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (size > 0 && !mapped)
+        return fail(expanded + QStringLiteral(": ") + file.errorString());
+    const std::string_view all(reinterpret_cast<const char*>(mapped), size_t(size));
+    QList<QByteArray> candidates;
+    std::unordered_set<std::string_view> seen; // views into the mapped expansion
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view line = all.substr(at, end - at);
+        at = end + 1;
+        line = line.substr(0, line.find('/'));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        // Most lines are elided forms (l', d'…): a test on the bytes spares them the folding. A
+        // capital anywhere is a proper noun or a unit symbol (mA, kHz), no word of the game.
+        if (line.empty() ||
+            line.find_first_of("' \tABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos)
+            continue;
+        if (!seen.insert(line).second)
+            continue;
+        const QByteArray form(line.data(), qsizetype(line.size()));
+        const qsizetype letters = foldLine(form).size();
+        if (letters >= 2 && letters <= 15)
+            candidates.append(form);
+    }
+    seen.clear();
+    file.close();
+
+    // The check is the long part: two halves, two hunspell processes side by side.
+    const qsizetype half = candidates.size() / 2;
+    const QString parts[2] = {scratch.filePath(QStringLiteral("candidates-1")),
+                              scratch.filePath(QStringLiteral("candidates-2"))};
+    const QString results[2] = {scratch.filePath(QStringLiteral("accepted-1")),
+                                scratch.filePath(QStringLiteral("accepted-2"))};
+    for (int k = 0; k < 2; ++k) {
+        QByteArray text;
+        for (qsizetype i = k == 0 ? 0 : half; i < (k == 0 ? half : candidates.size()); ++i)
+            text.append(candidates[i]).append('\n');
+        if (const QString why = files::replaceFile(parts[k], text); !why.isEmpty())
+            return fail(parts[k] + QStringLiteral(": ") + why);
+    }
+    if (const QString why = files::replaceFile(personal, {}); !why.isEmpty())
+        return fail(personal + QStringLiteral(": ") + why);
+    // -G prints the correct words of the input; -p an empty personal dictionary, so that the
+    // user's own never adds any.
+    const QStringList check = {QStringLiteral("-d"), base,
+                               QStringLiteral("-p"), personal,
+                               QStringLiteral("-i"), QStringLiteral("utf-8"),
+                               QStringLiteral("-G")};
+    QString whys[2];
+    {
+        auto second = QtConcurrent::run([&] {
+            whys[1] = runTool(QStringLiteral("hunspell"), "hunspell", check, parts[1], results[1]);
+        });
+        whys[0] = runTool(QStringLiteral("hunspell"), "hunspell", check, parts[0], results[0]);
+        second.waitForFinished();
+    }
+    for (const QString& why : whys)
+        if (!why.isEmpty())
+            return fail(why);
+
+    HunspellForms forms;
+    for (const QString& path : results) {
+        QFile accepted(path);
+        if (!accepted.open(QIODevice::ReadOnly))
+            return fail(path + QStringLiteral(": ") + accepted.errorString());
+        forms.accepted += accepted.readAll();
+    }
+    forms.candidates = candidates.size();
+    QSet<QByteArray> good;
+    for (const QByteArray& line : forms.accepted.split('\n'))
+        if (!line.isEmpty())
+            good.insert(line);
+    forms.acceptedCount = good.size();
+    QList<QByteArray> refused;
+    for (const QByteArray& c : std::as_const(candidates))
+        if (!good.contains(c))
+            refused.append(c);
+    std::sort(refused.begin(), refused.end());
+    for (qsizetype i = 0; i < refused.size() && i < 20; ++i)
+        forms.refusedExamples << QString::fromUtf8(refused[i]);
+    return forms;
+}
+
+QString describeWordLists(const WordLists& lists) {
     QString report;
     for (int length = 2; length <= 15; ++length)
         report += QStringLiteral("%1: %2 words\n")
                       .arg(dictionaryFileName(length))
-                      .arg(lists->byLength[length].size());
-    report += QStringLiteral("total: %1 words\n").arg(lists->total());
+                      .arg(lists.byLength[length].size());
+    report += QStringLiteral("total: %1 words\n").arg(lists.total());
+    for (qsizetype i = 0; i < lists.sources.size(); ++i) {
+        const WordLists::SourceCount& source = lists.sources[i];
+        report += QStringLiteral("from %1: %2 words").arg(source.name).arg(source.words);
+        if (i > 0)
+            report += QStringLiteral(", %1 of them new").arg(source.added);
+        report += u'\n';
+    }
     auto dropped = [&report](const char* what, const QList<QByteArray>& words) {
         QStringList shown;
         for (qsizetype i = 0; i < words.size() && i < 40; ++i)
@@ -382,9 +573,37 @@ std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                       .arg(words.size())
                       .arg(shown.join(QStringLiteral(", ")));
     };
-    dropped("without a vowel", lists->droppedNoVowel);
-    dropped("as abbreviations or unit symbols", lists->droppedSymbols);
+    dropped("without a vowel", lists.droppedNoVowel);
+    dropped("as abbreviations or unit symbols", lists.droppedSymbols);
     return report;
+}
+
+std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
+                                           const QString& hunspellDicPath, const QString& outDir,
+                                           QString* error, const QString& formsPath) {
+    const auto symbols = readSymbolList(hunspellDicPath, error);
+    if (!symbols)
+        return std::nullopt;
+    std::optional<WordLists> lists;
+    if (formsPath.isEmpty()) {
+        lists = readWordListFile(sourcePath, &*symbols, error);
+    } else {
+        QList<WordSource> sources;
+        for (const QString& path : {sourcePath, formsPath}) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                if (error)
+                    *error = path + QStringLiteral(": ") + file.errorString();
+                return std::nullopt;
+            }
+            sources.append({path, file.readAll()});
+        }
+        sources[1].name = QStringLiteral("the hunspell forms %1").arg(formsPath);
+        lists = buildWordLists(sources, &*symbols, error);
+    }
+    if (!lists || !writeWordLists(*lists, outDir, error))
+        return std::nullopt;
+    return describeWordLists(*lists);
 }
 
 } // namespace dict

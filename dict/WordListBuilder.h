@@ -19,8 +19,22 @@ struct WordLists {
     // Entries left out as no words of the game, folded, sorted and distinct.
     QList<QByteArray> droppedNoVowel;
     QList<QByteArray> droppedSymbols;
+    // What each source gave, in the order given: its distinct words kept, and how many of them
+    // no source before it gave.
+    struct SourceCount {
+        QString name;
+        qsizetype words = 0;
+        qsizetype added = 0;
+    };
+    QList<SourceCount> sources;
 
     qsizetype total() const;
+};
+
+// One text of entries, one per line, and the name the report gives it.
+struct WordSource {
+    QString name;
+    QByteArray text;
 };
 
 // Abbreviations and unit symbols as a French hunspell dictionary knows them: its entries carrying
@@ -71,6 +85,22 @@ QString foldEntry(const QString& entry);
 // bad input returns nothing and sets `error` to a message naming the problem.
 std::optional<WordLists> buildWordLists(const QByteArray& source, const SymbolList* symbols,
                                         QString* error);
+// The same from several sources merged, each counted in the report. A source that holds no word
+// at all is refused too.
+std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const SymbolList* symbols,
+                                        QString* error);
+
+// The forms a hunspell dictionary accepts among those its affixes generate: the expansion of
+// every stem by its affixes (`unmunch`, package hunspell-tools) over-generates, so each form that
+// could be a word of the game is checked by hunspell itself (package hunspell) against the same
+// dictionary, with no personal dictionary.
+struct HunspellForms {
+    QByteArray accepted;      // one form per line, UTF-8, in the order of the expansion
+    qsizetype candidates = 0; // distinct forms of 2..15 letters after folding, lower case
+    qsizetype acceptedCount = 0;
+    QStringList refusedExamples; // the first few refused forms, sorted
+};
+std::optional<HunspellForms> expandHunspellForms(const QString& dicPath, QString* error);
 
 // Reads the word list at `path` and builds the lists from it.
 std::optional<WordLists> readWordListFile(const QString& path, const SymbolList* symbols,
@@ -81,12 +111,16 @@ std::optional<WordLists> readWordListFile(const QString& path, const SymbolList*
 // was. Returns false and sets `error` on failure.
 bool writeWordLists(const WordLists& lists, const QString& outDir, QString* error);
 
-// The whole job of the word-list tool: reads `sourcePath` and the hunspell dictionary
-// `hunspellDicPath`, writes the files under `outDir` and returns the report to print (words per
-// file, the total, then what was left out). On failure returns nothing, sets `error` and leaves
-// every file as it was.
+// The report of a build: words per file, the total, what each source gave, then what was left
+// out and why (the first 40 of each).
+QString describeWordLists(const WordLists& lists);
+
+// The whole job of the word-list tool: reads `sourcePath`, the hunspell dictionary
+// `hunspellDicPath` and, when `formsPath` is given, the forms expandHunspellForms accepted, writes
+// the files under `outDir` and returns the report to print. On failure returns nothing, sets
+// `error` and leaves every file as it was.
 std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                                            const QString& hunspellDicPath, const QString& outDir,
-                                           QString* error);
+                                           QString* error, const QString& formsPath = {});
 
 } // namespace dict

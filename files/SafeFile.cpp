@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -116,6 +117,13 @@ QString replaceFile(const QString& path, const QByteArray& content) {
     if (!out.commit())
         return out.errorString();
     return {};
+}
+
+QString dataFolder() {
+    const QString forced = qEnvironmentVariable("BRIVANE_DATA_DIR");
+    if (!forced.isEmpty())
+        return forced;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 } // namespace files

@@ -29,4 +29,8 @@ QString writeAll(QFileDevice& out, const QByteArray& content);
 // an empty text on success.
 QString replaceFile(const QString& path, const QByteArray& content);
 
+// The player's data folder (game records, imported word lists): $BRIVANE_DATA_DIR when set (the
+// scenario runner and the tests), else the user's data folder for the application.
+QString dataFolder();
+
 } // namespace files

@@ -46,6 +46,7 @@ Model model(QString line) {
     static const QRegularExpression bare =
         whole("(start|erase|placeh|placev|stop|show|bg-press|bg-move|quit|help|site|coach|hint)");
     static const QRegularExpression type = whole("type(?: (.*))?");
+    static const QRegularExpression list = whole("list(?: (.+))?");
     static const QRegularExpression bag = whole("bag ([^ ]*)");
     static const QRegularExpression answer = whole("answer (oui|non)");
     static const QRegularExpression two = whole("(square|press) (-?[0-9]+) (-?[0-9]+)");
@@ -63,6 +64,9 @@ Model model(QString line) {
     } else if (bare.match(line).hasMatch()) {
         m.kind = ScriptLine::Kind::Command;
     } else if ((match = type.match(line)).hasMatch()) {
+        m.kind = ScriptLine::Kind::Command;
+        m.text = match.captured(1);
+    } else if ((match = list.match(line)).hasMatch()) {
         m.kind = ScriptLine::Kind::Command;
         m.text = match.captured(1);
     } else if ((match = bag.match(line)).hasMatch()) {
@@ -100,7 +104,8 @@ Model model(QString line) {
 // The command written back as a script line.
 QString format(const ScriptLine& c) {
     QString line = c.command;
-    if (c.command == QLatin1String("type") || c.command == QLatin1String("bag"))
+    if (c.command == QLatin1String("type") || c.command == QLatin1String("bag") ||
+        c.command == QLatin1String("list"))
         return c.text.isNull() ? line : line + QLatin1Char(' ') + c.text;
     if (c.command == QLatin1String("answer"))
         return line + (c.yes ? QLatin1String(" oui") : QLatin1String(" non"));

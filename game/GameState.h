@@ -23,6 +23,9 @@ struct GameState {
     // Per run.
     std::array<QString, 27> LetterTable;
     QString StartDir;
+    // The folder of the word-list files the lookups read: "Os" under the current directory (the
+    // game folder's list) unless the player chose one of their own lists.
+    QString WordFolder = QStringLiteral("Os");
 
     int MoveCount = 0;
     int DrawIndex = 0;

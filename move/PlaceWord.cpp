@@ -18,8 +18,8 @@ void PlaceClick(Context& c, Direction d) {
     s.WordText = s.JeVe;
     s.WordLen = static_cast<int>(s.WordText.size());
     const bool first = s.MoveCount == 0;
-    const Verdict v =
-        evaluate(Position::of(s), {s.WordText, {s.StartCol, s.StartRow}, d}, dict::FileWordList());
+    const Verdict v = evaluate(Position::of(s), {s.WordText, {s.StartCol, s.StartRow}, d},
+                               dict::FileWordList(s.WordFolder));
     for (const MissingFile& missing : v.missing) {
         c.dialogs.message(dict::MissingDictionary);
         if (missing.crossWord)

@@ -12,7 +12,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev   # the libFuzzer targets (tools/fuzz.sh, a short run in test.sh)
   wfrench               # the French word list the dictionary is built from
-  hunspell-fr-classical # its abbreviations and unit symbols are left out of the word list
+  hunspell-fr-classical # its forms join the word list, its abbreviations and unit symbols leave it
+  hunspell hunspell-tools  # unmunch expands that dictionary, hunspell keeps the forms it accepts
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies

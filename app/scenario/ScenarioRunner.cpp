@@ -155,7 +155,7 @@ void typeText(QLineEdit* field, const QString& text) {
 // The finder's list for the current position: its size, then its first `count` moves.
 void printBest(app::TForm1& form, int count, move::Rules rules) {
     // Built afresh each time, so that the list always answers to the files as they are now.
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
+    const auto lexicon = dict::Lexicon::fromFolder(form.wordLists().folder());
     if (!lexicon) {
         out << "BEST unavailable\n";
         return;
@@ -200,6 +200,7 @@ int main(int argc, char* argv[]) {
     }
 
     ScriptDialogs dialogs;
+    app::WordListChoice lists; // the runner's choice until `start`, then the window's
     std::unique_ptr<app::TForm1> form;
     std::optional<QString> bag;
     move::Rules rules = move::Rules::own();
@@ -236,8 +237,22 @@ int main(int argc, char* argv[]) {
                 bad();
             form = std::make_unique<app::TForm1>(dialogs, QStringLiteral(BRIVANE_SITE_URL));
             form->state().FixedBag = bag;
+            if (!lists.name().isEmpty() && !form->wordLists().choose(lists.name()))
+                form->wordLists().choose({}); // the list went away since `list`: as the game does
             form->show();
             form->FormActivate();
+            out.flush();
+            continue;
+        }
+        if (command == QLatin1String("list")) {
+            app::WordListChoice& choice = form ? form->wordLists() : lists;
+            qsizetype words = 0;
+            if (!choice.choose(parsed.text, nullptr, &words))
+                out << "LIST unavailable\n";
+            else if (parsed.text.isEmpty())
+                out << "LIST default\n";
+            else
+                out << "LIST " << parsed.text << ' ' << words << '\n';
             out.flush();
             continue;
         }

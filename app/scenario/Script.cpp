@@ -67,6 +67,13 @@ ScriptLine parseScriptLine(QString line) {
     result.kind = ScriptLine::Kind::Malformed;
     const qsizetype space = line.indexOf(QLatin1Char(' '));
     result.command = line.left(space);
+    if (result.command == QLatin1String("list")) {
+        // A list's name may hold blanks: it is the rest of the line.
+        result.text = space < 0 ? QString() : line.mid(space + 1);
+        if (space < 0 || !result.text.isEmpty())
+            result.kind = ScriptLine::Kind::Command;
+        return result;
+    }
     if (result.command == QLatin1String("type")) {
         result.kind = ScriptLine::Kind::Command;
         result.text = space < 0 ? QString() : line.mid(space + 1);

@@ -257,4 +257,72 @@ TEST_F(WordListFiles, MissingSourceAsksForThePackage) {
     EXPECT_TRUE(error.contains(path("only.aff"))) << error.toStdString();
 }
 
+// A tiny dictionary whose affix expansion over-generates: a forbidden plural, a stem that is a
+// word only with an affix, a proper noun, unit symbols with a unit prefix.
+const QByteArray TinyAff = "SET UTF-8\n"
+                           "FLAG long\n"
+                           "NEEDAFFIX ()\n"
+                           "FORBIDDENWORD {}\n"
+                           "KEEPCASE ||\n"
+                           "PFX U. N 1\n"
+                           "PFX U. 0 k .\n"
+                           "SFX S. Y 1\n"
+                           "SFX S. 0 s [^sxz]\n"
+                           "PFX re Y 1\n"
+                           "PFX re 0 re .\n"
+                           "SFX er Y 2\n"
+                           "SFX er er é er\n"
+                           "SFX er er ons er\n";
+const QByteArray TinyDic = "9\n"
+                           "chat/S.\n"
+                           "voir/re\n"
+                           "m/U.||\n"
+                           "bar/S.()\n"
+                           "chats/{}\n"
+                           "laver/erre\n"
+                           "œuf/S.\n"
+                           "Paul/S.\n"
+                           "mA/U.||\n";
+
+TEST_F(WordListFiles, HunspellFormsAreTheOnesTheDictionaryAccepts) {
+    ASSERT_TRUE(writeFile(path("tiny.dic"), TinyDic));
+    ASSERT_TRUE(writeFile(path("tiny.aff"), TinyAff));
+    QString error;
+    const auto forms = dict::expandHunspellForms(path("tiny.dic"), &error);
+    ASSERT_TRUE(forms) << error.toStdString();
+    QStringList accepted = QString::fromUtf8(forms->accepted).split(u'\n', Qt::SkipEmptyParts);
+    accepted.sort();
+    // Not "chats" (forbidden), not "bar" (only with its suffix), nothing with a capital, nothing
+    // of one letter.
+    EXPECT_EQ(accepted.join(u' '),
+              QString::fromUtf8("bars chat km laver lavons lavé relaver relavons relavé revoir "
+                                "voir œuf œufs"));
+    EXPECT_EQ(forms->candidates, 15);
+    EXPECT_EQ(forms->acceptedCount, 13);
+    EXPECT_EQ(forms->refusedExamples,
+              (QStringList{QStringLiteral("bar"), QStringLiteral("chats")}));
+
+    // Merged with a short list: the forms fill in what the list lacks, the same filters apply to
+    // both, and each source is counted.
+    ASSERT_TRUE(writeFile(path("french"), "chat\nvoir\nzoo\nkm\n"));
+    ASSERT_TRUE(writeFile(path("forms"), forms->accepted));
+    const auto report = dict::makeDictionaryFiles(path("french"), path("tiny.dic"), path("game"),
+                                                  &error, path("forms"));
+    ASSERT_TRUE(report) << error.toStdString();
+    EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "BARS\nCHAT\nLAVE\nOEUF\nVOIR\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo5.dat")), "LAVER\nOEUFS\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "ZOO\n");
+    EXPECT_TRUE(report->contains(QStringLiteral("total: 13 words"))) << report->toStdString();
+    EXPECT_TRUE(report->contains(QStringLiteral("from %1: 3 words\n").arg(path("french"))));
+    EXPECT_TRUE(report->contains(QStringLiteral(": 12 words, 10 of them new\n")))
+        << report->toStdString();
+    EXPECT_TRUE(report->contains(QStringLiteral("dropped without a vowel: 1 words (KM)")));
+}
+
+TEST_F(WordListFiles, ExpansionOfAMissingDictionaryNamesThePackage) {
+    QString error;
+    EXPECT_FALSE(dict::expandHunspellForms(path("none.dic"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("hunspell-fr-classical"))) << error.toStdString();
+}
+
 } // namespace

@@ -1,17 +1,39 @@
-// brivane-wordlists SOURCE HUNSPELL_DIC OUTDIR: writes the game's dictionary files from a French
-// word list, leaving out the abbreviations and unit symbols the hunspell dictionary knows.
-// brivane-wordlists --whole SOURCE OUTDIR: writes every entry of 2..15 letters once folded (proper
-// nouns aside), dropping nothing else: the word list other engines read, for the finder's
-// benchmark.
+// brivane-wordlists: writes the game's dictionary files from a French word list and the forms the
+// French hunspell dictionary accepts, leaving out the abbreviations and unit symbols it knows.
+//
+//   brivane-wordlists --expand HUNSPELL_DIC FORMS_OUT
+//       expands the dictionary's affixes, keeps the forms hunspell accepts, writes them to
+//       FORMS_OUT
+//   brivane-wordlists [--versions TEXT] SOURCE HUNSPELL_DIC OUTDIR [FORMS]
+//       writes OUTDIR/Os/*.dat; TEXT (the source packages and their versions) heads the report
+//   brivane-wordlists --whole SOURCE OUTDIR
+//       writes every entry of 2..15 letters once folded (proper nouns aside), dropping nothing
+//       else: the word list other engines read, for the finder's benchmark
 #include "dict/WordListBuilder.h"
+#include "files/SafeFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: brivane-wordlists --expand HUNSPELL_DIC FORMS_OUT\n"
+                         "       brivane-wordlists --whole SOURCE OUTDIR\n"
+                         "       brivane-wordlists [--versions TEXT] SOURCE HUNSPELL_DIC OUTDIR "
+                         "[FORMS]\n");
+    return 2;
+}
+
+int failed(const QString& error) {
+    std::fprintf(stderr, "brivane-wordlists: %s\n", qPrintable(error));
+    return 1;
+}
 
 int writeWhole(const QString& source, const QString& outDir) {
     QString error;
@@ -23,31 +45,54 @@ int writeWhole(const QString& source, const QString& outDir) {
         for (auto& words : lists->byLength)
             std::sort(words.begin(), words.end());
     }
-    if (!lists || !dict::writeWordLists(*lists, outDir, &error)) {
-        std::fprintf(stderr, "brivane-wordlists: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!lists || !dict::writeWordLists(*lists, outDir, &error))
+        return failed(error);
     std::printf("%lld words\n", static_cast<long long>(lists->total()));
+    return 0;
+}
+
+int expand(const QString& dicPath, const QString& outPath) {
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    const auto forms = dict::expandHunspellForms(dicPath, &error);
+    if (!forms)
+        return failed(error);
+    if (const QString why = files::replaceFile(outPath, forms->accepted); !why.isEmpty())
+        return failed(outPath + QStringLiteral(": ") + why);
+    std::printf(
+        "hunspell forms: %lld candidates of 2 to 15 letters from the affix expansion, "
+        "%lld accepted, %lld refused by hunspell (%s, ...) in %.1f s\n",
+        static_cast<long long>(forms->candidates), static_cast<long long>(forms->acceptedCount),
+        static_cast<long long>(forms->candidates - forms->acceptedCount),
+        qPrintable(forms->refusedExamples.join(QStringLiteral(", "))), clock.elapsed() / 1000.0);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--whole"))
-        return writeWhole(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: brivane-wordlists SOURCE HUNSPELL_DIC OUTDIR\n"
-                             "       brivane-wordlists --whole SOURCE OUTDIR\n");
-        return 2;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+    if (args.size() == 3 && args[0] == QLatin1String("--whole"))
+        return writeWhole(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QLatin1String("--expand"))
+        return expand(args[1], args[2]);
+    QString versions;
+    if (args.size() >= 2 && args[0] == QLatin1String("--versions")) {
+        versions = args[1];
+        args.remove(0, 2);
     }
+    if (args.size() != 3 && args.size() != 4)
+        return usage();
     QString error;
-    const auto report = dict::makeDictionaryFiles(
-        QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), &error);
-    if (!report) {
-        std::fprintf(stderr, "brivane-wordlists: %s\n", qPrintable(error));
-        return 1;
-    }
+    const auto report = dict::makeDictionaryFiles(args[0], args[1], args[2], &error,
+                                                  args.size() == 4 ? args[3] : QString());
+    if (!report)
+        return failed(error);
+    if (!versions.isEmpty())
+        std::printf("sources: %s\n", qPrintable(versions));
     std::fputs(qPrintable(*report), stdout);
     return 0;
 }

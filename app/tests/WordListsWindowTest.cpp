@@ -1,0 +1,106 @@
+// « Listes de mots… »: from the coach's window, an import with its report, the choice reaching
+// the lookups of the game, and a kept choice whose list has gone.
+#include "app/WordListsWindow.h"
+#include "app/CoachWindow.h"
+#include "app/TForm1.h"
+#include "dict/PlayerLists.h"
+#include "files/SafeFile.h"
+#include "game/tests/FakePorts.h"
+#include "game/tests/Files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T> T* topLevel(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return qobject_cast<T*>(w);
+    return nullptr;
+}
+
+TEST(WordListsWindow, ImportsFromTheCoachsWindowAndTheChoiceReachesTheLookups) {
+    QTemporaryDir in;
+    ASSERT_TRUE(in.isValid());
+    const QString file = in.filePath(QStringLiteral("club.txt"));
+    ASSERT_TRUE(testing_support::writeFile(file, "qi\r\nwok\r\n1\r\n"));
+
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    form.toggleCoach();
+    auto* coach = topLevel<app::CoachWindow>("CoachWindow");
+    ASSERT_NE(coach, nullptr);
+    auto* caption = coach->findChild<QLabel*>(QStringLiteral("WordList"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Liste : celle du jeu"));
+    coach->findChild<QPushButton*>(QStringLiteral("WordListsButton"))->click();
+    auto* lists = topLevel<app::WordListsWindow>("WordListsWindow");
+    ASSERT_NE(lists, nullptr);
+
+    lists->startImport(file, QStringLiteral("Club"));
+    QElapsedTimer clock;
+    clock.start();
+    while ((lists->importing() || lists->reportText().contains(QStringLiteral("en cours"))) &&
+           clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(lists->reportText().contains(
+        QStringLiteral("Liste « Club » : 2 mots gardés sur 3 lignes (UTF-8).")))
+        << lists->reportText().toStdString();
+    EXPECT_TRUE(
+        lists->reportText().contains(QStringLiteral("autre chose que des lettres : 1 (« 1 »)")));
+
+    // The new list is selected; « Utiliser cette liste » puts it to use everywhere.
+    auto* view = lists->findChild<QListWidget*>(QStringLiteral("Lists"));
+    ASSERT_EQ(view->count(), 2);
+    EXPECT_EQ(view->currentItem()->text(), QStringLiteral("« Club »"));
+    lists->findChild<QPushButton*>(QStringLiteral("UseButton"))->click();
+    const QString folder = dict::playerListFolder(files::dataFolder(), QStringLiteral("Club"));
+    EXPECT_EQ(form.wordLists().name(), QStringLiteral("Club"));
+    EXPECT_EQ(form.state().WordFolder, folder);
+    EXPECT_EQ(caption->text(), QStringLiteral("Liste : « Club »"));
+    EXPECT_TRUE(lists->reportText().contains(QStringLiteral("(2 mots)")));
+
+    // A damaged list is refused with its reason; the list in use stays.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Mo2.dat")));
+    lists->findChild<QPushButton*>(QStringLiteral("UseButton"))->click();
+    EXPECT_TRUE(lists->reportText().contains(QStringLiteral("ne peut pas servir")));
+    EXPECT_TRUE(lists->reportText().contains(QStringLiteral("Mo2.dat")));
+    EXPECT_EQ(form.state().WordFolder, folder);
+
+    view->setCurrentRow(0);
+    lists->findChild<QPushButton*>(QStringLiteral("UseButton"))->click();
+    EXPECT_EQ(form.state().WordFolder, QStringLiteral("Os"));
+    EXPECT_EQ(caption->text(), QStringLiteral("Liste : celle du jeu"));
+    QDir(dict::listsFolder(files::dataFolder())).removeRecursively();
+}
+
+TEST(WordListsWindow, AKeptListThatHasGoneIsReportedAndTheGamesOwnServes) {
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings().setValue(QStringLiteral("wordlist/name"), QStringLiteral("Partie"));
+
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    form.rememberWordList();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.log.size(), 1);
+    EXPECT_TRUE(
+        dialogs.log[0].startsWith(QStringLiteral("MSG La liste « Partie » ne peut pas servir")))
+        << dialogs.log[0].toStdString();
+    EXPECT_TRUE(dialogs.log[0].endsWith(QStringLiteral("\nLa liste du jeu sert à sa place.")));
+    EXPECT_EQ(form.state().WordFolder, QStringLiteral("Os"));
+    // Nothing lost: the choice stays for the day the list comes back.
+    EXPECT_EQ(QSettings().value(QStringLiteral("wordlist/name")).toString(),
+              QStringLiteral("Partie"));
+}
+
+} // namespace

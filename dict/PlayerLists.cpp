@@ -1,0 +1,343 @@
+// Import of the player's lists: encoding, line rules, report, and the build into place.
+#include "dict/PlayerLists.h"
+
+#include "dict/Fold.h"
+#include "dict/Lookup.h"
+#include "files/SafeFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace dict {
+
+namespace {
+
+constexpr int ExampleCount = 5;
+
+// The reasons a line is dropped, in the order the report gives them.
+enum Reason { Empty, NotLetters, OneLetter, TooLong, Twice, ReasonCount };
+
+const char* const ReasonTexts[ReasonCount] = {"vides", "autre chose que des lettres",
+                                              "une seule lettre", "plus de 15 lettres",
+                                              "en double (la même orthographe une fois pliée)"};
+
+QString number(qsizetype n) {
+    return QLocale(QLocale::French).toString(n);
+}
+
+// Latin-1, with the letters Windows puts in 0x80..0x9F (a list saved by a French Windows text
+// editor spells œ as 0x9C); the other bytes there stay control characters and drop their line.
+QString fromLatin1(QByteArrayView bytes) {
+    QString text = QString::fromLatin1(bytes);
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0x8A:
+            c = QChar(0x160);
+            break;
+        case 0x8C:
+            c = QChar(0x152);
+            break;
+        case 0x8E:
+            c = QChar(0x17D);
+            break;
+        case 0x9A:
+            c = QChar(0x161);
+            break;
+        case 0x9C:
+            c = QChar(0x153);
+            break;
+        case 0x9E:
+            c = QChar(0x17E);
+            break;
+        case 0x9F:
+            c = QChar(0x178);
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+qsizetype ImportReport::words() const {
+    qsizetype n = 0;
+    for (const qsizetype k : kept)
+        n += k;
+    return n;
+}
+
+qsizetype ImportReport::droppedLines() const {
+    qsizetype n = 0;
+    for (const Dropped& d : dropped)
+        n += d.count;
+    return n;
+}
+
+QString ImportReport::text() const {
+    QString out = QStringLiteral("Liste « %1 » : %2 mots gardés sur %3 lignes (%4).\n")
+                      .arg(name, number(words()), number(lines), encoding);
+    out += QStringLiteral("Mots gardés par longueur :\n");
+    for (int length = 2; length <= 15; ++length)
+        if (kept[length] > 0)
+            out += QStringLiteral("  %1 lettres : %2\n").arg(length).arg(number(kept[length]));
+    if (dropped.isEmpty()) {
+        out += QStringLiteral("Aucune ligne écartée.\n");
+        return out;
+    }
+    out += QStringLiteral("Lignes écartées : %1\n").arg(number(droppedLines()));
+    for (const Dropped& d : dropped) {
+        out += QStringLiteral("  %1 : %2").arg(d.reason, number(d.count));
+        QStringList shown;
+        for (const QString& e : d.examples)
+            shown << QStringLiteral("« %1 »").arg(e);
+        if (!shown.isEmpty())
+            out += QStringLiteral(" (%1%2)").arg(shown.join(QStringLiteral(", ")),
+                                                 d.count > shown.size() ? QStringLiteral(", …")
+                                                                        : QString());
+        out += u'\n';
+    }
+    return out;
+}
+
+std::optional<WordLists> readPlayerList(const QByteArray& bytes, ImportReport* report,
+                                        QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    ImportReport r;
+    if (report)
+        r.name = report->name;
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xFF\xFE") || rest.startsWith("\xFE\xFF"))
+        return fail(QStringLiteral("le fichier est en UTF-16 : enregistrez la liste en UTF-8 ou "
+                                   "en Latin-1."));
+    // A text list holds no control character but the line ends and tabs.
+    int line = 1;
+    for (const char b : rest) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u == '\n')
+            ++line;
+        else if (u < 0x20 && u != '\r' && u != '\t' && u != '\f')
+            return fail(QStringLiteral("ce n'est pas une liste de mots en texte : octets binaires "
+                                       "à la ligne %1.")
+                            .arg(line));
+    }
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(rest);
+    r.encoding = QStringLiteral("UTF-8");
+    if (utf8.hasError()) {
+        text = fromLatin1(rest);
+        r.encoding = QStringLiteral("Latin-1");
+    }
+
+    std::array<QList<QByteArray>, 16> words;
+    QSet<QString> seen;
+    std::array<ImportReport::Dropped, ReasonCount> dropped;
+    auto drop = [&dropped](Reason why, const QString& line) {
+        ImportReport::Dropped& d = dropped[why];
+        if (++d.count <= ExampleCount && why != Empty)
+            d.examples << line;
+    };
+    // CR LF, LF, or a lone CR (old Mac editors) end a line.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of its own
+    r.lines = lines.size();
+    for (QString& entry : lines) {
+        entry = entry.trimmed();
+        if (entry.isEmpty()) {
+            drop(Empty, entry);
+            continue;
+        }
+        const QString folded = foldLetters(entry);
+        if (!std::all_of(folded.begin(), folded.end(),
+                         [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+            drop(NotLetters, entry);
+        else if (folded.size() < 2)
+            drop(OneLetter, entry);
+        else if (folded.size() > 15)
+            drop(TooLong, entry);
+        else if (seen.contains(folded))
+            drop(Twice, entry);
+        else {
+            seen.insert(folded);
+            words[folded.size()].append(folded.toLatin1());
+            ++r.kept[folded.size()];
+        }
+    }
+    for (int why = 0; why < ReasonCount; ++why) {
+        if (dropped[why].count == 0)
+            continue;
+        dropped[why].reason = QString::fromUtf8(ReasonTexts[why]);
+        r.dropped << dropped[why];
+    }
+    if (report)
+        *report = r;
+    if (r.words() == 0)
+        return fail(
+            QStringLiteral("aucun mot de 2 à 15 lettres dans la liste (%1 lignes écartées).")
+                .arg(number(r.droppedLines())));
+    WordLists lists;
+    for (int length = 2; length <= 15; ++length) {
+        lists.byLength[length] = std::move(words[length]);
+        std::sort(lists.byLength[length].begin(), lists.byLength[length].end());
+    }
+    return lists;
+}
+
+QString listNameProblem(const QString& name) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("le nom de la liste est vide.");
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return QStringLiteral("le nom « %1 » contient une barre oblique.").arg(name);
+    if (name.contains(QLatin1String("..")) || name.startsWith(u'.'))
+        return QStringLiteral(
+                   "le nom « %1 » ne peut pas commencer par un point ni contenir « .. ».")
+            .arg(name);
+    if (name.size() > 40)
+        return QStringLiteral("le nom « %1 » est trop long (40 caractères au plus).").arg(name);
+    if (name != name.trimmed())
+        return QStringLiteral("le nom « %1 » commence ou finit par un blanc.").arg(name);
+    for (const QChar c : name)
+        if (!c.isLetterOrNumber() && !QStringView(u" -_.'()").contains(c))
+            return QStringLiteral("le nom « %1 » contient « %2 » : lettres, chiffres, blancs et "
+                                  "- _ . ' ( ) seulement.")
+                .arg(name, QString(c));
+    return {};
+}
+
+QString listsFolder(const QString& dataFolder) {
+    return QDir(dataFolder).filePath(QStringLiteral("lists"));
+}
+
+QString playerListFolder(const QString& dataFolder, const QString& name) {
+    return QDir(listsFolder(dataFolder)).filePath(name + QStringLiteral("/Os"));
+}
+
+QStringList playerListNames(const QString& dataFolder) {
+    QStringList names;
+    for (const QString& name :
+         QDir(listsFolder(dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (listNameProblem(name).isEmpty())
+            names << name; // the hidden folders are imports under way or left by a crash
+    return names;
+}
+
+std::optional<ImportReport> importPlayerList(const QString& filePath, const QString& name,
+                                             const QString& dataFolder, QString* error) {
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (const QString problem = listNameProblem(name); !problem.isEmpty())
+        return fail(QStringLiteral("Nom refusé : ") + problem);
+    const QFileInfo info(filePath);
+    const QString shown = QStringLiteral("« %1 »").arg(filePath);
+    if (!info.exists())
+        return fail(QStringLiteral("Le fichier %1 n'existe pas.").arg(shown));
+    if (info.isDir())
+        return fail(QStringLiteral("%1 est un dossier, pas une liste de mots.").arg(shown));
+    if (!info.isFile())
+        return fail(
+            QStringLiteral("%1 n'est pas un fichier ordinaire (un tube, un périphérique…) : "
+                           "choisissez une liste de mots enregistrée sur le disque.")
+                .arg(shown));
+    if (info.size() > ImportMaxBytes)
+        return fail(QStringLiteral("Le fichier %1 est trop gros (%2 Mo) : une liste de mots fait "
+                                   "au plus %3 Mo.")
+                        .arg(shown)
+                        .arg(info.size() >> 20)
+                        .arg(ImportMaxBytes >> 20));
+    QString why;
+    const auto bytes = files::readRegularFile(filePath, ImportMaxBytes, &why);
+    if (!bytes)
+        return fail(QStringLiteral("Le fichier %1 ne peut pas être lu : %2").arg(shown, why));
+
+    ImportReport report;
+    report.name = name;
+    const auto lists = readPlayerList(*bytes, &report, &why);
+    if (!lists)
+        return fail(QStringLiteral("Le fichier %1 : %2").arg(shown, why));
+
+    // Built whole in a hidden folder beside the lists, then renamed into place: a failure at
+    // any step leaves no half-built list, and a list of the same name stays as it was.
+    const QString home = listsFolder(dataFolder);
+    if (!QDir().mkpath(home))
+        return fail(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(home));
+    QTemporaryDir building(QDir(home).filePath(QStringLiteral(".import-XXXXXX")));
+    if (!building.isValid())
+        return fail(QStringLiteral("Le dossier « %1 » n'accepte pas de nouvelle liste : %2")
+                        .arg(home, building.errorString()));
+    if (!writeWordLists(*lists, building.path(), &why))
+        return fail(QStringLiteral("La liste ne peut pas être écrite : ") + why);
+
+    const QString target = QDir(home).filePath(name);
+    QString old;
+    if (QFileInfo::exists(target)) {
+        old = QDir(home).filePath(QStringLiteral(".old-") +
+                                  QUuid::createUuid().toString(QUuid::Id128));
+        if (!QDir().rename(target, old))
+            return fail(
+                QStringLiteral("L'ancienne liste « %1 » ne peut pas être remplacée.").arg(name));
+    }
+    if (!QDir().rename(building.path(), target)) {
+        if (!old.isEmpty())
+            QDir().rename(old, target);
+        return fail(QStringLiteral("La liste « %1 » ne peut pas être mise en place.").arg(name));
+    }
+    building.setAutoRemove(false);
+    if (!old.isEmpty())
+        QDir(old).removeRecursively();
+    return report;
+}
+
+std::optional<qsizetype> checkWordFolder(const QString& folder, QString* why) {
+    auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return std::nullopt;
+    };
+    qsizetype count = 0;
+    for (int length = 2; length <= 15; ++length) {
+        const QString path = QDir(folder).filePath(dictionaryFileName(length).mid(3));
+        QString problem;
+        const auto bytes = files::readRegularFile(path, WordFileMaxBytes, &problem);
+        if (!bytes)
+            return fail(
+                QStringLiteral("« %1 » manque ou ne peut pas être lu (%2).").arg(path, problem));
+        QByteArrayView rest(*bytes);
+        QByteArrayView previous;
+        for (int line = 1; !rest.isEmpty(); ++line) {
+            const qsizetype end = rest.indexOf('\n');
+            const QByteArrayView word = end < 0 ? rest : rest.first(end);
+            const bool good = end >= 0 && word.size() == length &&
+                              std::all_of(word.begin(), word.end(),
+                                          [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+                              (previous.isNull() || previous < word);
+            if (!good)
+                return fail(QStringLiteral("« %1 » est abîmé (ligne %2).").arg(path).arg(line));
+            previous = word;
+            rest = rest.sliced(end + 1);
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace dict

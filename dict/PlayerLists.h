@@ -1,0 +1,68 @@
+// The player's own word lists: a plain text list imported into the data folder as the fourteen
+// files of the game (`lists/NAME/Os/`), checked again each time one is put to use.
+#pragma once
+
+#include "dict/WordListBuilder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace dict {
+
+// The largest list imported: several times the largest official list (about 5 MB).
+inline constexpr qint64 ImportMaxBytes = 32 << 20;
+
+// What an import kept and left out, line by line.
+struct ImportReport {
+    QString name;
+    QString encoding; // "UTF-8" or "Latin-1", found out from the bytes
+    qsizetype lines = 0;
+    std::array<qsizetype, 16> kept{}; // words kept per length, 2..15
+    struct Dropped {
+        QString reason;
+        qsizetype count = 0;
+        QStringList examples; // the first few lines, as written
+    };
+    QList<Dropped> dropped; // only the reasons that dropped a line, in a fixed order
+
+    qsizetype words() const;
+    qsizetype droppedLines() const;
+    // The report shown to the player, in French, several lines.
+    QString text() const;
+};
+
+// Reads a plain text list, one word per line: UTF-8 or Latin-1 (with the Windows letters Œ, œ,
+// Š, š, Ž, ž, Ÿ), any case, CR LF or LF, a blank before or after the word ignored, letters folded
+// as everywhere in the game. A line that is not a word of 2 to 15 letters is dropped and counted.
+// Nothing, with the reason in French in `error`, for bytes that are no text (binary, UTF-16) or a
+// list with no word left.
+std::optional<WordLists> readPlayerList(const QByteArray& bytes, ImportReport* report,
+                                        QString* error);
+
+// Why `name` cannot name a list (empty when it can): it becomes a folder name, so no "/", no
+// "..", no leading dot, at most 40 letters, digits, blanks and - _ . ' ( ).
+QString listNameProblem(const QString& name);
+
+// `dataFolder`/lists, the imported lists' home.
+QString listsFolder(const QString& dataFolder);
+// The folder of the fourteen files of list `name`: `dataFolder`/lists/NAME/Os.
+QString playerListFolder(const QString& dataFolder, const QString& name);
+// The names of the imported lists, sorted.
+QStringList playerListNames(const QString& dataFolder);
+
+// Imports the list at `filePath` as `name` under `dataFolder`: built whole in a temporary folder
+// beside the others, then renamed into place (an older list of the same name is replaced only
+// then). On failure returns nothing, sets `error` (in French) and leaves nothing behind.
+std::optional<ImportReport> importPlayerList(const QString& filePath, const QString& name,
+                                             const QString& dataFolder, QString* error);
+
+// Checks the fourteen files of a word folder as the builder writes them: each a regular file,
+// readable, each line a word of capitals of its file's length, in order. The number of words,
+// or nothing with the reason (in French) in `why`.
+std::optional<qsizetype> checkWordFolder(const QString& folder, QString* why);
+
+} // namespace dict
