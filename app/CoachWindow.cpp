@@ -282,14 +282,14 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(m_noHistory = addLabel("NoHistory", Silver, 11));
     m_noHistory->setText(QStringLiteral("Vos parties apparaîtront ici dès la première terminée."));
 
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(m_wordList = addLabel("WordList", Silver, 11), 1);
+    auto* wordListRow = new QHBoxLayout;
+    wordListRow->addWidget(m_wordList = addLabel("WordList", Silver, 11), 1);
     auto* listsButton = new QPushButton(QStringLiteral("Listes de mots…"), panel);
     listsButton->setObjectName(QStringLiteral("WordListsButton"));
     listsButton->setToolTip(QStringLiteral("Importer votre propre liste, choisir la liste du jeu"));
     connect(listsButton, &QPushButton::clicked, this, &CoachWindow::wordListsRequested);
-    listRow->addWidget(listsButton);
-    layout->addLayout(listRow);
+    wordListRow->addWidget(listsButton);
+    layout->addLayout(wordListRow);
     showWordList({});
     layout->addStretch(1);
 
