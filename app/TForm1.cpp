@@ -404,10 +404,10 @@ void TForm1::buildControls() {
     m_jeVe->setFocus();
 
     // The coach's window opens and closes from a small button in the free corner under the
-    // commands panel, or with F2 from either window.
+    // commands panel, or with F2 from either window; the duplicate window's button sits above it.
     auto* coachButton = new QToolButton(this);
     coachButton->setObjectName(QStringLiteral("CoachButton"));
-    coachButton->setGeometry(1044, 704, 120, 26);
+    coachButton->setGeometry(1044, 717, 120, 25);
     coachButton->setText(QStringLiteral("Entraîneur (F2)"));
     coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
     coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
@@ -420,10 +420,10 @@ void TForm1::buildControls() {
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { toggleCoach(); });
 
-    // Duplicate training has a window of its own, from the button beside the coach's or F3.
+    // Duplicate training has a window of its own, from the button above the coach's or F3.
     auto* duplicateButton = new QToolButton(this);
     duplicateButton->setObjectName(QStringLiteral("DuplicateButton"));
-    duplicateButton->setGeometry(914, 704, 124, 26);
+    duplicateButton->setGeometry(1044, 689, 120, 25);
     duplicateButton->setText(QStringLiteral("Duplicate (F3)"));
     duplicateButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie duplicate"));
     duplicateButton->setFont(makeFont(Sans, 11, QFont::Bold));

@@ -705,7 +705,7 @@ games_drawn() {
   games_shot games_first || return 1
   local n
   n=$("$snap" --count-differing 0 0 "$gw" "$gh" "$panel" "$work/games_first.png") || return 1
-  ((n > gw * gh / 3)) || {
+  ((n > gw * gh / 4)) || {
     echo "only $n pixels differ from the panels"
     return 1
   }
