@@ -886,7 +886,8 @@ void TForm1::toggleCoach() {
 
 void TForm1::openDuplicate() {
     if (!m_duplicateWindow) {
-        m_duplicateWindow = std::make_unique<DuplicateWindow>(QDir::current().filePath("Os"));
+        m_duplicateWindow =
+            std::make_unique<DuplicateWindow>(QDir::current().filePath(m_wordLists.folder()));
         // Closing the game ends the program, even with the duplicate window still open.
         m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
