@@ -6,13 +6,19 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -40,10 +46,21 @@ QString escaped(const QString& text) {
 }
 
 QString moveHtml(const coach::MoveLine& m) {
-    return QStringLiteral("%1 en %2, %3 : %4 points")
+    return QStringLiteral("%1 en %2, %3 : %4 points%5")
         .arg(CoachWindow::wordHtml(m.word), m.square, m.direction)
-        .arg(m.points);
+        .arg(m.points)
+        .arg(m.needsHidden ? escaped(coach::HiddenTileNote) : QString());
 }
+
+// What a move keeps on the rack, as the list shows it.
+QString keepsText(const coach::MoveLine& m) {
+    if (m.keeps.isEmpty())
+        return m.tilesLaid >= 7 ? QStringLiteral("rien") : QString();
+    return m.keeps;
+}
+
+const QString HiddenMark = QStringLiteral(" ◆");
+const QString HiddenTip = QStringLiteral("Ce coup demande une lettre cachée du chevalet.");
 
 } // namespace
 
@@ -109,13 +126,14 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(m_best = addLabel("Best", Lime, 13, true));
     add(m_verdict = addLabel("Verdict", White, 12));
     auto* topCaption = addLabel("TopCaption", Silver, 11, true);
-    topCaption->setText(QStringLiteral("Les cinq meilleurs coups de la position :"));
+    topCaption->setText(QStringLiteral("Les cinq meilleurs mots de la position, chacun à sa "
+                                       "meilleure place (reste : ce qu'il garde au chevalet) :"));
     add(topCaption);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(0);
     for (int row = 0; row < 5; ++row) {
-        for (int col = 0; col < 4; ++col) {
+        for (int col = 0; col < TopColumns; ++col) {
             QLabel* cell = addLabel("Top", Silver, 12, col == 0);
             cell->setObjectName(QStringLiteral("Top%1_%2").arg(row + 1).arg(col + 1));
             cell->setWordWrap(false);
@@ -127,6 +145,16 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     grid->setColumnStretch(0, 1);
     layout->addLayout(grid);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(m_hiddenNote = addLabel("HiddenNote", Silver, 11), 1);
+    m_hiddenNote->setText(HiddenMark.trimmed() + QLatin1Char(' ') + HiddenTip);
+    m_allMovesButton = new QPushButton(QStringLiteral("Tous les coups…"), panel);
+    m_allMovesButton->setObjectName(QStringLiteral("AllMovesButton"));
+    m_allMovesButton->setToolTip(
+        QStringLiteral("Tous les coups possibles de la position, du meilleur au moins bon"));
+    connect(m_allMovesButton, &QPushButton::clicked, this, &CoachWindow::showAllMoves);
+    listRow->addWidget(m_allMovesButton, 0, Qt::AlignRight);
+    layout->addLayout(listRow);
     add(m_missedSeven = addLabel("MissedSeven", BlankColour, 12, true));
 
     add(addHeading(QStringLiteral("INDICE")));
@@ -181,16 +209,40 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_chart->setMargins(QMargins(2, 2, 2, 2));
     m_chart->legend()->setLabelColor(QColor(Silver));
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // Whole games make the score line; a game stopped or left early is only a marker of its
+    // own, since its few moves say nothing of a whole game's score. Every game has markers, so
+    // that a single game shows.
     m_scores = new QLineSeries;
     m_scores->setName(QStringLiteral("Score final"));
     m_scores->setColor(QColor(Lime));
-    m_scores->setPointsVisible(true);
+    auto marks = [this](const QString& name, const QString& colour,
+                        QScatterSeries::MarkerShape shape, qreal size) {
+        auto* series = new QScatterSeries;
+        series->setName(name);
+        series->setColor(QColor(colour));
+        series->setBorderColor(QColor(colour));
+        series->setMarkerShape(shape);
+        series->setMarkerSize(size);
+        return series;
+    };
+    m_scoreMarks = marks(QStringLiteral("Score final"), Lime, QScatterSeries::MarkerShapeCircle, 8);
+    m_stoppedMarks = marks(QStringLiteral("Partie arrêtée"), BlankColour,
+                           QScatterSeries::MarkerShapeRectangle, 8);
     m_shares = new QLineSeries;
     m_shares->setName(QStringLiteral("% du meilleur"));
     m_shares->setColor(QColor(Aqua));
-    m_shares->setPointsVisible(true);
-    m_chart->addSeries(m_scores);
-    m_chart->addSeries(m_shares);
+    m_shareMarks =
+        marks(QStringLiteral("% du meilleur"), Aqua, QScatterSeries::MarkerShapeCircle, 6);
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_scores), static_cast<QXYSeries*>(m_shares),
+          static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks),
+          static_cast<QXYSeries*>(m_stoppedMarks)})
+        m_chart->addSeries(series);
+    // One legend entry per kind: the lines stand for their markers.
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks)})
+        for (QLegendMarker* marker : m_chart->legend()->markers(series))
+            marker->setVisible(false);
     auto axis = [this](Qt::Alignment where, const QString& title, const QString& colour) {
         auto* a = new QValueAxis;
         a->setTitleText(title);
@@ -199,6 +251,8 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         a->setLabelFormat(QStringLiteral("%d"));
         a->setTruncateLabels(false); // numbers cut to "..." say nothing
         a->setGridLineColor(QColor(Background));
+        a->setTickType(QValueAxis::TicksDynamic);
+        a->setTickAnchor(0);
         m_chart->addAxis(a, where);
         return a;
     };
@@ -206,10 +260,18 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_scoreAxis = axis(Qt::AlignLeft, QStringLiteral("points"), Lime);
     QValueAxis* shareAxis = axis(Qt::AlignRight, QStringLiteral("%"), Aqua);
     shareAxis->setRange(0, 100);
-    m_scores->attachAxis(m_gamesAxis);
-    m_scores->attachAxis(m_scoreAxis);
-    m_shares->attachAxis(m_gamesAxis);
-    m_shares->attachAxis(shareAxis);
+    shareAxis->setTickInterval(100.0 / ScoreSteps);
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_scores), static_cast<QXYSeries*>(m_scoreMarks),
+          static_cast<QXYSeries*>(m_stoppedMarks)}) {
+        series->attachAxis(m_gamesAxis);
+        series->attachAxis(m_scoreAxis);
+    }
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(m_shares), static_cast<QXYSeries*>(m_shareMarks)}) {
+        series->attachAxis(m_gamesAxis);
+        series->attachAxis(shareAxis);
+    }
     auto* chartView = new QChartView(m_chart, panel);
     chartView->setObjectName(QStringLiteral("ProgressChart"));
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -223,6 +285,53 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     showView(coach::CoachView{});
     showHistory({});
+}
+
+void CoachWindow::showAllMoves() {
+    if (!m_allMovesDialog) {
+        m_allMovesDialog = new QDialog(this);
+        m_allMovesDialog->setObjectName(QStringLiteral("AllMovesDialog"));
+        m_allMovesDialog->setWindowTitle(QStringLiteral("Tous les coups de la position"));
+        m_allMovesDialog->resize(520, 560);
+        auto* layout = new QVBoxLayout(m_allMovesDialog);
+        m_allMovesTable = new QTableWidget(m_allMovesDialog);
+        m_allMovesTable->setObjectName(QStringLiteral("AllMovesTable"));
+        m_allMovesTable->setColumnCount(5);
+        m_allMovesTable->setHorizontalHeaderLabels({QStringLiteral("Points"), QStringLiteral("Mot"),
+                                                    QStringLiteral("Case"), QStringLiteral("Sens"),
+                                                    QStringLiteral("Reste")});
+        m_allMovesTable->verticalHeader()->setVisible(false);
+        m_allMovesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_allMovesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_allMovesTable->horizontalHeader()->setStretchLastSection(true);
+        layout->addWidget(m_allMovesTable);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, m_allMovesDialog);
+        buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
+        connect(buttons, &QDialogButtonBox::rejected, m_allMovesDialog, &QDialog::reject);
+        layout->addWidget(buttons);
+    }
+    fillAllMoves();
+    m_allMovesDialog->show();
+    m_allMovesDialog->raise();
+}
+
+void CoachWindow::fillAllMoves() {
+    m_allMovesTable->setRowCount(int(m_allMoves.size()));
+    for (int row = 0; row < m_allMoves.size(); ++row) {
+        const coach::MoveLine m = coach::lineOf(m_allMoves[row], m_rack, m_shownRack);
+        const QString word = m.word.toUpper() + (m.needsHidden ? HiddenMark : QString());
+        const QStringList cells = {QString::number(m.points), word, m.square, m.direction,
+                                   keepsText(m)};
+        for (int col = 0; col < cells.size(); ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            if (col == 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col == 1 && m.needsHidden)
+                item->setToolTip(HiddenTip);
+            m_allMovesTable->setItem(row, col, item);
+        }
+    }
+    m_allMovesTable->resizeColumnsToContents();
 }
 
 QLabel* CoachWindow::addLabel(const char* name, const QString& colour, int pixels, bool bold) {
@@ -264,19 +373,35 @@ void CoachWindow::showView(const coach::CoachView& view) {
         m_best->clear();
         m_verdict->clear();
     }
+    bool anyHidden = false;
     for (int row = 0; row < 5; ++row) {
-        QLabel* const* cells = &m_top[row * 4];
+        QLabel* const* cells = &m_top[row * TopColumns];
         if (row < view.topMoves.size()) {
             const coach::MoveLine& m = view.topMoves[row];
-            cells[0]->setText(QStringLiteral("%1. %2").arg(row + 1).arg(wordHtml(m.word)));
+            cells[0]->setText(QStringLiteral("%1. %2%3")
+                                  .arg(row + 1)
+                                  .arg(wordHtml(m.word), m.needsHidden ? HiddenMark : QString()));
+            cells[0]->setToolTip(m.needsHidden ? HiddenTip : QString());
             cells[1]->setText(m.square);
             cells[2]->setText(m.direction);
             cells[3]->setText(QStringLiteral("%1 pts").arg(m.points));
+            const QString keeps = keepsText(m);
+            cells[4]->setText(keeps.isEmpty() ? QString() : QStringLiteral("reste ") + keeps);
+            anyHidden = anyHidden || m.needsHidden;
         } else {
-            for (int col = 0; col < 4; ++col)
+            for (int col = 0; col < TopColumns; ++col)
                 cells[col]->clear();
+            cells[0]->setToolTip(QString());
         }
     }
+    m_hiddenNote->setVisible(anyHidden);
+    m_allMovesButton->setVisible(!view.allMoves.isEmpty());
+    m_allMovesButton->setText(QStringLiteral("Tous les coups (%1)…").arg(view.allMoves.size()));
+    m_allMoves = view.allMoves;
+    m_rack = view.rack;
+    m_shownRack = view.shownRack;
+    if (m_allMovesDialog && m_allMovesDialog->isVisible())
+        fillAllMoves();
     m_missedSeven->setVisible(view.missedSeven.has_value());
     if (view.missedSeven)
         m_missedSeven->setText(QStringLiteral("Vous pouviez placer vos sept lettres : ") +
@@ -295,20 +420,37 @@ void CoachWindow::showView(const coach::CoachView& view) {
 }
 
 void CoachWindow::showHistory(const QList<coach::PastGame>& games) {
-    QList<QPointF> scores, shares;
+    QList<QPointF> wholeScores, stoppedScores, shares;
     int top = 0;
     for (qsizetype i = 0; i < games.size(); ++i) {
-        scores << QPointF(double(i + 1), games[i].score);
-        shares << QPointF(double(i + 1), games[i].share);
+        const double x = double(i + 1);
+        (games[i].end == coach::GameEnd::Bag ? wholeScores : stoppedScores)
+            << QPointF(x, games[i].score);
+        shares << QPointF(x, games[i].share);
         top = std::max(top, games[i].score);
     }
-    m_scores->replace(scores);
+    m_scores->replace(wholeScores);
+    m_scoreMarks->replace(wholeScores);
+    m_stoppedMarks->replace(stoppedScores);
     m_shares->replace(shares);
-    m_gamesAxis->setRange(1, std::max<qsizetype>(2, games.size()));
-    m_gamesAxis->setTickCount(int(std::min<qsizetype>(std::max<qsizetype>(2, games.size()), 6)));
-    m_scoreAxis->setRange(0, std::max(100, top));
-    m_scoreAxis->applyNiceNumbers();
+    m_shareMarks->replace(shares);
+    // Half a game of room at each end, so that the first and last markers show whole.
+    const qsizetype n = std::max<qsizetype>(1, games.size());
+    m_gamesAxis->setRange(0.5, double(n) + 0.5);
+    m_gamesAxis->setTickInterval(niceStep(double(n) / 6));
+    // As many steps as the share axis, so that the grid lines serve both.
+    const double step = niceStep(std::max(100, top) / double(ScoreSteps));
+    m_scoreAxis->setRange(0, step * ScoreSteps);
+    m_scoreAxis->setTickInterval(step);
     m_noHistory->setVisible(games.isEmpty());
+}
+
+double CoachWindow::niceStep(double atLeast) {
+    // 1, 2, 2.5, 5 times a power of ten, whole numbers only.
+    for (double power = 1;; power *= 10)
+        for (const double f : {1.0, 2.0, 2.5, 5.0})
+            if (f * power >= atLeast && (f != 2.5 || power >= 10))
+                return f * power;
 }
 
 } // namespace app

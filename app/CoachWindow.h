@@ -7,11 +7,14 @@
 #include <QWidget>
 
 class QLabel;
+class QDialog;
 class QPushButton;
+class QTableWidget;
 class QScrollArea;
 
 class QChart;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace app {
@@ -46,19 +49,33 @@ class CoachWindow : public QWidget {
     // A word as the window writes it: a blank's letter (lower case in the word) as its capital,
     // marked out in colour and underlined.
     static QString wordHtml(const QString& word);
+    // The smallest of 1, 2, 5, 10, 20, 25, 50, 100… at least `atLeast`: a step for an axis.
+    static double niceStep(double atLeast);
 
   signals:
     void hintRequested();
     void gamesRequested(); // « Mes parties »
 
   private:
+    static constexpr int TopColumns = 5; // word, square, direction, points, what it keeps
+    static constexpr int ScoreSteps = 4; // grid steps of the score and share axes
+
+    void showAllMoves();
+    void fillAllMoves();
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
     QLabel* addHeading(const QString& text);
 
     QLabel* m_yours = nullptr;
     QLabel* m_best = nullptr;
     QLabel* m_verdict = nullptr;
-    QList<QLabel*> m_top; // five rows of four cells: word, square, direction, points
+    QList<QLabel*> m_top; // five rows of TopColumns cells
+    QLabel* m_hiddenNote = nullptr;
+    QPushButton* m_allMovesButton = nullptr;
+    QList<finder::Move> m_allMoves; // of the position the last move was played from
+    QString m_rack;
+    std::optional<QString> m_shownRack;
+    QDialog* m_allMovesDialog = nullptr;
+    QTableWidget* m_allMovesTable = nullptr;
     QLabel* m_missedSeven = nullptr;
     QPushButton* m_hintButton = nullptr;
     QLabel* m_hint = nullptr;
@@ -69,8 +86,11 @@ class CoachWindow : public QWidget {
     QLabel* m_recordError = nullptr;
     QScrollArea* m_recordErrors = nullptr; // holds m_recordError
     QChart* m_chart = nullptr;
-    QLineSeries* m_scores = nullptr;
+    QLineSeries* m_scores = nullptr; // whole games only
     QLineSeries* m_shares = nullptr;
+    QScatterSeries* m_scoreMarks = nullptr;
+    QScatterSeries* m_stoppedMarks = nullptr; // games stopped or left before the end
+    QScatterSeries* m_shareMarks = nullptr;
     QValueAxis* m_gamesAxis = nullptr;
     QValueAxis* m_scoreAxis = nullptr;
     QLabel* m_noHistory = nullptr;

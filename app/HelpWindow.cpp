@@ -1,8 +1,10 @@
 // The help page shown in a window of the game itself, without a web browser.
 #include "app/HelpWindow.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -17,6 +19,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBr
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("HelpClose"));
+    close->setText(QStringLiteral("Fermer"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons->setContentsMargins(8, 4, 8, 8);
+    layout->addWidget(buttons);
     // Links out of the page belong to the web browser; the page itself stays here.
     m_browser->setOpenExternalLinks(true);
 }

@@ -3,6 +3,7 @@
 
 #include "app/CoachWindow.h"
 #include "app/GamesWindow.h"
+#include "app/Placement.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
@@ -796,18 +797,21 @@ void TForm1::toggleCoach() {
                 QSettings().value(QStringLiteral("coach/geometry")).toByteArray();
             placed = !geometry.isEmpty() && m_coachWindow->restoreGeometry(geometry);
         }
-        if (!placed) {
-            // Beside the main window, to its right where the screen allows.
+        // Never over the game's title controls, not even where it was left last time.
+        QRect controls;
+        for (const char* name : {"BB3", "BI0", "BA00"})
+            if (const QWidget* w = control(QString::fromLatin1(name)))
+                controls |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!placed || m_coachWindow->frameGeometry().intersects(controls)) {
             m_coachWindow->adjustSize();
-            QPoint at = frameGeometry().topRight() + QPoint(8, 0);
             if (const QScreen* screen = this->screen()) {
-                const QRect free = screen->availableGeometry();
-                if (at.x() + m_coachWindow->width() > free.right())
-                    at.setX(std::max(free.left(), free.right() - m_coachWindow->width()));
-                at.setY(std::clamp(at.y(), free.top(),
-                                   std::max(free.top(), free.bottom() - m_coachWindow->height())));
+                const Placement at =
+                    placeBeside(frameGeometry(), m_coachWindow->frameGeometry().size(),
+                                screen->availableGeometry(), controls);
+                if (at.game != frameGeometry().topLeft())
+                    move(at.game);
+                m_coachWindow->move(at.coach);
             }
-            m_coachWindow->move(at);
         }
     }
     const bool open = !m_coachWindow->isVisible();

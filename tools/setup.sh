@@ -17,6 +17,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-comic-neue
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
+  lintian               # the package test's check of its description and copyright file
 )
 
 is_installed() {

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
+#include <QXYSeries>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,34 @@ TEST_F(CoachWindowFixture, ShowsTheMoveTheBestTheTopMovesAndTheMissedSeven) {
     EXPECT_TRUE(text("UnseenTotal").startsWith(QStringLiteral("102 ")));
 }
 
+// A listed move says what it keeps and whether it needs a hidden tile; the whole list is one
+// click away.
+TEST_F(CoachWindowFixture, TheTopWordsKeepTheirTilesAndTheFullListIsAClickAway) {
+    coach.newGame();
+    coach.setShownRack(QStringLiteral("AEHL")); // C, V and the blank are hidden
+    coach.setPositionMoves(Moves);
+    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
+    window.showView(coach.view());
+    EXPECT_EQ(text("Top1_5"), QStringLiteral("reste ?"));
+    EXPECT_EQ(text("Top3_5"), QStringLiteral("reste CV?"));
+    EXPECT_TRUE(text("Top1_1").endsWith(QStringLiteral("◆")));
+    EXPECT_FALSE(text("Top3_1").endsWith(QStringLiteral("◆")));
+    EXPECT_TRUE(shown("HiddenNote"));
+    EXPECT_TRUE(text("Best").contains(QStringLiteral("lettre cachée")));
+
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("AllMovesButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(&window));
+    button->click();
+    auto* table = window.findChild<QTableWidget*>(QStringLiteral("AllMovesTable"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("ACHEVAT ◆"));
+    EXPECT_EQ(table->item(2, 0)->text(), QStringLiteral("14"));
+    EXPECT_EQ(table->item(2, 4)->text(), QStringLiteral("CV?"));
+    table->window()->close();
+}
+
 TEST_F(CoachWindowFixture, HintButtonAsksAndTheAnswerIsShown) {
     int asked = 0;
     QObject::connect(&window, &app::CoachWindow::hintRequested, [this, &asked] {
@@ -92,18 +123,46 @@ TEST_F(CoachWindowFixture, SummaryRecordErrorAndChart) {
     EXPECT_TRUE(text("RecordError").contains(QStringLiteral("x.jsonl")));
 
     EXPECT_TRUE(shown("NoHistory"));
-    window.showHistory({{QDateTime(), 120, 60, 10, coach::GameEnd::Bag, false},
-                        {QDateTime(), 250, 81, 12, coach::GameEnd::Stop, true}});
-    EXPECT_FALSE(shown("NoHistory"));
     auto* chart = window.findChild<QChartView*>(QStringLiteral("ProgressChart"));
     ASSERT_NE(chart, nullptr);
     const auto series = chart->chart()->series();
-    ASSERT_EQ(series.size(), 2); // score and share, one point per game
-    const auto* scores = qobject_cast<QLineSeries*>(series[0]);
-    const auto* shares = qobject_cast<QLineSeries*>(series[1]);
-    ASSERT_TRUE(scores && shares);
-    EXPECT_EQ(scores->points(), (QList<QPointF>{{1, 120}, {2, 250}}));
-    EXPECT_EQ(shares->points(), (QList<QPointF>{{1, 60}, {2, 81}}));
+    ASSERT_EQ(series.size(), 5);
+    auto points = [&series](int i) { return qobject_cast<QXYSeries*>(series[i])->points(); };
+    const int scoreLine = 0, shareLine = 1, scoreMarks = 2, shareMarks = 3, stoppedMarks = 4;
+    auto* games = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Horizontal).first());
+    auto* scores = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).first());
+    ASSERT_TRUE(games && scores);
+
+    // One game: its markers stand inside the plot, not on its edge.
+    window.showHistory({{QDateTime(), 120, 60, 10, coach::GameEnd::Bag, false}});
+    EXPECT_FALSE(shown("NoHistory"));
+    EXPECT_EQ(points(scoreMarks), (QList<QPointF>{{1, 120}}));
+    EXPECT_EQ(points(shareMarks), (QList<QPointF>{{1, 60}}));
+    EXPECT_LT(games->min(), 1);
+    EXPECT_GT(games->max(), 1);
+    EXPECT_EQ(games->tickInterval(), 1);
+
+    // A game stopped after three moves is a marker of its own, out of the score line.
+    window.showHistory({{QDateTime(), 120, 60, 10, coach::GameEnd::Bag, false},
+                        {QDateTime(), 6, 27, 3, coach::GameEnd::Stop, true},
+                        {QDateTime(), 250, 81, 12, coach::GameEnd::Bag, true},
+                        {QDateTime(), 30, 90, 2, coach::GameEnd::Unfinished, false}});
+    EXPECT_EQ(points(scoreLine), (QList<QPointF>{{1, 120}, {3, 250}}));
+    EXPECT_EQ(points(scoreMarks), points(scoreLine));
+    EXPECT_EQ(points(stoppedMarks), (QList<QPointF>{{2, 6}, {4, 30}}));
+    EXPECT_EQ(points(shareLine), (QList<QPointF>{{1, 60}, {2, 27}, {3, 81}, {4, 90}}));
+    // Round steps, four of them as on the share axis: 0, 100, 200, 300, 400 points.
+    EXPECT_EQ(scores->min(), 0);
+    EXPECT_EQ(scores->max(), 400);
+    EXPECT_EQ(scores->tickInterval(), 100);
+}
+
+TEST(CoachChart, AxisStepsAreRoundNumbers) {
+    const std::pair<double, double> cases[] = {{0.2, 1},   {1, 1},     {1.5, 2},    {3.3, 5},
+                                               {16, 20},   {21, 25},   {78, 100},   {160, 200},
+                                               {240, 250}, {251, 500}, {2100, 2500}};
+    for (const auto& [atLeast, step] : cases)
+        EXPECT_EQ(app::CoachWindow::niceStep(atLeast), step) << atLeast;
 }
 
 // Sixty damaged files once cut the list off under the chart: the list scrolls, the chart keeps

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -267,6 +268,26 @@ TEST(FormCoach, ARecordErrorShowsTheFirstTimeTheWindowOpens) {
     QFile::remove(damaged);
 }
 
+// The play-test found the coach's window 97 px over the quit cross, the help and the site.
+TEST(FormCoach, TheCoachWindowLeavesTheTitleControlsFree) {
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    form.show();
+    form.toggleCoach();
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("CoachWindow") && w->isVisible())
+            window = w;
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"BB3", "BI0", "BA00"}) {
+        const QWidget* control = form.control(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QRect area(control->mapToGlobal(QPoint(0, 0)), control->size());
+        EXPECT_FALSE(window->frameGeometry().intersects(area)) << name;
+    }
+    form.toggleCoach();
+}
+
 // The game's own help window shows the page with its picture, without a web browser, and the
 // same window again at the next click.
 TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {
@@ -297,6 +318,26 @@ TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {
     ASSERT_TRUE(dialogs.openPage(page.fileName()));
     EXPECT_EQ(dialogs.helpWindow(), help);
     EXPECT_TRUE(help->isVisible());
+}
+
+// The game's own page tells of the coach, its keys and windows, and its window closes by a button
+// as well as by Esc.
+TEST(HelpWindow, TheGamesPageTellsOfTheCoachAndClosesByItsButton) {
+    QWidget window;
+    app::QtDialogs dialogs;
+    dialogs.setMainWindow(&window);
+    ASSERT_TRUE(dialogs.openPage(QStringLiteral(BRIVANE_HELP_PAGE)));
+    app::HelpWindow* help = dialogs.helpWindow();
+    ASSERT_NE(help, nullptr);
+    const QString text = help->browser()->toPlainText();
+    for (const char* part : {"Entraîneur (F2)", "Indice", "lettres que vous voyez", "H04",
+                             "08B", "« Mes parties » (F4)", "« Duplicate » (F3)", "Fermer"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+    auto* close = help->findChild<QPushButton*>(QStringLiteral("HelpClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), QStringLiteral("Fermer"));
+    close->click();
+    EXPECT_FALSE(help->isVisible());
 }
 
 // A box can open in the middle of a handler: the end-of-bag question stands over the board with

@@ -63,6 +63,18 @@ for need in 'libc6 (>=' 'libqt6core6 (>=' 'libqt6gui6 (>=' 'libqt6widgets6 (>=' 
   [[ "$depends" == *"$need"* ]] || fail "Depends lacks '$need': $depends"
 done
 say "Depends: $depends"
+# The summary once, then the long text: every line indented, none over 80 characters, none
+# starting with the ";" of a CMake list.
+description=$(field Description)
+summary=$(head -n 1 <<<"$description")
+long=$(tail -n +2 <<<"$description")
+[[ "$summary" == "French word-tile training game" ]] || fail "the summary is '$summary'"
+[[ -n "$long" ]] || fail "the package has no long description"
+! grep -qv '^ ' <<<"$long" || fail "a line of the long description is not indented: $long"
+! grep -q '^ *;' <<<"$long" || fail "a line of the long description starts with ';': $long"
+! grep -qiF "$summary" <<<"$long" || fail "the long description repeats the summary: $long"
+awk 'length > 80 { exit 1 }' <<<"$long" || fail "a line of the long description is over 80 characters"
+say "Description: $summary, $(wc -l <<<"$long") lines below"
 
 step="files"
 root=$work/root
@@ -74,6 +86,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/$app.svg
   usr/share/brivane/BrivanGrille.bmp usr/share/brivane/00.bmp usr/share/brivane/Brivane.html
   usr/share/brivane/BrivaneAide.png
+  usr/share/doc/brivane/copyright
 )
 for name in Mo2 Mo3 Mo4 Mo5 Mo6 Mo7 Mo8 Mo9 Mx0 Mx1 Mx2 Mx3 Mx4 Mx5; do
   expected+=("usr/share/brivane/Os/$name.dat")
@@ -97,7 +110,27 @@ desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "deskt
 appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 ||
   fail "appstreamcli refused the installed tree:
 $(cat "$work/tree.log")"
-say "${#expected[@]} files in place, menu entry and metadata valid"
+copyright=$root/usr/share/doc/brivane/copyright
+[[ "$(head -n 1 "$copyright")" == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'Files: usr/share/brivane/Os/\*' "$copyright" && grep -qx 'License: GPL-2+' "$copyright" ||
+  fail "the copyright file does not say where the word lists come from"
+! grep -q '@[A-Z_]*@' "$copyright" || fail "the copyright file holds an unreplaced @VARIABLE@"
+say "${#expected[@]} files in place, menu entry and metadata valid, copyright file present"
+
+# Lintian, where it is installed, on what concerns the description and the copyright file.
+if command -v lintian >/dev/null; then
+  step="lintian"
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+  tags='(no-copyright-file|copyright-|description|synopsis|dep5)'
+  if grep -E "^[EW]: brivane[^:]*: [a-z0-9-]*$tags" "$work/lintian.log" >"$work/lintian.bad"; then
+    fail "lintian:
+$(cat "$work/lintian.bad")"
+  fi
+  say "no description or copyright tag among $(grep -c '^[EWIP]:' "$work/lintian.log") of lintian's"
+else
+  say "lintian is not installed: its check is skipped"
+fi
 
 # ---------------------------------------------------------------------------------------
 step="launcher"

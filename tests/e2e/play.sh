@@ -598,7 +598,8 @@ wait_for "the first rack was dealt" 20 rack_dealt
 click $(cmds 150 88)
 xdotool key F2 || fail "xdotool could not press F2"
 wait_for "the coach window opened on F2" 15 coach_open
-# On this small screen it stands over the quit button: move it aside first.
+# On this small screen it stands over the game (never over its title controls): move it aside
+# all the same.
 xdotool windowmove "$(coach_window)" 0 300 || fail "xdotool could not move the coach window"
 click $(info 442 28)
 wait_for "the quit box opened at (804,460)" 15 box_at 804 460
