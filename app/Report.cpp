@@ -3,6 +3,7 @@
 
 #include "board/Diagram.h"
 #include "coach/Texts.h"
+#include "files/SafeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <functional>
@@ -146,20 +146,6 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
     return h;
 }
 
-QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
-}
-
 } // namespace
 
 board::Diagram diagramAfter(const coach::ReviewStep& step) {
@@ -235,7 +221,7 @@ QString writeReport(const GameReview& review, const QString& path, const ReportO
     else
         return QStringLiteral("« %1 » : extension inconnue, le rapport s'écrit en .html ou en .pdf")
             .arg(QDir::toNativeSeparators(path));
-    if (const QString why = writeAtomically(path, bytes); !why.isEmpty())
+    if (const QString why = files::replaceFile(path, bytes); !why.isEmpty())
         return QStringLiteral("Impossible d'écrire « %1 » : %2")
             .arg(QDir::toNativeSeparators(path), why);
     return {};
