@@ -420,9 +420,22 @@ void GamesWindow::showList(const coach::GameList& list) {
                   (list.errors.size() > 5 ? QStringLiteral("\n…") : QString());
     m_listStatus->setText(status);
     m_listStatus->setToolTip(list.errors.join(u'\n'));
-    // The newest game opens at once (the one open stays open).
-    if (m_model->rowCount() > 0 && open.isEmpty())
+    // The newest game opens at once; a game already open stays open, its row chosen again.
+    if (m_model->rowCount() > 0 && open.isEmpty()) {
         m_list->selectRow(0);
+    } else if (!open.isEmpty()) {
+        for (int row = 0; row < m_sorted->rowCount(); ++row) {
+            const QModelIndex index = m_sorted->index(row, GamesModel::Date);
+            if (index.data(Qt::UserRole).toDateTime().toString(Qt::ISODateWithMs) == open) {
+                {
+                    const QSignalBlocker quiet(m_list->selectionModel());
+                    m_list->selectRow(row);
+                }
+                m_list->viewport()->update();
+                break;
+            }
+        }
+    }
     emit listLoaded();
 }
 
@@ -434,7 +447,6 @@ void GamesWindow::openRow(int row) {
     if (m_list->currentIndex().row() != row)
         m_list->selectRow(row);
     m_title->setText(QStringLiteral("Lecture de la partie…"));
-    ++m_serial;
     const coach::RecordStore store = m_store;
     m_opening.setFuture(QtConcurrent::run([store, fileName]() -> std::optional<coach::GameReview> {
         QString error;

@@ -124,7 +124,6 @@ class GamesWindow : public QWidget {
     std::optional<coach::GameReview> m_review;
     bool m_bestReady = false;
     int m_step = 0;
-    int m_serial = 0; // the game asked for last: answers for an older one are dropped
     QFutureWatcher<std::optional<coach::GameReview>> m_opening;
     QFutureWatcher<coach::GameReview> m_finding;
 };

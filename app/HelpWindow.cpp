@@ -3,8 +3,8 @@
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>

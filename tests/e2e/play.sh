@@ -699,14 +699,15 @@ games_shot() {
   grab games || return 1
   "$snap" --crop "$gx" "$gy" "$gw" "$gh" "$work/games.png" "$work/$1.png"
 }
-# The newest game opens by itself and its board shows its first word: the window is then far
-# from its flat panels.
+# The newest game opens by itself and its board shows its first word, the move's tiles marked
+# in their own orange.
+marked_face='#ffd66e'
 games_drawn() {
   games_shot games_first || return 1
   local n
-  n=$("$snap" --count-differing 0 0 "$gw" "$gh" "$panel" "$work/games_first.png") || return 1
-  ((n > gw * gh / 4)) || {
-    echo "only $n pixels differ from the panels"
+  n=$("$snap" --count-differing 0 0 "$gw" "$gh" "$marked_face" "$work/games_first.png") || return 1
+  ((gw * gh - n > 500)) || {
+    echo "only $((gw * gh - n)) pixels of marked tiles"
     return 1
   }
 }
@@ -736,7 +737,7 @@ step_shows Right games_first
 step_shows Right games_after_Right
 step_shows End games_after_Right
 if [[ -n "$shots" ]]; then
-  xdotool key Home Right Right Right Right || fail "xdotool could not press the keys"
+  xdotool key End Left Left || fail "xdotool could not press the keys"
   wait_for "« Mes parties » settled" 15 games_settled
   park_pointer
   sleep 1
