@@ -7,12 +7,11 @@
 #include "game/LetterTable.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
-
-#include <QCoreApplication>
-#include <QFile>
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/TForm1.h"
-#include "app/scenario/Script.h"
 #include "finder/Finder.h"
+#include "app/scenario/Script.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
