@@ -10,26 +10,26 @@
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
 #include "board/Selection.h"
-#include "game/LetterTable.h"
 #include "game/Lifecycle.h"
+#include "game/LetterTable.h"
 #include "move/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
+#include <QHelpEvent>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolTip>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSettings>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QValidator>
 #include <QWindow>
 #include <QtConcurrent>
@@ -147,8 +147,8 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     m_emptyBoard = m_board;
     clearLaidTiles();
 
-    m_coach =
-        std::make_unique<coach::Coach>(coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    m_coach = std::make_unique<coach::Coach>(
+        coach::RecordStore(coach::RecordStore::defaultDataFolder()));
     connect(&m_wordLists, &WordListChoice::changed, this, [this](const QString& folder) {
         m_state.WordFolder = folder;
         if (m_coachWindow)
@@ -412,9 +412,9 @@ void TForm1::buildControls() {
     coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
     coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
     coachButton->setCursor(Qt::PointingHandCursor);
-    coachButton->setStyleSheet(
-        QStringLiteral("QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
-                       " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
+    coachButton->setStyleSheet(QStringLiteral(
+        "QToolButton { color: white; background: #2f4350; border: 1px solid #8fb3c4;"
+        " border-radius: 4px; } QToolButton:hover { background: #3b5564; }"));
     connect(coachButton, &QToolButton::clicked, this, [this] { toggleCoach(); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::ApplicationShortcut);

@@ -9,14 +9,13 @@
 #include "game/LetterTable.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
-
-#include <QCoreApplication>
-#include <QFile>
 
 #include <csignal>
 #include <cstdio>

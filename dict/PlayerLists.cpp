@@ -302,8 +302,8 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
         return fail(QStringLiteral("La liste « %1 » ne peut pas être mise en place.").arg(name));
     }
     building.setAutoRemove(false);
-    if (!old.isEmpty())
-        QDir(old).removeRecursively();
+    if (!old.isEmpty() && !QDir(old).removeRecursively())
+        QFile::remove(old); // a plain file stood in the list's place
     return report;
 }
 

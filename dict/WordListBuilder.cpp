@@ -50,6 +50,18 @@ QString foldLine(QByteArrayView line) {
     return foldEntry(QString::fromUtf8(line));
 }
 
+// Whether a form holds a letter that folds to A..Z only through its compatibility decomposition:
+// the superscripts of ordinals (xiᵉ, iᵉʳ) and the script ℓ of litres (mℓ, daℓ), no words.
+bool hasCompatibilityLetter(QByteArrayView form) {
+    if (std::all_of(form.begin(), form.end(), [](char c) { return (c & 0x80) == 0; }))
+        return false;
+    const QString text = QString::fromUtf8(form);
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.decompositionTag() != QChar::NoDecomposition &&
+               c.decompositionTag() != QChar::Canonical;
+    });
+}
+
 enum class FlagMode { Char, Long, Number };
 
 QStringList splitFlags(const QString& flags, FlagMode mode) {
@@ -485,6 +497,8 @@ std::optional<HunspellForms> expandHunspellForms(const QString& dicPath, QString
         if (!seen.insert(line).second)
             continue;
         const QByteArray form(line.data(), qsizetype(line.size()));
+        if (hasCompatibilityLetter(form))
+            continue;
         const qsizetype letters = foldLine(form).size();
         if (letters >= 2 && letters <= 15)
             candidates.append(form);

@@ -3,6 +3,7 @@
 #include "app/scenario/Script.h"
 #include "duplicate/Game.h"
 #include "finder/Finder.h"
+#include "app/scenario/Script.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>

@@ -258,9 +258,10 @@ TEST_F(WordListFiles, MissingSourceAsksForThePackage) {
 }
 
 // A tiny dictionary whose affix expansion over-generates: a forbidden plural, a stem that is a
-// word only with an affix, a proper noun, unit symbols with a unit prefix.
+// word only with an affix, a proper noun, unit symbols with a unit prefix, an ordinal.
 const QByteArray TinyAff = "SET UTF-8\n"
                            "FLAG long\n"
+                           "NOSUGGEST --\n"
                            "NEEDAFFIX ()\n"
                            "FORBIDDENWORD {}\n"
                            "KEEPCASE ||\n"
@@ -273,7 +274,7 @@ const QByteArray TinyAff = "SET UTF-8\n"
                            "SFX er Y 2\n"
                            "SFX er er é er\n"
                            "SFX er er ons er\n";
-const QByteArray TinyDic = "9\n"
+const QByteArray TinyDic = "11\n"
                            "chat/S.\n"
                            "voir/re\n"
                            "m/U.||\n"
@@ -282,6 +283,8 @@ const QByteArray TinyDic = "9\n"
                            "laver/erre\n"
                            "œuf/S.\n"
                            "Paul/S.\n"
+                           "xiᵉ/--\n"  // an ordinal, written with a superscript
+                           "mℓ/U.||\n" // millilitre, with the script l
                            "mA/U.||\n";
 
 TEST_F(WordListFiles, HunspellFormsAreTheOnesTheDictionaryAccepts) {

@@ -58,14 +58,21 @@ int expand(const QString& dicPath, const QString& outPath) {
     const auto forms = dict::expandHunspellForms(dicPath, &error);
     if (!forms)
         return failed(error);
+    const QString summary =
+        QStringLiteral("hunspell forms: %1 candidates of 2 to 15 letters from the affix "
+                       "expansion, %2 accepted, %3 refused by hunspell (%4, ...)\n")
+            .arg(forms->candidates)
+            .arg(forms->acceptedCount)
+            .arg(forms->candidates - forms->acceptedCount)
+            .arg(forms->refusedExamples.join(QStringLiteral(", ")));
+    // Kept beside the forms (and written first), so that every build from them reports what the
+    // check refused.
+    const QString reportPath = outPath + QStringLiteral(".report");
+    if (const QString why = files::replaceFile(reportPath, summary.toUtf8()); !why.isEmpty())
+        return failed(reportPath + QStringLiteral(": ") + why);
     if (const QString why = files::replaceFile(outPath, forms->accepted); !why.isEmpty())
         return failed(outPath + QStringLiteral(": ") + why);
-    std::printf(
-        "hunspell forms: %lld candidates of 2 to 15 letters from the affix expansion, "
-        "%lld accepted, %lld refused by hunspell (%s, ...) in %.1f s\n",
-        static_cast<long long>(forms->candidates), static_cast<long long>(forms->acceptedCount),
-        static_cast<long long>(forms->candidates - forms->acceptedCount),
-        qPrintable(forms->refusedExamples.join(QStringLiteral(", "))), clock.elapsed() / 1000.0);
+    std::printf("%s(in %.1f s)\n", qPrintable(summary), clock.elapsed() / 1000.0);
     return 0;
 }
 
@@ -94,5 +101,10 @@ int main(int argc, char** argv) {
     if (!versions.isEmpty())
         std::printf("sources: %s\n", qPrintable(versions));
     std::fputs(qPrintable(*report), stdout);
+    if (args.size() == 4) {
+        QFile summary(args[3] + QStringLiteral(".report"));
+        if (summary.open(QIODevice::ReadOnly))
+            std::fputs(summary.readAll().constData(), stdout);
+    }
     return 0;
 }
