@@ -354,7 +354,8 @@ class Generator {
             const int cross2 = cross + L.occCross[j];
             if (Lex::endsWord(m_edges[e]) && L.letter[j + 1] == 0)
                 record(len + 1, sum2, mult2, cross2, tiles);
-            extend(j + 1, Lex::childOf(m_edges[e]), len + 1, sum2, mult2, cross2, tiles);
+            if (leadsOn(j + 1, Lex::childOf(m_edges[e]), tiles))
+                extend(j + 1, Lex::childOf(m_edges[e]), len + 1, sum2, mult2, cross2, tiles);
             return;
         }
         if (tiles >= m_rackSize)
@@ -363,6 +364,12 @@ class Generator {
         for (std::uint32_t open = letters & L.mask[j] & available(); open != 0; open &= open - 1) {
             const int x = __builtin_ctz(open) + 1;
             const Lex::Edge e = m_edges[Lex::edgeOf(node, letters, x)];
+            // Whether x ends a word here or leads on, decided before any tile is taken (the rack
+            // as it is now holds at least what it will hold then).
+            const bool ends = Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2;
+            const bool onwards = leadsOn(j + 1, Lex::childOf(e), tiles + 1);
+            if (!ends && !onwards)
+                continue;
             int taken[2];
             const int n = tilesFor(x, taken);
             for (int t = 0; t < n; ++t) {
@@ -376,15 +383,26 @@ class Generator {
                 const int mult2 = times(mult, L.wf[j]);
                 const int cross2 =
                     L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
-                if (Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2)
+                if (ends)
                     record(len + 1, sum2, mult2, cross2, tiles + 1);
-                // Onwards only through a tile of the board or with tiles left to lay.
-                if (j < 15 && Lex::childOf(e) != 0 &&
-                    (L.letter[j + 1] != 0 || tiles + 1 < m_rackSize))
+                if (onwards)
                     extend(j + 1, Lex::childOf(e), len + 1, sum2, mult2, cross2, tiles + 1);
                 giveBack(taken[t]);
             }
         }
+    }
+
+    // Whether the word can go on at square `next` from graph node `child`, `tiles` tiles laid:
+    // through the tile there, or with a letter the square and the rack allow.
+    bool leadsOn(int next, std::uint32_t child, int tiles) const {
+        if (next > 15 || child == 0)
+            return false;
+        const Line& L = m_line;
+        const std::uint32_t letters = m_lex.lettersOf(child);
+        if (L.letter[next] != 0)
+            return L.occValid[next] && L.letter[next] <= 26 &&
+                   ((letters >> (L.letter[next] - 1)) & 1u);
+        return tiles < m_rackSize && (letters & L.mask[next] & available()) != 0;
     }
 
     // The letters the rack can lay: all with a blank, else those it holds.
