@@ -63,11 +63,12 @@ struct Record {
     std::uint16_t newTiles = 0; // bit p-1: position p takes a tile from the rack
 };
 
-class Generator {
+// Club is the rule set, fixed at compile time: the inner loops ask it at every square.
+template <bool Club> class Generator {
   public:
     Generator(const Lex& lex, const move::Position& pos, move::Rules rules,
               std::vector<Record>& out)
-        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules), m_club(rules.isClub()) {
+        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules) {
         m_first = pos.firstMove;
         for (int c = 0; c < 17; ++c)
             for (int r = 0; r < 17; ++r) {
@@ -468,7 +469,7 @@ class Generator {
     const PremiumTable& m_premiums = premiums();
     std::vector<Record>& m_out;
     const move::Rules m_rules;
-    const bool m_club;
+    static constexpr bool m_club = Club;
     bool m_first = false;
     std::uint8_t m_grid[17][17]{};
     bool m_blank[17][17]{};
@@ -502,7 +503,10 @@ class Generator {
 std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules rules) const {
     std::vector<Record> found;
     found.reserve(1 << 15); // room for the busiest positions: no copy while generating
-    Generator(m_lexicon, position, rules, found).run();
+    if (rules.isClub())
+        Generator<true>(m_lexicon, position, rules, found).run();
+    else
+        Generator<false>(m_lexicon, position, rules, found).run();
     // The finder's order: points first (highest first), by one counting pass over the points;
     // then, among equal points, the record's key: the word (a shorter word before its
     // extensions), horizontal first, row, column, and last the blanks as written (a capital
