@@ -2,7 +2,7 @@
 #include "move/PlaceWord.h"
 
 #include "dict/Check.h"
-#include "move/CommitMove.h"
+#include "move/Commit.h"
 #include "move/Evaluate.h"
 
 namespace move {

@@ -1,5 +1,5 @@
 // Laying an accepted move.
-#include "move/CommitMove.h"
+#include "move/Commit.h"
 
 #include "board/Selection.h"
 #include "game/Lifecycle.h"
