@@ -219,12 +219,12 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
     });
     connect(m_moveField, &QLineEdit::returnPressed, this,
             [this] { m_reviewing ? nextDraw() : submitEntered(); });
+    m_moveField->installEventFilter(this);
+    m_ownField->installEventFilter(this);
     connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
     connect(ownButton, &QPushButton::clicked, this,
-            [this] { offerOwnDraw(m_ownField->text().toUpper()); });
-    connect(m_ownField, &QLineEdit::returnPressed, this,
             [this] { offerOwnDraw(m_ownField->text().toUpper()); });
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
 
@@ -311,20 +311,30 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
 }
 
 void DuplicateWindow::askNewGame() {
+    if (m_newGameDialog) {
+        m_newGameDialog->raise();
+        return;
+    }
     QSettings settings;
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Nouvelle partie duplicate"));
-    auto* numbered = new QRadioButton(QStringLiteral("Partie numérotée"), &dialog);
+    // Window-modal and answered later: nothing waits on it, neither the game nor a test.
+    auto* dialog = new QDialog(this);
+    m_newGameDialog = dialog;
+    dialog->setObjectName(QStringLiteral("DuplicateNewGame"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Nouvelle partie duplicate"));
+    auto* numbered = new QRadioButton(QStringLiteral("Partie numérotée"), dialog);
     auto* own =
-        new QRadioButton(QStringLiteral("Mes tirages (rejouer une partie de club)"), &dialog);
-    auto* number = new QSpinBox(&dialog);
+        new QRadioButton(QStringLiteral("Mes tirages (rejouer une partie de club)"), dialog);
+    auto* number = new QSpinBox(dialog);
     number->setRange(1, 2147483647);
     number->setValue(settings.value(QStringLiteral("duplicate/number"), 1).toInt());
-    auto* random = new QPushButton(QStringLiteral("Au hasard"), &dialog);
-    connect(random, &QPushButton::clicked, &dialog, [number] {
+    auto* random = new QPushButton(QStringLiteral("Au hasard"), dialog);
+    random->setAutoDefault(false);
+    connect(random, &QPushButton::clicked, dialog, [number, numbered] {
         number->setValue(int(QRandomGenerator::global()->bounded(1, 2147483647)));
+        numbered->setChecked(true);
     });
-    auto* time = new QComboBox(&dialog);
+    auto* time = new QComboBox(dialog);
     time->addItem(QStringLiteral("Sans limite"), 0);
     for (int m = 1; m <= 5; ++m)
         time->addItem(QStringLiteral("%1 min").arg(m), m);
@@ -332,27 +342,29 @@ void DuplicateWindow::askNewGame() {
         std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
     (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
         ->setChecked(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* grid = new QGridLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* grid = new QGridLayout(dialog);
     grid->addWidget(numbered, 0, 0);
     grid->addWidget(number, 0, 1);
     grid->addWidget(random, 0, 2);
     grid->addWidget(own, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), &dialog), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), dialog), 2, 0);
     grid->addWidget(time, 2, 1);
     grid->addWidget(buttons, 3, 0, 1, 3);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int minutes = time->currentData().toInt();
-    settings.setValue(QStringLiteral("duplicate/number"), number->value());
-    settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
-    settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
-    if (own->isChecked())
-        startOwn(minutes);
-    else
-        startNumbered(std::uint32_t(number->value()), minutes);
+    connect(dialog, &QDialog::accepted, this, [this, number, time, own] {
+        const int minutes = time->currentData().toInt();
+        QSettings settings;
+        settings.setValue(QStringLiteral("duplicate/number"), number->value());
+        settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
+        settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
+        if (own->isChecked())
+            startOwn(minutes);
+        else
+            startNumbered(std::uint32_t(number->value()), minutes);
+    });
+    dialog->open();
 }
 
 void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
@@ -751,10 +763,8 @@ void DuplicateWindow::rackReleased(QPointF global) {
 
 void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_reviewing ? nextDraw() : submitEntered();
-        return;
-    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return enterPressed();
     if (m_moveField->hasFocus() || m_ownField->hasFocus())
         return QWidget::keyPressEvent(event);
     if (key == Qt::Key_Backspace) {
@@ -783,6 +793,27 @@ void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void DuplicateWindow::enterPressed() {
+    if (m_reviewing)
+        nextDraw();
+    else if (m_game && m_game->phase() == duplicate::Game::Phase::AwaitingDraw)
+        offerOwnDraw(m_ownField->text().toUpper());
+    else
+        submitEntered();
+}
+
+bool DuplicateWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in either field does what it does anywhere in the window.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enterPressed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DuplicateWindow::closeEvent(QCloseEvent* event) {

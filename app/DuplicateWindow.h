@@ -10,12 +10,14 @@
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -59,7 +61,8 @@ class DuplicateWindow : public QWidget {
     // Starts a game once the word lists are ready (at once when they are). `minutes` 0: no clock.
     void startNumbered(std::uint32_t number, int minutes);
     void startOwn(int minutes);
-    // Asks which game to play (numbered or own draws, the time per move), then starts it.
+    // Asks which game to play (numbered or own draws, the time per move), then starts it; the
+    // choices are remembered.
     void askNewGame();
     // Waits until the word lists are read (tests).
     void waitUntilReady();
@@ -87,6 +90,7 @@ class DuplicateWindow : public QWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void whenReady(std::function<void()> then);
@@ -103,6 +107,7 @@ class DuplicateWindow : public QWidget {
     void boardReleased(QPointF global);
     void rackReleased(QPointF global);
     void typeLetter(QChar letter);
+    void enterPressed();
 
     QString m_osFolder;
     QFuture<std::shared_ptr<const dict::Lexicon>> m_lexiconFuture;
@@ -145,6 +150,7 @@ class DuplicateWindow : public QWidget {
     QListWidget* m_bestList = nullptr;
     QTableWidget* m_sheet = nullptr;
     QLabel* m_summary = nullptr;
+    QPointer<QDialog> m_newGameDialog;
 };
 
 } // namespace app

@@ -407,8 +407,9 @@ void TForm1::buildControls() {
     // Duplicate training has a window of its own, from the button beside the coach's or F3.
     auto* duplicateButton = new QToolButton(this);
     duplicateButton->setObjectName(QStringLiteral("DuplicateButton"));
-    duplicateButton->setGeometry(914, 704, 124, 26);
-    duplicateButton->setText(QStringLiteral("Duplicate (F3)"));
+    // Above the coach's, right of the information line: the one free corner left.
+    duplicateButton->setGeometry(1094, 658, 74, 42);
+    duplicateButton->setText(QStringLiteral("Duplicate\n(F3)"));
     duplicateButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie duplicate"));
     duplicateButton->setFont(makeFont(Sans, 11, QFont::Bold));
     duplicateButton->setCursor(Qt::PointingHandCursor);
