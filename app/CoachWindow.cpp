@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -149,10 +150,30 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     add(addHeading(QStringLiteral("LA PARTIE")));
     add(m_totals = addLabel("Totals", Lime, 12, true));
     add(m_summary = addLabel("Summary", White, 12));
-    add(m_recordError = addLabel("RecordError", ErrorColour, 11, true));
-    m_recordError->hide();
+    // However many files are damaged, their list scrolls in a few lines and leaves the chart
+    // its room.
+    m_recordError = addLabel("RecordError", ErrorColour, 11, true);
+    m_recordError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_recordErrors = new QScrollArea(panel);
+    m_recordErrors->setObjectName(QStringLiteral("RecordErrors"));
+    m_recordErrors->setWidget(m_recordError);
+    m_recordErrors->setWidgetResizable(true);
+    m_recordErrors->setFrameShape(QFrame::NoFrame);
+    m_recordErrors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_recordErrors->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                                 "{ background: transparent; }"));
+    m_recordErrors->setMaximumHeight(4 * QFontMetrics(m_recordError->font()).lineSpacing() + 4);
+    add(m_recordErrors);
+    m_recordErrors->hide();
 
-    add(addHeading(QStringLiteral("VOS PROGRÈS")));
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(addHeading(QStringLiteral("VOS PROGRÈS")), 1);
+    auto* games = new QPushButton(QStringLiteral("Mes parties (F4)"), panel);
+    games->setObjectName(QStringLiteral("GamesButton"));
+    games->setToolTip(QStringLiteral("Revoir une partie coup par coup, l'exporter ou l'imprimer"));
+    connect(games, &QPushButton::clicked, this, &CoachWindow::gamesRequested);
+    progress->addWidget(games);
+    layout->addLayout(progress);
     m_chart = new QChart;
     m_chart->setBackgroundBrush(QColor(Panel));
     m_chart->setBackgroundRoundness(0);
@@ -168,8 +189,14 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_shares->setName(QStringLiteral("% du meilleur"));
     m_shares->setColor(QColor(Aqua));
     m_shares->setPointsVisible(true);
+    // Duplicate games are a series of their own: their share of the tops.
+    m_duplicateShares = new QLineSeries;
+    m_duplicateShares->setName(QStringLiteral("Duplicate : % des tops"));
+    m_duplicateShares->setColor(QColor(0xffb040));
+    m_duplicateShares->setPointsVisible(true);
     m_chart->addSeries(m_scores);
     m_chart->addSeries(m_shares);
+    m_chart->addSeries(m_duplicateShares);
     auto axis = [this](Qt::Alignment where, const QString& title, const QString& colour) {
         auto* a = new QValueAxis;
         a->setTitleText(title);
@@ -189,6 +216,8 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_scores->attachAxis(m_scoreAxis);
     m_shares->attachAxis(m_gamesAxis);
     m_shares->attachAxis(shareAxis);
+    m_duplicateShares->attachAxis(m_gamesAxis);
+    m_duplicateShares->attachAxis(shareAxis);
     auto* chartView = new QChartView(m_chart, panel);
     chartView->setObjectName(QStringLiteral("ProgressChart"));
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -270,7 +299,7 @@ void CoachWindow::showView(const coach::CoachView& view) {
     m_summary->setText(escaped(view.summary).replace(u'\n', QStringLiteral("<br>")));
     m_summary->setVisible(!view.summary.isEmpty());
     m_recordError->setText(escaped(view.recordError).replace(u'\n', QStringLiteral("<br>")));
-    m_recordError->setVisible(!view.recordError.isEmpty());
+    m_recordErrors->setVisible(!view.recordError.isEmpty());
 }
 
 void CoachWindow::showHistory(const QList<coach::PastGame>& games) {
@@ -283,11 +312,26 @@ void CoachWindow::showHistory(const QList<coach::PastGame>& games) {
     }
     m_scores->replace(scores);
     m_shares->replace(shares);
-    m_gamesAxis->setRange(1, std::max<qsizetype>(2, games.size()));
-    m_gamesAxis->setTickCount(int(std::min<qsizetype>(std::max<qsizetype>(2, games.size()), 6)));
+    m_classicGames = int(games.size());
     m_scoreAxis->setRange(0, std::max(100, top));
     m_scoreAxis->applyNiceNumbers();
-    m_noHistory->setVisible(games.isEmpty());
+    fitGamesAxis();
+}
+
+void CoachWindow::showDuplicateHistory(const QList<int>& shares) {
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < shares.size(); ++i)
+        points << QPointF(double(i + 1), shares[i]);
+    m_duplicateShares->replace(points);
+    m_duplicateGames = int(shares.size());
+    fitGamesAxis();
+}
+
+void CoachWindow::fitGamesAxis() {
+    const int games = std::max(m_classicGames, m_duplicateGames);
+    m_gamesAxis->setRange(1, std::max(2, games));
+    m_gamesAxis->setTickCount(std::min(std::max(2, games), 6));
+    m_noHistory->setVisible(games == 0);
 }
 
 } // namespace app

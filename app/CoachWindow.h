@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class QChart;
 class QLineSeries;
@@ -41,6 +42,8 @@ class CoachWindow : public QWidget {
     void showView(const coach::CoachView& view);
     // The past games, oldest first, for the chart.
     void showHistory(const QList<coach::PastGame>& games);
+    // The finished duplicate games, oldest first: each one's share of the tops.
+    void showDuplicateHistory(const QList<int>& shares);
 
     // A word as the window writes it: a blank's letter (lower case in the word) as its capital,
     // marked out in colour and underlined.
@@ -48,10 +51,12 @@ class CoachWindow : public QWidget {
 
   signals:
     void hintRequested();
+    void gamesRequested(); // « Mes parties »
 
   private:
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
     QLabel* addHeading(const QString& text);
+    void fitGamesAxis();
 
     QLabel* m_yours = nullptr;
     QLabel* m_best = nullptr;
@@ -65,9 +70,13 @@ class CoachWindow : public QWidget {
     QLabel* m_totals = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_recordError = nullptr;
+    QScrollArea* m_recordErrors = nullptr; // holds m_recordError
     QChart* m_chart = nullptr;
     QLineSeries* m_scores = nullptr;
     QLineSeries* m_shares = nullptr;
+    QLineSeries* m_duplicateShares = nullptr;
+    int m_classicGames = 0;
+    int m_duplicateGames = 0;
     QValueAxis* m_gamesAxis = nullptr;
     QValueAxis* m_scoreAxis = nullptr;
     QLabel* m_noHistory = nullptr;

@@ -1,6 +1,7 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
 #include "app/DuplicateWindow.h"
 
+#include "coach/Record.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,8 +117,15 @@ void RackView::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- The window ----
 
-DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_osFolder(osFolder) {
+DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFolder) {
+    return QtConcurrent::run([osFolder] {
+        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(osFolder));
+    });
+}
+
+DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
+      m_records(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("DuplicateWindow"));
     setWindowTitle(QStringLiteral("Duplicate"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -160,6 +169,8 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
     m_turnResult->setObjectName(QStringLiteral("DuplicateTurnResult"));
     m_turnResult->setWordWrap(true);
     m_turnResult->setTextFormat(Qt::PlainText);
+    m_turnResult->setMinimumHeight(m_turnResult->fontMetrics().lineSpacing() * 4);
+    m_turnResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_bestList = new QListWidget(this);
     m_bestList->setObjectName(QStringLiteral("DuplicateBest"));
     m_bestList->setFocusPolicy(Qt::NoFocus);
@@ -228,9 +239,6 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
             [this] { offerOwnDraw(m_ownField->text().toUpper()); });
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
 
-    m_lexiconFuture = QtConcurrent::run([folder = osFolder] {
-        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(folder));
-    });
     connect(&m_lexiconWatcher, &QFutureWatcherBase::finished, this, [this] {
         m_lexicon = m_lexiconFuture.result();
         if (auto then = std::exchange(m_pendingStart, nullptr))
@@ -286,28 +294,84 @@ void DuplicateWindow::startOwn(int minutes) {
     begin([](duplicate::Game& g) { return g.startOwn(); }, minutes);
 }
 
+void DuplicateWindow::makeGame(int minutes) {
+    m_game = std::make_unique<duplicate::Game>(m_lexicon);
+    if (!m_tickConnection) {
+        m_ownTicks = std::make_unique<duplicate::TimerTicks>();
+        setTicks(m_ownTicks.get());
+    }
+    m_game->setClock(&m_relay, minutes * 60);
+    connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
+    connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
+    m_minutes = minutes;
+    m_reviewing = false;
+    m_aheadSerial = -1;
+    m_lastTurnEvents.clear();
+    m_bestList->clear();
+    m_turnResult->clear();
+    m_summary->clear();
+    m_ownMessage.clear();
+    m_recordError.clear();
+}
+
 void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start,
                             int minutes) {
     whenReady([this, start, minutes] {
         if (!m_lexicon)
             return;
-        m_game = std::make_unique<duplicate::Game>(m_lexicon);
-        if (!m_tickConnection) {
-            m_ownTicks = std::make_unique<duplicate::TimerTicks>();
-            setTicks(m_ownTicks.get());
-        }
-        m_game->setClock(&m_relay, minutes * 60);
-        connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
-        connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
-        m_reviewing = false;
-        m_aheadSerial = -1;
-        m_lastTurnEvents.clear();
-        m_bestList->clear();
-        m_turnResult->clear();
-        m_summary->clear();
-        m_ownMessage.clear();
+        makeGame(minutes);
+        m_started = QDateTime::currentDateTime();
+        m_recordName = m_records.newFileName(m_started);
         handle(start(*m_game));
     });
+}
+
+bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
+    if (!m_lexiconFuture.isFinished())
+        waitUntilReady();
+    m_lexicon = m_lexiconFuture.result();
+    if (!m_lexicon)
+        return false;
+    makeGame(loaded.record.minutes);
+    m_started = loaded.record.started;
+    m_recordName = loaded.fileName;
+    const bool fits = duplicate::resume(*m_game, loaded.record);
+    handle({});
+    return fits;
+}
+
+void DuplicateWindow::offerResumeOrNew() {
+    const std::optional<duplicate::RecordFolder::Loaded> unfinished = m_records.unfinished();
+    if (!unfinished)
+        return askNewGame();
+    const duplicate::Record& r = unfinished->record;
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Duplicate"),
+                                QStringLiteral("Votre partie duplicate %1 s'est arrêtée au tour "
+                                               "%2. La reprendre ?")
+                                    .arg(r.number ? QStringLiteral("n° %1").arg(r.number)
+                                                  : QStringLiteral("« mes tirages »"))
+                                    .arg(r.turns.size() + 1),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("DuplicateResume"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Reprendre"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Nouvelle partie"));
+    connect(box, &QMessageBox::finished, this, [this, loaded = *unfinished](int answer) {
+        if (answer == QMessageBox::Yes)
+            whenReady([this, loaded] { resumeRecord(loaded); });
+        else
+            askNewGame();
+    });
+    box->open();
+}
+
+void DuplicateWindow::saveRecord() {
+    if (!m_game || m_game->turns().isEmpty())
+        return;
+    m_recordError =
+        m_records.save(m_recordName, duplicate::recordOf(*m_game, m_started, m_minutes));
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        emit gameFinished(duplicate::sharePercent(m_game->score(), m_game->topSum()));
 }
 
 void DuplicateWindow::askNewGame() {
@@ -437,6 +501,7 @@ void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
     // The next draw's moves are found while the player looks at the top.
     if (m_game->phase() == duplicate::Game::Phase::Thinking)
         findMovesAhead();
+    saveRecord();
     handle(events);
 }
 
@@ -452,7 +517,10 @@ void DuplicateWindow::offerOwnDraw(const QString& tiles) {
     if (!m_game || m_reviewing)
         return;
     m_ownField->clear();
-    handle(m_game->offerDraw(tiles));
+    const QList<duplicate::Event> events = m_game->offerDraw(tiles);
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        saveRecord();
+    handle(events);
 }
 
 QString DuplicateWindow::judgementText() const {
@@ -588,9 +656,11 @@ void DuplicateWindow::showTurn() {
     const Phase phase = m_game->phase();
     const QString name = m_game->isNumbered() ? QStringLiteral("Partie n° %1").arg(m_game->number())
                                               : QStringLiteral("Mes tirages");
+    const int shownTurn =
+        m_reviewing && !m_game->turns().isEmpty() ? m_game->turns().back().number : m_game->turn();
     m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4")
                          .arg(name)
-                         .arg(m_game->turn())
+                         .arg(shownTurn)
                          .arg(m_game->score())
                          .arg(m_game->topSum()));
     const bool thinking = phase == Phase::Thinking && !m_reviewing;
@@ -598,6 +668,7 @@ void DuplicateWindow::showTurn() {
     m_ownLabel->setText(m_ownMessage);
     m_submit->setEnabled(thinking);
     m_next->setEnabled(m_reviewing);
+    m_bestList->setVisible(m_reviewing);
     m_moveField->setEnabled(thinking);
     m_board->setBoard(m_game->board(), m_game->blanks());
     m_board->setMarked({}, {});
@@ -640,6 +711,7 @@ void DuplicateWindow::showTurn() {
                 .arg(m_game->kept().isEmpty() ? QStringLiteral("rien") : m_game->kept()));
         m_rack->setTiles(m_game->kept());
     }
+    QString summary;
     if (phase == Phase::Over && !m_reviewing) {
         const QList<duplicate::Turn>& turns = m_game->turns();
         int found = 0;
@@ -653,20 +725,23 @@ void DuplicateWindow::showTurn() {
             ms += t.answer.ms;
         }
         const int share = duplicate::sharePercent(m_game->score(), m_game->topSum());
-        m_summary->setText(
-            QStringLiteral("Partie terminée.\nVotre score : %1 — total des tops : %2 — %3 %\n"
-                           "Tops trouvés : %4 sur %5\nCoups de sept lettres : %6 / %7\n"
-                           "Temps moyen par tour : %8 s")
-                .arg(m_game->score())
-                .arg(m_game->topSum())
-                .arg(share)
-                .arg(found)
-                .arg(turns.size())
-                .arg(sevenFound)
-                .arg(sevenPossible)
-                .arg(turns.isEmpty() ? 0 : qRound(double(ms) / 1000 / turns.size())));
+        summary =
+            (QStringLiteral("Partie terminée.\nVotre score : %1 — total des tops : %2 — %3 %\n"
+                            "Tops trouvés : %4 sur %5\nCoups de sept lettres : %6 / %7\n"
+                            "Temps moyen par tour : %8 s")
+                 .arg(m_game->score())
+                 .arg(m_game->topSum())
+                 .arg(share)
+                 .arg(found)
+                 .arg(turns.size())
+                 .arg(sevenFound)
+                 .arg(sevenPossible)
+                 .arg(turns.isEmpty() ? 0 : qRound(double(ms) / 1000 / turns.size())));
         m_turnResult->clear();
     }
+    if (!m_recordError.isEmpty())
+        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + m_recordError;
+    m_summary->setText(summary);
     refreshSheet();
     refreshEntry();
     refreshClock();

@@ -3,6 +3,8 @@
 
 #include "app/CoachWindow.h"
 #include "app/DuplicateWindow.h"
+#include "app/GamesWindow.h"
+#include "duplicate/Record.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -29,6 +32,7 @@
 #include <QToolTip>
 #include <QValidator>
 #include <QWindow>
+#include <QtConcurrent>
 
 namespace app {
 
@@ -418,6 +422,9 @@ void TForm1::buildControls() {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::ApplicationShortcut);
     connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    f4->setContext(Qt::ApplicationShortcut);
+    connect(f4, &QShortcut::activated, this, [this] { toggleGames(); });
     Image1->installEventFilter(this);
 }
 
@@ -714,15 +721,16 @@ void TForm1::notePosition() {
     std::array<int, 7> images{};
     for (int k = 1; k <= 7; ++k)
         images[static_cast<std::size_t>(k - 1)] = m_rack.image(k);
-    m_analyst->positionNow(move::Position::of(s),
-                           coach::unseenTiles(s.SG, s.SG2, coach::shownRackLetters(images)));
+    const QString shown = coach::shownRackLetters(images);
+    m_analyst->positionNow(move::Position::of(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
 }
 
 void TForm1::moveCommitted(const game::CommittedMove& m) {
     if (!m_analyst)
         return;
     m_analyst->moveCommitted(
-        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size())}, m.tiles);
+        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
+        m.tiles);
 }
 
 void TForm1::gameEnded(bool byStop) {
@@ -754,8 +762,30 @@ QString TForm1::pressHint() {
 }
 
 void TForm1::showCoach() {
+    // The records are read at the first history: before the view, so that it holds their errors.
+    const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
-    m_coachWindow->showHistory(m_coach->history());
+    m_coachWindow->showHistory(history);
+    if (m_duplicateShares) {
+        m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+    } else if (!m_duplicateSharesReading) {
+        // The duplicate records are read once, off the interface thread.
+        m_duplicateSharesReading = true;
+        auto* watcher = new QFutureWatcher<QList<int>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            m_duplicateShares = watcher->result();
+            if (m_coachWindow)
+                m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run([folder = coach::RecordStore::defaultDataFolder()] {
+            QList<int> shares;
+            for (const auto& loaded : duplicate::RecordFolder(folder).readAll())
+                if (loaded.record.finished())
+                    shares << loaded.record.share();
+            return shares;
+        }));
+    }
 }
 
 void TForm1::rememberCoachWindow() {
@@ -774,6 +804,12 @@ void TForm1::toggleCoach() {
         // Closing the game ends the program, even with the coach's window still open.
         m_coachWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_coachWindow.get(), &CoachWindow::hintRequested, this, [this] { pressHint(); });
+        connect(m_coachWindow.get(), &CoachWindow::gamesRequested, this, [this] {
+            if (!m_gamesWindow || !m_gamesWindow->isVisible())
+                toggleGames();
+            else
+                m_gamesWindow->raise();
+        });
         bool placed = false;
         if (m_rememberCoach) {
             const QByteArray geometry =
@@ -812,13 +848,23 @@ void TForm1::toggleCoach() {
 
 void TForm1::openDuplicate() {
     if (!m_duplicateWindow) {
-        m_duplicateWindow = std::make_unique<DuplicateWindow>(QDir::current().filePath("Os"));
+        // The coach's word graph, built once for both.
+        m_duplicateWindow = std::make_unique<DuplicateWindow>(
+            m_analyst ? m_analyst->lexicon()
+                      : DuplicateWindow::buildLexicon(QDir::current().filePath("Os")));
         // Closing the game ends the program, even with the duplicate window still open.
         m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
             QSettings().value(QStringLiteral("duplicate/geometry")).toByteArray();
         if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry))
             m_duplicateWindow->move(frameGeometry().topLeft() + QPoint(40, 40));
+        connect(m_duplicateWindow.get(), &DuplicateWindow::gameFinished, this, [this](int share) {
+            if (m_duplicateShares) {
+                m_duplicateShares->append(share);
+                if (m_coachWindow)
+                    m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+            }
+        });
     }
     m_duplicateWindow->show();
     m_duplicateWindow->raise();
@@ -826,8 +872,28 @@ void TForm1::openDuplicate() {
     if (!m_duplicateWindow->game())
         QTimer::singleShot(0, m_duplicateWindow.get(), [w = m_duplicateWindow.get()] {
             if (!w->game())
-                w->askNewGame();
+                w->offerResumeOrNew();
         });
+}
+
+void TForm1::toggleGames() {
+    if (!m_gamesWindow) {
+        // The finder's word lists are the coach's, built once; the window waits for them off
+        // the interface thread.
+        GamesWindow::LexiconSource words;
+        if (m_analyst)
+            words = [lexicon = m_analyst->lexicon()] { return lexicon.result(); };
+        m_gamesWindow = std::make_unique<GamesWindow>(
+            coach::RecordStore(coach::RecordStore::defaultDataFolder()), std::move(words));
+        m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    if (m_gamesWindow->isVisible()) {
+        m_gamesWindow->hide();
+        return;
+    }
+    m_gamesWindow->show();
+    m_gamesWindow->raise();
+    m_gamesWindow->activateWindow();
 }
 
 bool TForm1::boardToolTip(QHelpEvent* event) {

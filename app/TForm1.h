@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QHelpEvent;
 class QLabel;
@@ -23,6 +24,7 @@ namespace app {
 
 class CoachWindow;
 class DuplicateWindow;
+class GamesWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
@@ -66,6 +68,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void toggleCoach();
     // Whether the coach window is open and where is kept between runs (the game, not the runner).
     void rememberCoachWindow();
+    // « Mes parties » (F4, or from the coach's window): opens it, or closes it when open.
+    void toggleGames();
+    GamesWindow* gamesWindow() const { return m_gamesWindow.get(); }
     QString coachBlock();
     // The duplicate window (F3 or its button): opened, or brought to the front.
     void openDuplicate();
@@ -160,6 +165,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
     std::unique_ptr<DuplicateWindow> m_duplicateWindow;
+    std::optional<QList<int>> m_duplicateShares; // finished duplicate games' shares, once read
+    bool m_duplicateSharesReading = false;
+    std::unique_ptr<GamesWindow> m_gamesWindow;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

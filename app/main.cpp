@@ -1,23 +1,62 @@
 // Entry point of the game.
 #include "app/QtDialogs.h"
+#include "app/Report.h"
 #include "app/TForm1.h"
+#include "app/UserFiles.h"
 #include "board/AppIcon.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+
+namespace {
+
+// `brivane --export RECORD OUT`: the report of a recorded game, for batch use; no window.
+int exportReport(int argc, char* argv[]) {
+    // Batch use needs no display: draw off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Brivane"));
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() != 4) {
+        std::fputs("Usage : brivane --export PARTIE.jsonl RAPPORT.html|RAPPORT.pdf\n", stderr);
+        return 1;
+    }
+    QString messages;
+    // The word lists are the game's, in the folder it is started from, unless the launcher
+    // names the installed ones.
+    QString words = qEnvironmentVariable("BRIVANE_WORDS_DIR");
+    if (words.isEmpty())
+        words = QDir::current().filePath(QStringLiteral("Os"));
+    const int code = app::exportRecord(args[2], args[3], words, &messages);
+    std::fputs(messages.toLocal8Bit().constData(), stderr);
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Under a file-size limit a write past it would end the game on the spot; ignored, it fails
     // like a full disk and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
+        return exportReport(argc, argv);
+    app::ignoreRelativeXdgFolders();
     QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));
+    app::moveOldRecords();
+    const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
     QIcon icon;
@@ -37,6 +76,9 @@ int main(int argc, char* argv[]) {
         }
         form.rememberCoachWindow();
         form.show();
+        if (!settingsNote.isEmpty())
+            QTimer::singleShot(0, &form,
+                               [&dialogs, &settingsNote] { dialogs.message(settingsNote); });
         if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
             form.openDuplicate();
         QApplication::exec();

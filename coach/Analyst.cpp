@@ -39,12 +39,15 @@ Analyst::~Analyst() {
     m_lexicon.waitForFinished();
 }
 
-void Analyst::positionNow(const move::Position& position, const TileCounts& unseen) {
+void Analyst::positionNow(const move::Position& position, const TileCounts& unseen,
+                          const std::optional<QString>& shownRack) {
     const int id = ++m_position;
+    m_rack = position.rack;
     Event e;
     e.kind = Event::Position;
     e.position = id;
     e.unseen = unseen;
+    e.shown = shownRack;
     m_queue.push_back(e);
 
     Job job;
@@ -72,6 +75,7 @@ void Analyst::moveCommitted(const finder::Move& played, const QString& tiles) {
     e.position = m_position;
     e.played = played;
     e.tiles = tiles;
+    e.rack = m_rack;
     m_queue.push_back(e);
     process();
 }
@@ -138,13 +142,14 @@ void Analyst::process() {
         switch (e.kind) {
         case Event::Position:
             m_coach.setUnseen(e.unseen);
+            m_coach.setShownRack(e.shown);
             if (unavailable)
                 m_coach.setPositionUnavailable();
             else
                 m_coach.setPositionMoves(*moves);
             break;
         case Event::Played:
-            m_coach.movePlayed(e.played, e.tiles, moves ? *moves : QList<finder::Move>());
+            m_coach.movePlayed(e.played, e.tiles, e.rack, moves ? *moves : QList<finder::Move>());
             break;
         case Event::Ended:
             m_coach.gameEnded(e.how, e.score);

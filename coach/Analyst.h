@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace coach {
 
@@ -25,12 +26,17 @@ class Analyst : public QObject {
     Analyst(Coach& coach, const QString& osFolder, QObject* parent = nullptr);
     ~Analyst() override;
 
-    // The position the player now faces, with the tiles still unseen.
-    void positionNow(const move::Position& position, const TileCounts& unseen);
+    // The position the player now faces, with the tiles still unseen and the rack tiles the
+    // player sees (none: the whole rack shows).
+    void positionNow(const move::Position& position, const TileCounts& unseen,
+                     const std::optional<QString>& shownRack = std::nullopt);
     // Events of the game, in the order they happen.
     void moveCommitted(const finder::Move& played, const QString& tiles);
     void gameEnded(GameEnd how, int score);
     void newGame();
+
+    // The word lists, built once off the interface thread; null when they cannot be read.
+    QFuture<std::shared_ptr<const dict::Lexicon>> lexicon() const { return m_lexicon; }
 
     // Waits until every event has reached the coach (the scenario runner prints only then).
     void settle();
@@ -47,8 +53,10 @@ class Analyst : public QObject {
         enum Kind { Position, Played, Ended, NewGame } kind = Position;
         int position = 0; // the position whose moves the event needs
         TileCounts unseen{};
+        std::optional<QString> shown;
         finder::Move played;
         QString tiles;
+        QString rack; // the whole rack of the position played from
         GameEnd how = GameEnd::Unfinished;
         int score = 0;
     };
@@ -68,6 +76,7 @@ class Analyst : public QObject {
     std::deque<Event> m_queue;
     std::map<int, Job> m_jobs;
     int m_position = 0; // the position the player faces
+    QString m_rack;     // its whole rack
     double m_lastLatencyMs = 0;
 };
 

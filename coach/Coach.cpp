@@ -14,16 +14,22 @@ QString movesText(int n) {
                                                     : QStringLiteral("coup"));
 }
 
-MoveLine lineOf(const finder::Move& m) {
-    MoveLine line;
-    line.word = m.word;
-    line.square = squareLabel(m.col, m.row, m.horizontal);
-    line.direction = directionText(m.horizontal);
-    line.points = m.points;
-    line.tilesLaid = m.tilesLaid;
-    line.text = QStringLiteral("%1 en %2, %3 : %4")
-                    .arg(m.word, line.square, line.direction, pointsText(m.points));
-    return line;
+// What is left of `rack` once `tiles` are taken; nothing when the rack does not hold them all.
+std::optional<QString> without(QString rack, const QString& tiles) {
+    for (const QChar c : tiles) {
+        const qsizetype at = rack.indexOf(c);
+        if (at < 0)
+            return std::nullopt;
+        rack.remove(at, 1);
+    }
+    return rack;
+}
+
+QString sortedTiles(QString tiles) {
+    // A–Z, the blanks last.
+    std::sort(tiles.begin(), tiles.end(),
+              [](QChar a, QChar b) { return (a == u'?') != (b == u'?') ? b == u'?' : a < b; });
+    return tiles;
 }
 
 PastGame pastOf(const GameRecord& game) {
@@ -39,6 +45,28 @@ PastGame pastOf(const GameRecord& game) {
 
 } // namespace
 
+const QString HiddenTileNote = QStringLiteral(" (avec une lettre cachée)");
+
+bool needsHiddenTile(const finder::Move& move, const std::optional<QString>& shownRack) {
+    return shownRack && !without(*shownRack, move.tiles);
+}
+
+MoveLine lineOf(const finder::Move& m, const QString& rack,
+                const std::optional<QString>& shownRack) {
+    MoveLine line;
+    line.word = m.word;
+    line.square = squareLabel(m.col, m.row, m.horizontal);
+    line.direction = directionText(m.horizontal);
+    line.points = m.points;
+    line.tilesLaid = m.tilesLaid;
+    line.text = QStringLiteral("%1 en %2, %3 : %4")
+                    .arg(m.word, line.square, line.direction, pointsText(m.points));
+    if (!rack.isEmpty())
+        line.keeps = sortedTiles(without(rack, m.tiles).value_or(QString()));
+    line.needsHidden = needsHiddenTile(m, shownRack);
+    return line;
+}
+
 Coach::Coach(const RecordStore& store)
     : m_store(store), m_unseen(unseenTiles(game::Board{}, game::Board{}, QString())) {}
 
@@ -53,6 +81,7 @@ void Coach::awaitPosition() {
 void Coach::newGame(const QDateTime& started) {
     if (m_gameOpen && !m_closed)
         closeCurrentIntoHistory();
+    m_summary.clear(); // the last game's summary goes with it
     m_game = GameRecord{};
     m_game.started = started;
     m_fileName.clear();
@@ -61,6 +90,8 @@ void Coach::newGame(const QDateTime& started) {
     awaitPosition();
     m_lastPlayed.reset();
     m_lastPositionMoves.clear();
+    m_lastRack.clear();
+    m_lastShown.reset();
 }
 
 void Coach::setPositionMoves(const QList<finder::Move>& sortedMoves) {
@@ -75,7 +106,7 @@ void Coach::setPositionUnavailable() {
     m_positionMoves.clear();
 }
 
-void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid,
+void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid, const QString& rack,
                        const QList<finder::Move>& positionMoves) {
     if (!m_gameOpen || m_closed)
         newGame();
@@ -86,6 +117,7 @@ void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid,
     record.row = played.row;
     record.horizontal = played.horizontal;
     record.tiles = tilesLaid;
+    record.rack = rack;
     record.points = played.points;
     record.bestPoints = best.points;
     record.sevenPlayed = played.tilesLaid >= 7;
@@ -97,6 +129,8 @@ void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid,
 
     m_lastPlayed = played;
     m_lastPositionMoves = positionMoves;
+    m_lastRack = rack;
+    m_lastShown = m_positionShown;
     awaitPosition();
     save();
 }
@@ -116,6 +150,10 @@ void Coach::setUnseen(const TileCounts& unseen) {
     m_unseen = unseen;
 }
 
+void Coach::setShownRack(const std::optional<QString>& shownRack) {
+    m_positionShown = shownRack;
+}
+
 QString Coach::pressHint() {
     switch (m_position) {
     case Position::Pending:
@@ -128,10 +166,18 @@ QString Coach::pressHint() {
         break;
     }
     m_hintSteps = std::min(3, m_hintSteps + 1);
+    // Only what the player can see: a tile hidden at the end of the bag is never told of.
+    const auto visible =
+        std::find_if(m_positionMoves.begin(), m_positionMoves.end(), [this](const finder::Move& m) {
+            return !needsHiddenTile(m, m_positionShown);
+        });
     if (m_positionMoves.isEmpty()) {
         m_hintText = QStringLiteral("Aucun mot ne peut être placé avec ce tirage.");
+    } else if (visible == m_positionMoves.end()) {
+        m_hintText =
+            QStringLiteral("Aucun mot ne peut être placé avec les lettres que vous voyez.");
     } else {
-        const finder::Move& best = m_positionMoves.first();
+        const finder::Move& best = *visible;
         m_hintText = QStringLiteral("Le meilleur coup rapporte %1").arg(pointsText(best.points));
         if (m_hintSteps == 1)
             m_hintText += QLatin1Char('.');
@@ -186,23 +232,37 @@ CoachView Coach::view() const {
         const finder::Move& best =
             m_lastPositionMoves.isEmpty() ? *m_lastPlayed : m_lastPositionMoves.first();
         v.hasLastMove = true;
-        v.yours = lineOf(*m_lastPlayed);
-        v.best = lineOf(best);
+        v.yours = lineOf(*m_lastPlayed, m_lastRack);
+        v.best = lineOf(best, m_lastRack, m_lastShown);
         v.share = sharePercent(m_lastPlayed->points, best.points);
         v.verdict = m_lastPlayed->points >= best.points
                         ? QStringLiteral("Bravo, c'était le meilleur coup !")
                         : QStringLiteral("Vous avez laissé %1 sur ce coup (%2 % du meilleur).")
                               .arg(pointsText(best.points - m_lastPlayed->points))
                               .arg(v.share);
-        for (qsizetype i = 0; i < m_lastPositionMoves.size() && i < 5; ++i)
-            v.topMoves << lineOf(m_lastPositionMoves[i]);
+        // One word in five places says less than five words: each word once, at its best.
+        QSet<QString> words;
+        for (const finder::Move& m : m_lastPositionMoves) {
+            if (v.topMoves.size() == 5)
+                break;
+            const QString word = m.word.toUpper();
+            if (words.contains(word))
+                continue;
+            words.insert(word);
+            v.topMoves << lineOf(m, m_lastRack, m_lastShown);
+        }
+        v.allMoves = m_lastPositionMoves;
+        v.rack = m_lastRack;
+        v.shownRack = m_lastShown;
         if (m_lastPlayed->tilesLaid < 7) {
             const auto seven = std::find_if(m_lastPositionMoves.begin(), m_lastPositionMoves.end(),
                                             [](const finder::Move& m) { return m.tilesLaid >= 7; });
             if (seven != m_lastPositionMoves.end()) {
-                v.missedSeven = lineOf(*seven);
-                v.missedSevenText = QStringLiteral("Vous pouviez placer vos sept lettres : %1.")
-                                        .arg(v.missedSeven->text);
+                v.missedSeven = lineOf(*seven, m_lastRack, m_lastShown);
+                v.missedSevenText =
+                    QStringLiteral("Vous pouviez placer vos sept lettres : %1%2.")
+                        .arg(v.missedSeven->text,
+                             v.missedSeven->needsHidden ? HiddenTileNote : QString());
             }
         }
     }

@@ -23,8 +23,19 @@ struct MoveLine {
     QString direction; // "horizontal" or "vertical"
     int points = 0;
     int tilesLaid = 0;
-    QString text; // "CHEVAL en H08, horizontal : 24 points"
+    QString text;             // "CHEVAL en H08, horizontal : 24 points"
+    QString keeps;            // the rack tiles left after it, A–Z then "?"; empty when unknown
+    bool needsHidden = false; // it lays a tile the rack does not show (end of the bag)
 };
+
+// A move as the window lists it; `rack` the whole rack it is played from (empty: unknown),
+// `shownRack` the tiles the player can see (none: all of them).
+MoveLine lineOf(const finder::Move& move, const QString& rack = QString(),
+                const std::optional<QString>& shownRack = std::nullopt);
+// Said of a move that lays a tile the rack does not show.
+extern const QString HiddenTileNote;
+// Whether `move` lays a tile beyond those of `shownRack` (never when all are shown).
+bool needsHiddenTile(const finder::Move& move, const std::optional<QString>& shownRack);
 
 struct GameTotals {
     int moves = 0;
@@ -51,8 +62,13 @@ struct CoachView {
     MoveLine yours;
     MoveLine best;
     int share = 100;
-    QString verdict;                     // one line on your move against the best
-    QList<MoveLine> topMoves;            // the first five of the position you played from
+    QString verdict; // one line on your move against the best
+    // The five best words of the position you played from, each at its best place.
+    QList<MoveLine> topMoves;
+    // Every move of that position in the finder's order, with its rack, for the full list.
+    QList<finder::Move> allMoves;
+    QString rack;
+    std::optional<QString> shownRack;
     std::optional<MoveLine> missedSeven; // a seven-tile move you could have played
     QString missedSevenText;
 
@@ -83,10 +99,10 @@ class Coach {
     // The finder cannot work (a word-list file missing): no hint for this position.
     void setPositionUnavailable();
 
-    // A committed move and the finder's list of the position it was played from (the best is
-    // its first; an empty list counts the move as the best). Writes the record. The new
-    // position is pending until setPositionMoves().
-    void movePlayed(const finder::Move& played, const QString& tilesLaid,
+    // A committed move, the whole rack it was played from (hidden tiles included) and the
+    // finder's list of that position (the best is its first; an empty list counts the move as
+    // the best). Writes the record. The new position is pending until setPositionMoves().
+    void movePlayed(const finder::Move& played, const QString& tilesLaid, const QString& rack,
                     const QList<finder::Move>& positionMoves);
 
     // The game ended by the end of the bag or by the stop button, with the game's Score.
@@ -95,9 +111,13 @@ class Coach {
 
     // The unseen tiles after each move and new game (see unseenTiles()).
     void setUnseen(const TileCounts& unseen);
+    // The rack tiles the player sees in the position now faced; none: the whole rack shows.
+    // Near the end of the bag the hint keeps to these, while a move is judged on the whole rack.
+    void setShownRack(const std::optional<QString>& shownRack);
 
     // One press on the hint button: the best score, then also the word, then also its square
-    // and direction. Returns the text to show. A press that shows something marks the game.
+    // and direction, of the best move laying only tiles the player sees. Returns the text to
+    // show. A press that shows something marks the game.
     QString pressHint();
 
     // The runner's `coach` block: the lines "last: …", "game: …", "unseen: …".
@@ -134,9 +154,13 @@ class Coach {
     int m_hintSteps = 0;
     QString m_hintText;
 
-    // The last move and the list of its position.
+    std::optional<QString> m_positionShown; // the tiles the player sees; none: all
+
+    // The last move and the list of its position, with its rack whole and as shown.
     std::optional<finder::Move> m_lastPlayed;
     QList<finder::Move> m_lastPositionMoves;
+    QString m_lastRack;
+    std::optional<QString> m_lastShown;
 
     TileCounts m_unseen{};
     QString m_summary;

@@ -12,14 +12,20 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace coach {
 
 namespace {
 
-constexpr int FormatVersion = 1;
 // Far above any real game (a few kilobytes).
 constexpr qint64 RecordMaxBytes = 16 << 20;
+// Far above any real move or game; a value beyond them is a damaged record, and the sums of a
+// file within them cannot overflow.
+constexpr int MaxMovePoints = 10000;
+constexpr int MaxGamePoints = 1000000;
+constexpr int BoardSize = 15;
 const QString Extension = QStringLiteral(".jsonl");
 
 QString endName(GameEnd end) {
@@ -38,8 +44,39 @@ QByteArray line(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// At most seven tiles, each a capital or a blank; empty when the rack was not known.
+bool isRackText(const QString& rack) {
+    if (rack.size() > 7)
+        return false;
+    return std::all_of(rack.begin(), rack.end(), [](QChar c) {
+        return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('?');
+    });
+}
+
+// `rack` holds every tile of `tiles`, counted with repeats.
+bool holds(QString rack, const QString& tiles) {
+    for (const QChar tile : tiles) {
+        const qsizetype at = rack.indexOf(tile);
+        if (at < 0)
+            return false;
+        rack.remove(at, 1);
+    }
+    return true;
+}
+
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// ISO 8601 with milliseconds and the offset from UTC, "+00:00" rather than "Z" for UTC.
+QString startText(const QDateTime& started) {
+    const int offset = started.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return started.toOffsetFromUtc(offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           QStringLiteral("%1%2:%3")
+               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -76,8 +113,8 @@ int GameRecord::sevenPossible() const {
 
 QByteArray toJsonLines(const GameRecord& game) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
-                            {QStringLiteral("version"), FormatVersion},
-                            {QStringLiteral("started"), game.started.toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("version"), RecordVersion},
+                            {QStringLiteral("started"), startText(game.started)},
                             {QStringLiteral("hint"), game.hintUsed}});
     for (const MoveRecord& m : game.moves)
         text +=
@@ -87,6 +124,7 @@ QByteArray toJsonLines(const GameRecord& game) {
                   {QStringLiteral("row"), m.row},
                   {QStringLiteral("dir"), m.horizontal ? QStringLiteral("h") : QStringLiteral("v")},
                   {QStringLiteral("tiles"), m.tiles},
+                  {QStringLiteral("rack"), m.rack},
                   {QStringLiteral("points"), m.points},
                   {QStringLiteral("best"), m.bestPoints},
                   {QStringLiteral("sevenPossible"), m.sevenPossible},
@@ -113,6 +151,7 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
 
     GameRecord game;
     bool ended = false;
+    int pointsSum = 0, bestSum = 0; // each stays at most MaxGamePoints + MaxMovePoints
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString where = QStringLiteral("ligne %1").arg(i + 1);
         QJsonParseError parse;
@@ -121,9 +160,10 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             return fail(where + QStringLiteral(" illisible"));
         const QJsonObject o = doc.object();
         const QString type = o.value(QStringLiteral("type")).toString();
-        auto isInt = [&o](const char* key) {
+        auto isInt = [&o](const char* key, int low, int high) {
             const QJsonValue v = o.value(QLatin1String(key));
-            return v.isDouble() && v.toDouble() == static_cast<double>(v.toInt());
+            return v.isDouble() && v.toDouble() >= low && v.toDouble() <= high &&
+                   v.toDouble() == static_cast<double>(v.toInt());
         };
         auto isBool = [&o](const char* key) { return o.value(QLatin1String(key)).isBool(); };
         auto isString = [&o](const char* key) { return o.value(QLatin1String(key)).isString(); };
@@ -131,9 +171,14 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
         if (i == 0) {
             if (type != QLatin1String("game"))
                 return fail(QStringLiteral("en-tête de partie manquant"));
-            const int version = o.value(QStringLiteral("version")).toInt();
-            if (version != FormatVersion)
-                return fail(QStringLiteral("version %1 inconnue").arg(version));
+            if (!isInt("version", 1, INT_MAX))
+                return fail(where + QStringLiteral(" : version manquante"));
+            game.version = o.value(QStringLiteral("version")).toInt();
+            if (game.version > RecordVersion)
+                return fail(QStringLiteral("version %1, plus récente que ce programme (il lit "
+                                           "jusqu'à la version %2) : mettez Brivane à jour")
+                                .arg(game.version)
+                                .arg(RecordVersion));
             game.started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(),
                                                  Qt::ISODateWithMs);
             if (!game.started.isValid() || !isBool("hint"))
@@ -143,11 +188,26 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             return fail(where + QStringLiteral(" : ligne après la fin de la partie"));
         } else if (type == QLatin1String("move")) {
             const QString dir = o.value(QStringLiteral("dir")).toString();
-            if (!isString("word") || !isInt("col") || !isInt("row") || !isString("tiles") ||
-                !isInt("points") || !isInt("best") || !isBool("sevenPossible") ||
-                !isBool("sevenPlayed") || !isBool("hint") ||
+            if (!isString("word") || !isInt("col", INT_MIN, INT_MAX) ||
+                !isInt("row", INT_MIN, INT_MAX) || !isString("tiles") ||
+                !isInt("points", INT_MIN, INT_MAX) || !isInt("best", INT_MIN, INT_MAX) ||
+                !isBool("sevenPossible") || !isBool("sevenPlayed") || !isBool("hint") ||
                 (dir != QLatin1String("h") && dir != QLatin1String("v")))
                 return fail(where + QStringLiteral(" : coup incomplet"));
+            // The whole word on the board, the points of a real move, the totals of a real game.
+            const bool horizontal = dir == QLatin1String("h");
+            // A word longer than the board leaves no start square: lastStart 0.
+            const qsizetype length =
+                std::max<qsizetype>(o.value(QStringLiteral("word")).toString().size(), 1);
+            const int lastStart = static_cast<int>(std::max<qsizetype>(BoardSize - length + 1, 0));
+            if (!isInt("col", 1, horizontal ? lastStart : BoardSize) ||
+                !isInt("row", 1, horizontal ? BoardSize : lastStart) ||
+                !isInt("points", 0, MaxMovePoints) || !isInt("best", 0, MaxMovePoints))
+                return fail(where + QStringLiteral(" : valeur hors limites"));
+            pointsSum += o.value(QStringLiteral("points")).toInt();
+            bestSum += o.value(QStringLiteral("best")).toInt();
+            if (pointsSum > MaxGamePoints || bestSum > MaxGamePoints)
+                return fail(where + QStringLiteral(" : valeur hors limites"));
             MoveRecord m;
             m.word = o.value(QStringLiteral("word")).toString();
             m.col = o.value(QStringLiteral("col")).toInt();
@@ -159,11 +219,22 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             m.sevenPossible = o.value(QStringLiteral("sevenPossible")).toBool();
             m.sevenPlayed = o.value(QStringLiteral("sevenPlayed")).toBool();
             m.hintUsed = o.value(QStringLiteral("hint")).toBool();
+            if (game.version >= 2) {
+                if (!isString("rack"))
+                    return fail(where + QStringLiteral(" : coup incomplet"));
+                m.rack = o.value(QStringLiteral("rack")).toString();
+                if (!isRackText(m.rack) || (!m.rack.isEmpty() && !holds(m.rack, m.tiles)))
+                    return fail(where +
+                                QStringLiteral(" : chevalet « %1 » impossible").arg(m.rack));
+            }
             game.moves.append(m);
         } else if (type == QLatin1String("end")) {
             const QString how = o.value(QStringLiteral("how")).toString();
-            if (!isInt("score") || (how != QLatin1String("bag") && how != QLatin1String("stop")))
+            if (!isInt("score", INT_MIN, INT_MAX) ||
+                (how != QLatin1String("bag") && how != QLatin1String("stop")))
                 return fail(where + QStringLiteral(" : fin de partie incomplète"));
+            if (!isInt("score", 0, MaxGamePoints))
+                return fail(where + QStringLiteral(" : valeur hors limites"));
             game.end = how == QLatin1String("bag") ? GameEnd::Bag : GameEnd::Stop;
             game.finalScore = o.value(QStringLiteral("score")).toInt();
             ended = true;
@@ -211,36 +282,48 @@ QString RecordStore::save(const QString& fileName, const GameRecord& game) const
     return {};
 }
 
-RecordStore::ReadResult RecordStore::readAll() const {
-    ReadResult result;
+std::optional<GameRecord> RecordStore::readFile(const QString& path, QString* error) {
+    auto fail = [&path, error](const QString& reason) {
+        if (error)
+            *error = QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
+        return std::nullopt;
+    };
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("c'est un dossier"));
+    // A pipe or a device in the folder must not stall the chart: regular files only.
+    QString reason;
+    const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
+    if (!text)
+        return fail(reason);
+    auto game = fromJsonLines(*text, &reason);
+    if (!game)
+        return fail(reason);
+    return game;
+}
+
+std::optional<GameRecord> RecordStore::read(const QString& fileName, QString* error) const {
+    return readFile(QDir(m_folder).filePath(fileName), error);
+}
+
+QStringList RecordStore::fileNames() const {
     const QDir dir(m_folder);
     if (!dir.exists())
-        return result;
-    const QStringList names =
-        dir.entryList({QStringLiteral("*") + Extension},
-                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        auto error = [&path](const QString& reason) {
-            return QStringLiteral("Partie illisible « %1 » : %2").arg(shown(path), reason);
-        };
-        if (QFileInfo(path).isDir()) {
-            result.errors << error(QStringLiteral("c'est un dossier"));
-            continue;
-        }
-        // A pipe or a device in the folder must not stall the chart: regular files only.
-        QString reason;
-        const std::optional<QByteArray> text = files::readRegularFile(path, RecordMaxBytes, &reason);
-        if (!text) {
-            result.errors << error(reason);
-            continue;
-        }
-        auto game = fromJsonLines(*text, &reason);
-        if (!game) {
-            result.errors << error(reason);
-            continue;
-        }
-        result.games.append({name, *game});
+        return {};
+    // Everything named like a record, pipes, devices and broken links (System) included: what
+    // cannot be read is reported, never passed over.
+    return dir.entryList(
+        {QStringLiteral("*") + Extension},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+RecordStore::ReadResult RecordStore::readAll() const {
+    ReadResult result;
+    for (const QString& name : fileNames()) {
+        QString error;
+        if (auto game = read(name, &error))
+            result.games.append({name, *game});
+        else
+            result.errors << error;
     }
     return result;
 }

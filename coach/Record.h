@@ -21,11 +21,15 @@ struct MoveRecord {
     bool sevenPossible = false;
     bool sevenPlayed = false;
     bool hintUsed = false; // a hint was shown for this position
+    // Every tile the player held, hidden end-of-bag tiles included, "?" for a blank; empty in a
+    // version 1 record, which did not keep it.
+    QString rack;
 };
 
 enum class GameEnd { Unfinished, Bag, Stop };
 
 struct GameRecord {
+    int version = 0; // the format version the record was read from; 0 for one being played
     QDateTime started;
     QList<MoveRecord> moves;
     GameEnd end = GameEnd::Unfinished;
@@ -38,6 +42,9 @@ struct GameRecord {
     int sevenPlayed() const;
     int sevenPossible() const;
 };
+
+// The newest format version, the one written.
+inline constexpr int RecordVersion = 2;
 
 // The file's text: a header line, a line per move, an end line once the game has ended.
 QByteArray toJsonLines(const GameRecord& game);
@@ -71,6 +78,13 @@ class RecordStore {
     // Every game of the folder; a file that cannot be read is left out with its error. A
     // folder that does not exist yet holds no game.
     ReadResult readAll() const;
+    // The names of the folder's record files, oldest first (what readAll reads).
+    QStringList fileNames() const;
+    // One game of the folder, by its file name; nothing, with the error to show, when it cannot
+    // be read.
+    std::optional<GameRecord> read(const QString& fileName, QString* error) const;
+    // A record file anywhere; nothing, with the error to show, when it cannot be read.
+    static std::optional<GameRecord> readFile(const QString& path, QString* error);
 
   private:
     QString m_folder;

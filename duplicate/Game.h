@@ -105,6 +105,11 @@ class Game : public QObject {
     QList<Event> submit(QStringView word, QStringView coordinate);
     QList<Event> submitNothing();
 
+    // A recorded turn played again without the finder: its draw must be the one this game
+    // deals (or, in a game of one's own draws, is given); its top is laid and its answer
+    // counted. False when the turn does not fit the game.
+    bool replay(const Turn& turn);
+
     // The moves of the turn in the finder's order under club rules, found now unless given.
     const std::vector<finder::Play>& moves();
     // The moves found elsewhere (off the interface thread) for the position of `serial`.
@@ -148,6 +153,7 @@ class Game : public QObject {
     void beginTurn(QList<Event>& events);
     void accept(QList<Event>& events);
     void finishTurn(Answer answer, QList<Event>& events);
+    bool closeTurn(Turn turn, QList<Event>& events);
     void finish(End why, QList<Event>& events);
     void onTick(int ms);
 

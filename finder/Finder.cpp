@@ -447,7 +447,10 @@ Move Finder::toMove(const Play& play) {
     Move m;
     for (int i = 0; i < play.length; ++i) {
         const char c = play.letters[i];
-        m.word += QLatin1Char((play.blanks >> i) & 1 ? char(c - 'A' + 'a') : c);
+        const bool blank = (play.blanks >> i) & 1;
+        m.word += QLatin1Char(blank ? char(c - 'A' + 'a') : c);
+        if ((play.newTiles >> i) & 1)
+            m.tiles += QLatin1Char(blank ? '?' : c);
     }
     m.col = play.col;
     m.row = play.row;

@@ -16,6 +16,7 @@ struct Move {
     bool horizontal = true;
     int points = 0;    // exactly what the click would add to the score, bonus included
     int tilesLaid = 0; // tiles taken from the rack (7 for a full-rack move)
+    QString tiles;     // those tiles in the word's order, "?" for a blank
 };
 
 // Points (highest first), then the word A–Z (a blank's letter as its capital), then horizontal

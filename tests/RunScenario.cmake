@@ -10,6 +10,7 @@
 #   #! fifo PATH              make a named pipe (replacing any file there)
 #   #! link PATH TARGET       make a symbolic link to TARGET (replacing any file there)
 #   #! dump PATH              after the run, print PATH's content with escapes
+#   #! fsize BYTES            run the runner with no file allowed to grow beyond BYTES
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var RUNNER GAME_DIR SCENARIO EXPECTED FIXTURE_DICT WORK)
@@ -56,6 +57,7 @@ endforeach()
 file(COPY "${dict}/" DESTINATION "${WORK}/Os")
 
 set(dumps)
+set(limit)
 foreach(line IN LISTS directives)
   string(SUBSTRING "${line}" 3 -1 line)
   split_word("${line}" verb rest)
@@ -78,13 +80,15 @@ foreach(line IN LISTS directives)
     file(CREATE_LINK "${text}" "${WORK}/${path}" SYMBOLIC)
   elseif(verb STREQUAL "dump")
     list(APPEND dumps "${path}")
+  elseif(verb STREQUAL "fsize")
+    set(limit prlimit "--fsize=${path}")
   elseif(NOT verb STREQUAL "realdict")
     message(FATAL_ERROR "RunScenario: unknown directive '${line}'")
   endif()
 endforeach()
 
 execute_process(
-  COMMAND "${RUNNER}" "${SCENARIO}"
+  COMMAND ${limit} "${RUNNER}" "${SCENARIO}"
   WORKING_DIRECTORY "${WORK}"
   OUTPUT_VARIABLE actual
   ERROR_VARIABLE errors

@@ -15,6 +15,7 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -176,6 +177,9 @@ void print(const QList<duplicate::Event>& events) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // As in the game: under a file-size limit a write past it fails like a full disk, and the
+    // script goes on to show how the game reports it.
+    std::signal(SIGXFSZ, SIG_IGN);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));

@@ -15,7 +15,8 @@
 namespace {
 
 struct DuplicateFixture : ::testing::Test {
-    app::DuplicateWindow window{QStringLiteral(BRIVANE_FIXTURE_OS)};
+    app::DuplicateWindow window{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
 
     void SetUp() override {
         window.show();
@@ -172,6 +173,43 @@ TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) 
     EXPECT_TRUE(a.legal);
     EXPECT_EQ(a.word, QStringLiteral("PARDOn"));
     EXPECT_EQ(a.ms, 60'000);
+}
+
+TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneIsNot) {
+    window.startNumbered(1, 2);
+    for (int t = 0; t < 2; ++t) {
+        window.submitEntered(); // nothing entered
+        window.nextDraw();
+    }
+    ASSERT_EQ(window.game()->turns().size(), 2);
+    const auto unfinished = window.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    EXPECT_EQ(unfinished->record.number, 1u);
+    EXPECT_EQ(unfinished->record.minutes, 2);
+
+    app::DuplicateWindow later{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+    ASSERT_TRUE(later.resumeRecord(*unfinished));
+    EXPECT_EQ(later.game()->turn(), window.game()->turn());
+    EXPECT_EQ(later.game()->draw(), window.game()->draw());
+    EXPECT_EQ(later.game()->boardLines(), window.game()->boardLines());
+    EXPECT_EQ(later.game()->topSum(), window.game()->topSum());
+    EXPECT_EQ(later.game()->secondsPerMove(), 120);
+    EXPECT_EQ(later.sheet()->rowCount(), 2);
+
+    // A game that ends leaves nothing to take up, and says its share.
+    QList<int> shares;
+    QObject::connect(&later, &app::DuplicateWindow::gameFinished,
+                     [&shares](int share) { shares << share; });
+    later.startOwn(0);
+    later.offerOwnDraw(QStringLiteral("AEKQWXZ")); // no move with these on the small list
+    later.submitEntered();
+    EXPECT_EQ(later.game()->phase(), duplicate::Game::Phase::Over);
+    EXPECT_EQ(shares, QList<int>{100});
+    EXPECT_FALSE(later.records().unfinished().has_value());
+    later.nextDraw();
+    EXPECT_TRUE(later.summaryText().contains(QStringLiteral("Partie terminée")))
+        << later.summaryText().toStdString();
 }
 
 } // namespace

@@ -269,6 +269,35 @@ TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {
     EXPECT_EQ(hover(8, 8), QStringLiteral("Joker : E"));
 }
 
+// The records are read before the coach's window first shows its view: a damaged one is
+// reported at once, not at the second opening.
+TEST(FormCoach, ARecordErrorShowsTheFirstTimeTheWindowOpens) {
+    const QString folder = qEnvironmentVariable("BRIVANE_DATA_DIR") + QStringLiteral("/parties");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString damaged = folder + QStringLiteral("/damaged.jsonl");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a record\n");
+    file.close();
+    {
+        testing_support::ScriptedDialogs dialogs;
+        app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+        form.toggleCoach();
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("CoachWindow"))
+                window = w;
+        ASSERT_NE(window, nullptr);
+        auto* error = window->findChild<QLabel*>(QStringLiteral("RecordError"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->isVisibleTo(window));
+        EXPECT_TRUE(error->text().contains(QStringLiteral("damaged.jsonl")))
+            << error->text().toStdString();
+        form.toggleCoach();
+    }
+    QFile::remove(damaged);
+}
+
 // The game's own help window shows the page with its picture, without a web browser, and the
 // same window again at the next click.
 TEST(HelpWindow, ShowsTheLocalPageWithItsPicture) {

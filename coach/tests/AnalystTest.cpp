@@ -41,8 +41,9 @@ TEST_F(AnalystFixture, AMoveIsJudgedAgainstThePositionItWasPlayedFrom) {
     coach.newGame();
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
     // Played at once, before the finder may have answered: the coach still gets that list.
-    analyst.moveCommitted(finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3},
-                          QStringLiteral("RUE"));
+    analyst.moveCommitted(
+        finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
+        QStringLiteral("RUE"));
     move::Position after = firstMove(QStringLiteral("ZOOXAAA"));
     after.firstMove = false;
     after.SG[8][8] = QLatin1Char('R');
@@ -54,6 +55,9 @@ TEST_F(AnalystFixture, AMoveIsJudgedAgainstThePositionItWasPlayedFrom) {
     EXPECT_TRUE(coach.stateBlock().startsWith(
         QStringLiteral("last: 6 RUE 8 8 h | best: 24 EUX 6 8 h | 25%")))
         << coach.stateBlock().toStdString();
+    // The record keeps the whole rack the move was played from, for a later review.
+    ASSERT_EQ(coach.currentGame().moves.size(), 1);
+    EXPECT_EQ(coach.currentGame().moves[0].rack, QStringLiteral("ZOORUEX"));
 }
 
 TEST_F(AnalystFixture, WithoutWordListsEveryPositionIsUnavailable) {
@@ -61,8 +65,9 @@ TEST_F(AnalystFixture, WithoutWordListsEveryPositionIsUnavailable) {
     coach::Analyst analyst(coach, empty.path());
     coach.newGame();
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
-    analyst.moveCommitted(finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3},
-                          QStringLiteral("RUE"));
+    analyst.moveCommitted(
+        finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
+        QStringLiteral("RUE"));
     analyst.settle();
     // The move counts as the best of its position: nothing to compare it with.
     EXPECT_TRUE(coach.stateBlock().startsWith(QStringLiteral("last: 6 RUE 8 8 h | best: 6 RUE")))

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using finder::Move;
@@ -15,13 +17,17 @@ const QDateTime Start(QDate(2024, 3, 9), QTime(20, 0), Qt::UTC);
 
 // The first position: the best is worth 30; a seven-tile move exists.
 const QList<Move> FirstMoves = {
-    {QStringLiteral("CHEVAL"), 4, 8, true, 30, 6},  {QStringLiteral("ACHEVaT"), 8, 2, false, 28, 7},
-    {QStringLiteral("CHEVAL"), 8, 4, false, 28, 6}, {QStringLiteral("HALE"), 5, 8, true, 14, 4},
-    {QStringLiteral("LAC"), 7, 8, true, 10, 3},     {QStringLiteral("LA"), 8, 8, true, 4, 2}};
-const Move PlayedFirst{QStringLiteral("HALE"), 5, 8, true, 14, 4};
+    {QStringLiteral("CHEVAL"), 4, 8, true, 30, 6, QStringLiteral("CHEVAL")},
+    {QStringLiteral("ACHEVaT"), 8, 2, false, 28, 7, QStringLiteral("ACHEV?T")},
+    {QStringLiteral("CHEVAL"), 8, 4, false, 28, 6, QStringLiteral("CHEVAL")},
+    {QStringLiteral("HALE"), 5, 8, true, 14, 4, QStringLiteral("HALE")},
+    {QStringLiteral("LAC"), 7, 8, true, 10, 3, QStringLiteral("LAC")},
+    {QStringLiteral("LA"), 8, 8, true, 4, 2, QStringLiteral("LA")}};
+const Move PlayedFirst{QStringLiteral("HALE"), 5, 8, true, 14, 4, QStringLiteral("HALE")};
 // The second position: the player finds the best, a seven-tile move.
-const QList<Move> SecondMoves = {{QStringLiteral("ZOnAIRES"), 9, 1, false, 83, 7},
-                                 {QStringLiteral("OSE"), 6, 9, true, 12, 3}};
+const QList<Move> SecondMoves = {
+    {QStringLiteral("ZOnAIRES"), 9, 1, false, 83, 7, QStringLiteral("ZO?AIRS")},
+    {QStringLiteral("OSE"), 6, 9, true, 12, 3, QStringLiteral("OSE")}};
 
 class CoachTest : public testing::Test {
   protected:
@@ -43,7 +49,7 @@ TEST_F(CoachTest, BlockFollowsTheGameMoveByMove) {
                              "S6 T6 U6 V2 W1 X1 Y1 Z1"));
 
     c.setPositionMoves(FirstMoves);
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     coach::TileCounts unseen = coach::unseenTiles(game::Board{}, game::Board{}, QString());
     unseen[5] = 3;
     c.setUnseen(unseen);
@@ -53,7 +59,8 @@ TEST_F(CoachTest, BlockFollowsTheGameMoveByMove) {
     EXPECT_TRUE(c.stateBlock().contains(QStringLiteral(" E3 F2 ")));
 
     c.setPositionMoves(SecondMoves);
-    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), SecondMoves);
+    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), QStringLiteral("?AIORSZ"),
+                 SecondMoves);
     EXPECT_EQ(c.stateBlock().section(u'\n', 0, 1),
               QStringLiteral("last: 83 ZOnAIRES 9 1 v | best: 83 ZOnAIRES 9 1 v | 100%\n"
                              "game: moves 2 score 97 best 113 | 86% | seven 1/2"));
@@ -67,24 +74,33 @@ TEST_F(CoachTest, ViewShowsYourMoveTheBestTheTopFiveAndTheMissedSeven) {
     coach::Coach c(store());
     c.newGame(Start);
     EXPECT_FALSE(c.view().hasLastMove);
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     const coach::CoachView v = c.view();
     ASSERT_TRUE(v.hasLastMove);
     EXPECT_EQ(v.yours.text, QStringLiteral("HALE en H05, horizontal : 14 points"));
     EXPECT_EQ(v.best.text, QStringLiteral("CHEVAL en H04, horizontal : 30 points"));
     EXPECT_EQ(v.share, 47);
     EXPECT_TRUE(v.verdict.contains(QStringLiteral("16 points"))) << v.verdict.toStdString();
+    // Five words, each once at its best place: CHEVAL in H04 only.
     ASSERT_EQ(v.topMoves.size(), 5);
+    EXPECT_EQ(v.topMoves[0].square, QStringLiteral("H04"));
     EXPECT_EQ(v.topMoves[1].word, QStringLiteral("ACHEVaT"));
     EXPECT_EQ(v.topMoves[1].square, QStringLiteral("08B"));
-    EXPECT_EQ(v.topMoves[4].word, QStringLiteral("LAC"));
+    EXPECT_EQ(v.topMoves[2].word, QStringLiteral("HALE"));
+    EXPECT_EQ(v.topMoves[4].word, QStringLiteral("LA"));
+    EXPECT_EQ(v.allMoves.size(), FirstMoves.size()); // the full list, a click away
+    // What each keeps of the rack ACEHLV?, A–Z then the blank.
+    EXPECT_EQ(v.topMoves[0].keeps, QStringLiteral("?"));
+    EXPECT_EQ(v.topMoves[2].keeps, QStringLiteral("CV?"));
+    EXPECT_EQ(v.yours.keeps, QStringLiteral("CV?"));
     ASSERT_TRUE(v.missedSeven);
     EXPECT_EQ(v.missedSeven->word, QStringLiteral("ACHEVaT"));
     EXPECT_EQ(v.missedSeven->points, 28);
     EXPECT_EQ(v.totals.sevenPossible, 1);
 
     // Playing the seven-tile move itself misses nothing.
-    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), SecondMoves);
+    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), QStringLiteral("?AIORSZ"),
+                 SecondMoves);
     EXPECT_FALSE(c.view().missedSeven);
     EXPECT_EQ(c.view().verdict, QStringLiteral("Bravo, c'était le meilleur coup !"));
 }
@@ -108,7 +124,8 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
     EXPECT_TRUE(c.currentGame().hintUsed);
 
     // The hint belongs to the move played from that position, and starts over after it.
-    c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), FirstMoves);
+    c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), QStringLiteral("ACEHLV?"),
+                 FirstMoves);
     EXPECT_TRUE(c.view().hintText.isEmpty());
     c.setPositionMoves(SecondMoves);
     EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 83 points."));
@@ -130,10 +147,48 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
     EXPECT_EQ(store().readAll().games.size(), 2);
 }
 
+// Near the end of the bag the rack holds tiles it does not show. The play-test's hint told of
+// YAWL with a hidden W: the hint keeps to the tiles shown, the judgement to the whole rack.
+TEST_F(CoachTest, TheHintTellsOnlyOfTilesShownAndAMoveNeedingAHiddenOneSaysSo) {
+    const QList<Move> moves = {{QStringLiteral("YAWL"), 2, 5, true, 41, 2, QStringLiteral("WY")},
+                               {QStringLiteral("YAkS"), 2, 5, true, 12, 2, QStringLiteral("Y?")},
+                               {QStringLiteral("AY"), 3, 4, false, 9, 1, QStringLiteral("Y")},
+                               {QStringLiteral("WU"), 6, 6, false, 8, 2, QStringLiteral("UW")}};
+    coach::Coach c(store());
+    c.newGame(Start);
+    c.setShownRack(QStringLiteral("Y?")); // the rack holds Y?UW; U and W are hidden
+    c.setPositionMoves(moves);
+    EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 12 points."));
+    EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 12 points : YAkS."));
+    c.setPositionMoves({moves[0], moves[3]});
+    EXPECT_EQ(c.pressHint(),
+              QStringLiteral("Aucun mot ne peut être placé avec les lettres que vous voyez."));
+
+    c.setPositionMoves(moves);
+    c.movePlayed(moves[2], QStringLiteral("Y"), QStringLiteral("UWY?"), moves);
+    // The judgement is on the whole rack, as the runner prints it.
+    EXPECT_TRUE(
+        c.stateBlock().startsWith(QStringLiteral("last: 9 AY 3 4 v | best: 41 YAWL 2 5 h | 22%")))
+        << c.stateBlock().toStdString();
+    const coach::CoachView v = c.view();
+    EXPECT_TRUE(v.best.needsHidden);
+    ASSERT_EQ(v.topMoves.size(), 4);
+    EXPECT_EQ(std::vector<bool>({v.topMoves[0].needsHidden, v.topMoves[1].needsHidden,
+                                 v.topMoves[2].needsHidden, v.topMoves[3].needsHidden}),
+              std::vector<bool>({true, false, false, true}));
+    EXPECT_EQ(v.topMoves[0].keeps, QStringLiteral("U?"));
+    EXPECT_EQ(v.topMoves[3].keeps, QStringLiteral("Y?"));
+
+    // With the whole rack shown, nothing is hidden.
+    c.setShownRack(std::nullopt);
+    c.setPositionMoves(moves);
+    EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 41 points."));
+}
+
 TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     coach::Coach c(store());
     c.newGame(Start);
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     auto read = store().readAll();
     ASSERT_EQ(read.games.size(), 1);
     EXPECT_EQ(read.games[0].game.end, coach::GameEnd::Unfinished);
@@ -141,7 +196,8 @@ TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     EXPECT_EQ(read.games[0].game.moves[0].bestPoints, 30);
     EXPECT_TRUE(read.games[0].game.moves[0].sevenPossible);
 
-    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), SecondMoves);
+    c.movePlayed(SecondMoves.first(), QStringLiteral("?AIORSZ"), QStringLiteral("?AIORSZ"),
+                 SecondMoves);
     c.gameEnded(coach::GameEnd::Bag, 97);
     c.gameEnded(coach::GameEnd::Stop, 0); // the same game cannot end twice
     read = store().readAll();
@@ -156,9 +212,10 @@ TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
         EXPECT_TRUE(summary.contains(QString::fromUtf8(part))) << part << "\n"
                                                                << summary.toStdString();
 
-    // The summary stays while the next game starts; a game without a move leaves no file.
+    // The summary goes when the next game starts (the play-test saw it stay through a whole
+    // game); a game without a move leaves no file.
     c.newGame(Start.addSecs(900));
-    EXPECT_EQ(c.view().summary, summary);
+    EXPECT_EQ(c.view().summary, QString());
     c.gameEnded(coach::GameEnd::Stop, 0);
     EXPECT_TRUE(c.view().summary.contains(QStringLiteral("arrêtée")));
     EXPECT_EQ(store().readAll().games.size(), 1);
@@ -168,10 +225,12 @@ TEST_F(CoachTest, HistoryHoldsPastGamesAndSkipsWhatItCannotRead) {
     {
         coach::Coach earlier(store());
         earlier.newGame(Start);
-        earlier.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+        earlier.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"),
+                           FirstMoves);
         earlier.gameEnded(coach::GameEnd::Stop, 14);
         earlier.newGame(Start.addSecs(60));
-        earlier.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), FirstMoves);
+        earlier.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), QStringLiteral("ACEHLV?"),
+                           FirstMoves);
         // left unfinished, as by a quit
     }
     QFile damaged(QDir(store().folder()).filePath(QStringLiteral("20240309-203000-000.jsonl")));
@@ -181,7 +240,7 @@ TEST_F(CoachTest, HistoryHoldsPastGamesAndSkipsWhatItCannotRead) {
 
     coach::Coach c(store());
     c.newGame(Start.addSecs(7200));
-    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     QList<coach::PastGame> past = c.history();
     ASSERT_EQ(past.size(), 2); // the current game is not past yet
     EXPECT_EQ(past[0].score, 14);
@@ -210,8 +269,9 @@ TEST_F(CoachTest, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     EXPECT_TRUE(c.history().isEmpty());
     for (int game = 0; game < 2; ++game) {
         c.newGame(Start.addSecs(game * 60));
-        c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), FirstMoves);
-        c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), FirstMoves);
+        c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
+        c.movePlayed(FirstMoves.first(), QStringLiteral("ACEHLV"), QStringLiteral("ACEHLV?"),
+                     FirstMoves);
         c.gameEnded(coach::GameEnd::Stop, 44);
     }
     ASSERT_EQ(c.recordErrors().size(), 1);

@@ -30,7 +30,7 @@ TEST(Texts, ShareRoundsHalvesUpAndIsWholeWhenNothingWasPossible) {
 }
 
 TEST(Texts, MoveCodeAndPoints) {
-    const finder::Move m{QStringLiteral("CHEVaL"), 3, 12, false, 24, 6};
+    const finder::Move m{QStringLiteral("CHEVaL"), 3, 12, false, 24, 6, QStringLiteral("CHEV?L")};
     EXPECT_EQ(coach::moveCode(m), QStringLiteral("24 CHEVaL 3 12 v"));
     EXPECT_EQ(coach::pointsText(0), QStringLiteral("0 point"));
     EXPECT_EQ(coach::pointsText(1), QStringLiteral("1 point"));

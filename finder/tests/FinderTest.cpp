@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace {
@@ -276,6 +277,29 @@ TEST(Finder, FirstMovesCoverTheCentreOnItsLines) {
     // No four-letter word on the centre line reaches a letter premium (columns 4 and 12).
     EXPECT_EQ(describe(Finder::toMove(plays.front())), "26 ZOOS 5 8 h");
     EXPECT_EQ(finder::laidTiles(plays.front()), "0704=Z 0705=O 0706=O 0707=S");
+}
+
+// Each move names the rack tiles it lays, in the word's order, a blank as "?": the coach tells
+// from them what a move keeps and whether it needs a tile the player cannot see.
+TEST(Finder, AMoveNamesTheRackTilesItLays) {
+    const auto lexicon = dict::Lexicon::fromWords({"ZOO", "ZOOS"});
+    move::Position pos = emptyPosition();
+    pos.firstMove = false;
+    pos.SG[7][8] = QLatin1Char('Z'); // ZOO across the centre, from column 7
+    pos.SG[8][8] = QLatin1Char('O');
+    pos.SG[9][8] = QLatin1Char('O');
+    std::map<std::string, QString> tiles;
+    for (const char* rack : {"S?", "?E"}) {
+        pos.rack = QLatin1String(rack);
+        for (const finder::Play& p : Finder(*lexicon).allMoves(pos)) {
+            const finder::Move m = Finder::toMove(p);
+            EXPECT_EQ(m.tiles.size(), m.tilesLaid) << describe(m);
+            tiles[describe(m)] = m.tiles;
+        }
+    }
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles["13 ZOOS 7 8 h"], QStringLiteral("S")); // the board's ZOO is not laid again
+    EXPECT_EQ(tiles["12 ZOOs 7 8 h"], QStringLiteral("?"));
 }
 
 } // namespace

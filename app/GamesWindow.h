@@ -1,0 +1,132 @@
+// « Mes parties »: the recorded games, newest first, and one game gone over move by move with
+// the finder's best moves of each position; its report exported or printed. Records are read
+// and the finder runs off the interface thread.
+#pragma once
+
+#include "app/Report.h"
+#include "coach/Review.h"
+#include "dict/Lexicon.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSortFilterProxyModel;
+class QSpinBox;
+class QTableView;
+class QTableWidget;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace app {
+
+class GamesModel;
+
+// A board diagram as a widget: square at any size, sharp at any pixel ratio.
+class DiagramView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DiagramView(QWidget* parent = nullptr);
+    void setDiagram(const board::Diagram& diagram);
+    const board::Diagram& diagram() const { return m_diagram; }
+    QSize sizeHint() const override { return {480, 480}; }
+    QSize minimumSizeHint() const override { return {240, 240}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    board::Diagram m_diagram;
+};
+
+class GamesWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // The word lists for the finder, asked for off the interface thread (it may wait for them);
+    // null when there are none.
+    using LexiconSource = std::function<std::shared_ptr<const dict::Lexicon>()>;
+
+    GamesWindow(const coach::RecordStore& store, LexiconSource words, QWidget* parent = nullptr);
+    ~GamesWindow() override;
+
+    // Reads the list again, off the interface thread (done on each showing).
+    void reload();
+    bool listReady() const { return m_listReady; }
+    int gameCount() const;
+    QStringList listErrors() const { return m_listErrors; }
+    // Opens the game on `row` of the list as it is sorted.
+    void openRow(int row);
+
+    // The game open, if any, and the move shown (0-based).
+    const coach::GameReview* review() const { return m_review ? &*m_review : nullptr; }
+    bool bestReady() const { return m_bestReady; }
+    int step() const { return m_step; }
+    void goTo(int step);
+    void goToWorst(int rank); // 0: the move that lost the most
+
+    // The open game's report into `path` (HTML or PDF by its extension); an empty text or the
+    // reason it failed.
+    QString exportTo(const QString& path) const;
+
+  signals:
+    void listLoaded();
+    void gameOpened();  // the game replayed: its moves, boards and stored best points
+    void reviewReady(); // the finder's best moves of each position are known
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void buildList(QWidget* parent, QVBoxLayout* into);
+    void buildReview(QWidget* parent, QVBoxLayout* into);
+    void showList(const coach::GameList& list);
+    void showGame();
+    void showStep();
+    void showBest(int index);
+    void exportDialog();
+    void printDialog();
+    ReportOptions reportOptions() const;
+
+    coach::RecordStore m_store;
+    LexiconSource m_words;
+
+    GamesModel* m_model = nullptr;
+    QSortFilterProxyModel* m_sorted = nullptr;
+    QTableView* m_list = nullptr;
+    QLabel* m_listStatus = nullptr;
+    QStringList m_listErrors;
+    bool m_listReady = false;
+    QFutureWatcher<coach::GameList> m_listing;
+
+    QLabel* m_title = nullptr;
+    DiagramView* m_board = nullptr;
+    QLabel* m_stepLabel = nullptr;
+    QLabel* m_rack = nullptr;
+    QLabel* m_played = nullptr;
+    QLabel* m_lost = nullptr;
+    QLabel* m_totals = nullptr;
+    QListWidget* m_best = nullptr;
+    QTableWidget* m_moves = nullptr;
+    QHBoxLayout* m_worstRow = nullptr;
+    QList<QPushButton*> m_worstButtons;
+    QSpinBox* m_every = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_print = nullptr;
+
+    std::optional<coach::GameReview> m_review;
+    bool m_bestReady = false;
+    int m_step = 0;
+    int m_serial = 0; // the game asked for last: answers for an older one are dropped
+    QFutureWatcher<std::optional<coach::GameReview>> m_opening;
+    QFutureWatcher<coach::GameReview> m_finding;
+};
+
+} // namespace app

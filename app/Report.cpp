@@ -1,0 +1,274 @@
+// The report of a recorded game, as HTML and as PDF.
+#include "app/Report.h"
+
+#include "board/Diagram.h"
+#include "coach/Texts.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include <functional>
+
+namespace app {
+
+namespace {
+
+using coach::GameReview;
+using coach::ReviewStep;
+
+QString esc(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString dateText(const QDateTime& when) {
+    return QLocale(QLocale::French).toString(when, QStringLiteral("d MMMM yyyy 'à' HH:mm"));
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString bestText(const ReviewStep& step) {
+    if (step.bestKnown && !step.bestMoves.isEmpty())
+        return coach::moveText(step.bestMoves.first());
+    return QStringLiteral("%1 (coup non conservé)").arg(coach::pointsText(step.best));
+}
+
+const char* const Style = R"(
+body { font-family: "Liberation Sans", Arial, sans-serif; color: #222; margin: 2em; }
+h1 { font-size: 1.5em; margin-bottom: 0.3em; }
+h2 { font-size: 1.2em; margin-top: 1.5em; }
+table { border-collapse: collapse; }
+table.header th { text-align: left; padding: 2px 12px 2px 0; font-weight: normal; color: #555; }
+table.header td { font-weight: bold; }
+table.moves th, table.moves td { border: 1px solid #bbb; padding: 3px 8px; }
+table.moves th { background: #e8f0e8; }
+td.n { text-align: right; }
+tr.flagged td { background: #ffe3c8; }
+td.word { font-family: "Liberation Mono", monospace; }
+div.diagram { display: inline-block; vertical-align: top; margin: 0 1em 1em 0; }
+p.caption { margin: 0.2em 0; font-weight: bold; }
+p.missed { margin: 0.2em 0; color: #a04000; }
+)";
+
+// The page, each diagram's picture given by `source` (a data URI or a resource name).
+QString buildHtml(const GameReview& review, const ReportOptions& options,
+                  const std::function<QString(int, const QImage&)>& source) {
+    const coach::GameRecord& game = review.game;
+    const int moves = static_cast<int>(review.steps.size());
+    const int best = review.steps.isEmpty() ? 0 : review.steps.last().bestSoFar;
+    const int score = game.score();
+    QString h;
+    h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\"/>\n");
+    h += QStringLiteral("<title>Partie du %1</title>\n").arg(esc(dateText(game.started)));
+    h += QStringLiteral("<style>%1</style>\n</head>\n<body>\n").arg(QLatin1String(Style));
+    h += QStringLiteral("<h1>Partie du %1</h1>\n").arg(esc(dateText(game.started)));
+
+    h += QStringLiteral("<table class=\"header\">\n");
+    auto row = [&h](const QString& key, const QString& value) {
+        h += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(esc(key), esc(value));
+    };
+    row(QStringLiteral("Date"), dateText(game.started));
+    row(QStringLiteral("Type"), coach::kindText(game));
+    row(QStringLiteral("Coups"),
+        QStringLiteral("%1 (partie %2)").arg(moves).arg(coach::endText(game)));
+    row(QStringLiteral("Score final"), coach::pointsText(score));
+    row(QStringLiteral("Part du meilleur"), QStringLiteral("%1 % (meilleurs coups : %2)")
+                                                .arg(coach::sharePercent(score, best))
+                                                .arg(coach::pointsText(best)));
+    row(QStringLiteral("Coups de sept lettres joués / possibles"),
+        QStringLiteral("%1 / %2").arg(game.sevenPlayed()).arg(game.sevenPossible()));
+    if (game.hintUsed)
+        row(QStringLiteral("Indice"), QStringLiteral("partie jouée avec l'aide d'un indice"));
+    if (!review.bestListed)
+        row(QStringLiteral("Meilleurs coups"),
+            QStringLiteral("certains ne sont connus que par leurs points (partie enregistrée "
+                           "sans les tirages, ou listes de mots absentes)"));
+    h += QStringLiteral("</table>\n");
+
+    h +=
+        QStringLiteral("<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
+                       "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Tirage</th><th>Coup joué</th>"
+                       "<th>Points</th><th>Meilleur coup</th><th>Perdus</th><th>Total</th></tr>"
+                       "</thead>\n<tbody>\n");
+    for (const ReviewStep& s : review.steps) {
+        h += QStringLiteral("<tr class=\"move%1\" id=\"coup-%2\">")
+                 .arg(s.flagged ? QStringLiteral(" flagged") : QString())
+                 .arg(s.number);
+        h += QStringLiteral("<td class=\"n\">%1%2</td>")
+                 .arg(s.number)
+                 .arg(s.flagged ? QStringLiteral(" ⚑") : QString());
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::rackText(s.move)));
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::playedText(s.move)));
+        h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.move.points);
+        h += QStringLiteral("<td class=\"word\">%1</td>")
+                 .arg(s.lost > 0 ? esc(bestText(s)) : QStringLiteral("= coup joué"));
+        h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.lost);
+        h += QStringLiteral("<td class=\"n\">%1 / %2</td>").arg(s.scoreSoFar).arg(s.bestSoFar);
+        h += QStringLiteral("</tr>\n");
+    }
+    h += QStringLiteral("</tbody>\n</table>\n");
+
+    const QList<int> shown = diagramMoves(moves, options.diagramEvery);
+    if (!shown.isEmpty()) {
+        h += QStringLiteral("<h2>Le plateau</h2>\n<div class=\"diagrams\">\n");
+        for (const int n : shown) {
+            const ReviewStep& s = review.steps[n - 1];
+            const QImage image = board::diagramImage(diagramAfter(s), options.diagramPixels, 2);
+            h += QStringLiteral("<div class=\"diagram\" id=\"plateau-%1\">\n").arg(n);
+            h += QStringLiteral("<p class=\"caption\">Après le coup %1 : %2, %3</p>\n")
+                     .arg(n)
+                     .arg(esc(coach::playedText(s.move)), esc(coach::pointsText(s.move.points)));
+            h += QStringLiteral("<img class=\"board\" src=\"%1\" width=\"%2\" height=\"%2\" "
+                                "alt=\"Plateau après le coup %3\"/>\n")
+                     .arg(source(n, image))
+                     .arg(options.diagramPixels)
+                     .arg(n);
+            if (s.lost > 0)
+                h += QStringLiteral("<p class=\"missed\">Meilleur : %1 (%2 de moins)</p>\n")
+                         .arg(esc(bestText(s)), esc(coach::pointsText(s.lost)));
+            h += QStringLiteral("</div>\n");
+        }
+        h += QStringLiteral("</div>\n");
+    }
+    h += QStringLiteral("</body>\n</html>\n");
+    return h;
+}
+
+QString writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace
+
+board::Diagram diagramAfter(const coach::ReviewStep& step) {
+    board::Diagram d;
+    d.letters = step.before;
+    d.blanks = step.blanks;
+    for (const game::Square& q : step.laid) {
+        const qsizetype at = step.move.horizontal ? q.col - step.move.col : q.row - step.move.row;
+        const QChar c = step.move.word.at(at);
+        d.letters[q.col][q.row] = c.toUpper();
+        if (c.isLower())
+            d.blanks[q.col][q.row] = QLatin1Char('?');
+    }
+    d.marked = step.laid;
+    return d;
+}
+
+QList<int> diagramMoves(int moveCount, int every) {
+    QList<int> moves;
+    every = std::max(1, every);
+    for (int n = every; n <= moveCount; n += every)
+        moves << n;
+    if (moveCount > 0 && (moves.isEmpty() || moves.last() != moveCount))
+        moves << moveCount;
+    return moves;
+}
+
+QString reportHtml(const GameReview& review, const ReportOptions& options) {
+    return buildHtml(review, options, [](int, const QImage& image) {
+        return QStringLiteral("data:image/png;base64,") +
+               QString::fromLatin1(pngOf(image).toBase64());
+    });
+}
+
+void fillReportDocument(QTextDocument& document, const GameReview& review,
+                        const ReportOptions& options) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(10);
+    document.setDefaultFont(font);
+    const QString html = buildHtml(review, options, [&document](int n, const QImage& image) {
+        const QString name = QStringLiteral("plateau-%1.png").arg(n);
+        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        return name;
+    });
+    document.setHtml(html);
+}
+
+QByteArray reportPdf(const GameReview& review, const ReportOptions& options) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setResolution(300);
+        writer.setTitle(QStringLiteral("Partie du %1").arg(dateText(review.game.started)));
+        writer.setCreator(QStringLiteral("Brivane"));
+        QTextDocument document;
+        fillReportDocument(document, review, options);
+        document.print(&writer);
+    }
+    return bytes;
+}
+
+QString writeReport(const GameReview& review, const QString& path, const ReportOptions& options) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        bytes = reportHtml(review, options).toUtf8();
+    else if (suffix == QLatin1String("pdf"))
+        bytes = reportPdf(review, options);
+    else
+        return QStringLiteral("« %1 » : extension inconnue, le rapport s'écrit en .html ou en .pdf")
+            .arg(QDir::toNativeSeparators(path));
+    if (const QString why = writeAtomically(path, bytes); !why.isEmpty())
+        return QStringLiteral("Impossible d'écrire « %1 » : %2")
+            .arg(QDir::toNativeSeparators(path), why);
+    return {};
+}
+
+int exportRecord(const QString& record, const QString& out, const QString& osFolder,
+                 QString* errors) {
+    auto fail = [errors](const QString& why) {
+        if (errors)
+            *errors += why + u'\n';
+        return 1;
+    };
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    if (suffix != QLatin1String("html") && suffix != QLatin1String("htm") &&
+        suffix != QLatin1String("pdf"))
+        return fail(
+            QStringLiteral("« %1 » : extension inconnue, le rapport s'écrit en .html ou en .pdf")
+                .arg(QDir::toNativeSeparators(out)));
+    QString error;
+    const std::optional<coach::GameRecord> game = coach::RecordStore::readFile(record, &error);
+    if (!game)
+        return fail(error);
+    coach::GameReview review = coach::replay(*game);
+    QString why;
+    if (const std::unique_ptr<dict::Lexicon> words = dict::Lexicon::fromFolder(osFolder, &why))
+        coach::findAllBest(review, *words);
+    else if (errors)
+        *errors += QStringLiteral("Note : listes de mots illisibles (%1) ; le rapport donne les "
+                                  "points des meilleurs coups enregistrés, sans les coups.\n")
+                       .arg(why);
+    if (const QString failed = writeReport(review, out); !failed.isEmpty())
+        return fail(failed);
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,45 @@
+// The report of a recorded game: a header, a table of every move against the best, board diagrams.
+// A self-contained HTML page (diagrams inline) or a PDF from Qt's own writer. QtGui only, so the
+// command line writes it without a window.
+#pragma once
+
+#include "board/Diagram.h"
+#include "coach/Review.h"
+
+#include <QString>
+
+class QTextDocument;
+
+namespace app {
+
+struct ReportOptions {
+    int diagramEvery = 1; // a diagram after every n-th move (and after the last)
+    int diagramPixels = 300;
+};
+
+// The board after the step's move, its tiles marked.
+board::Diagram diagramAfter(const coach::ReviewStep& step);
+
+// The move numbers (1-based) that get a diagram.
+QList<int> diagramMoves(int moveCount, int every);
+
+// The whole page, its diagrams as PNG data URIs.
+QString reportHtml(const coach::GameReview& review, const ReportOptions& options = {});
+// The report laid out for paper (diagrams as the document's own resources), for PDF and print.
+void fillReportDocument(QTextDocument& document, const coach::GameReview& review,
+                        const ReportOptions& options = {});
+// The PDF file's bytes.
+QByteArray reportPdf(const coach::GameReview& review, const ReportOptions& options = {});
+
+// Writes the report to `path`: HTML for ".html" or ".htm", PDF for ".pdf" (case ignored).
+// Atomic: the file is replaced only once whole. Returns an empty text, or the French reason.
+QString writeReport(const coach::GameReview& review, const QString& path,
+                    const ReportOptions& options = {});
+
+// `brivane --export RECORD OUT`: reads the record, lists the best moves with the word lists of
+// `osFolder` when they can be read, writes the report. Returns the process's exit code; errors
+// and notes go to `errors`.
+int exportRecord(const QString& record, const QString& out, const QString& osFolder,
+                 QString* errors);
+
+} // namespace app

@@ -1,0 +1,89 @@
+// The player's own folders and settings file, made safe before anything reads them.
+#include "app/UserFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace app {
+
+namespace {
+
+// A few window places and choices take a few hundred bytes.
+constexpr qint64 SettingsMaxBytes = 1 << 20;
+
+// What makes a settings file unfit to read, empty when it is fine or missing. QSettings would
+// wait forever on a pipe and read a huge file whole into memory.
+QString unfitSettings(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("ce n'est pas un fichier ordinaire");
+    if (info.st_size > SettingsMaxBytes)
+        return QStringLiteral("fichier trop grand (%1 octets)").arg(info.st_size);
+    return {};
+}
+
+} // namespace
+
+void ignoreRelativeXdgFolders() {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        const QByteArray value = qgetenv(name);
+        if (!value.isEmpty() && !value.startsWith('/'))
+            qunsetenv(name);
+    }
+}
+
+QString settingsFilePath() {
+    // QSettings' own rule: the organisation, else its domain, else "Unknown Organization".
+    QString organisation = QCoreApplication::organizationName();
+    if (organisation.isEmpty())
+        organisation = QCoreApplication::organizationDomain();
+    if (organisation.isEmpty())
+        organisation = QStringLiteral("Unknown Organization");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           organisation + u'/' + QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
+
+QString guardSettingsFile() {
+    const QString path = settingsFilePath();
+    const QString why = unfitSettings(path);
+    if (why.isEmpty())
+        return {};
+    // Lives to the end of the run; QSettings writes there and never over the player's file.
+    static QTemporaryDir scratch;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    return QStringLiteral("Les réglages n'ont pas été lus dans « %1 » : %2.\n"
+                          "La partie démarre avec les réglages par défaut. Ce fichier est laissé "
+                          "tel quel : rien n'est perdu.")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+void moveOldRecords() {
+    if (!qEnvironmentVariableIsEmpty("BRIVANE_DATA_DIR"))
+        return; // the records are elsewhere for this run
+    const QString now = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString before = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           u'/' + QCoreApplication::applicationName();
+    if (now == before)
+        return;
+    const QString from = before + QStringLiteral("/parties");
+    const QString to = now + QStringLiteral("/parties");
+    const QFileInfo old(from);
+    if (!old.isDir() || old.isSymLink() || QFileInfo::exists(to) || !QDir().mkpath(now))
+        return;
+    // One rename within the same folder tree: all the records move, or none does.
+    QDir().rename(from, to);
+}
+
+} // namespace app

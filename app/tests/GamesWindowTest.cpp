@@ -1,0 +1,216 @@
+// « Mes parties »: the list read off the interface thread and sorted, a game stepped through with
+// the keys, the costliest moves, an old record, the export; F4 from the game.
+#include "app/GamesWindow.h"
+#include "app/TForm1.h"
+#include "coach/tests/PlayedGame.h"
+#include "game/tests/FakePorts.h"
+#include "game/tests/Files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::writeFile;
+
+std::shared_ptr<const dict::Lexicon> gameWords() {
+    static const std::shared_ptr<const dict::Lexicon> words =
+        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+    return words;
+}
+
+struct GamesWindowFixture : ::testing::Test {
+    QTemporaryDir dir;
+    coach::RecordStore store{dir.path()};
+    std::unique_ptr<app::GamesWindow> window;
+
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void open() {
+        window = std::make_unique<app::GamesWindow>(store, [] { return gameWords(); });
+        QSignalSpy listed(window.get(), &app::GamesWindow::listLoaded);
+        window->show();
+        ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    }
+    QString label(const char* name) {
+        auto* l = window->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    void waitForBest() {
+        if (window->bestReady())
+            return;
+        QSignalSpy ready(window.get(), &app::GamesWindow::reviewReady);
+        ASSERT_TRUE(ready.wait(60000));
+    }
+    void key(Qt::Key k) {
+        // Whatever has the keyboard in the window: the list of games here.
+        QTest::keyClick(window->findChild<QTableView*>(QStringLiteral("GamesList")), k);
+    }
+};
+
+coach::GameRecord playedOn(QDate day, int moves, const QList<int>& ranks) {
+    coach::GameRecord game = testing_support::playGame(*gameWords(), moves, ranks).record;
+    game.started = QDateTime(day, QTime(20, 0), Qt::UTC);
+    return game;
+}
+
+TEST_F(GamesWindowFixture, ListsNewestFirstSortsAndStepsThroughAGame) {
+    ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), playedOn(QDate(2025, 3, 1), 3, {0})),
+              QString());
+    const coach::GameRecord newest = playedOn(QDate(2025, 3, 9), 8, {0, 3, 1, 6});
+    ASSERT_EQ(store.save(QStringLiteral("3.jsonl"), newest), QString());
+    ASSERT_EQ(store.save(QStringLiteral("2.jsonl"), playedOn(QDate(2025, 3, 5), 5, {2})),
+              QString());
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("4.jsonl")), "{\n"));
+    open();
+
+    ASSERT_EQ(window->gameCount(), 3);
+    EXPECT_EQ(window->listErrors().size(), 1);
+    EXPECT_TRUE(label("ListStatus").contains(QStringLiteral("4.jsonl")));
+    auto* list = window->findChild<QTableView*>(QStringLiteral("GamesList"));
+    auto dates = [list] {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown << list->model()
+                         ->index(row, 0)
+                         .data(Qt::UserRole)
+                         .toDateTime()
+                         .toString(QStringLiteral("dd"));
+        return shown;
+    };
+    EXPECT_EQ(dates(), (QStringList{"09", "05", "01"}));
+    // Sorted by score, lowest first: the three-move game, then the five, then the eight.
+    list->sortByColumn(2, Qt::AscendingOrder);
+    EXPECT_EQ(dates(), (QStringList{"01", "05", "09"}));
+    list->sortByColumn(0, Qt::DescendingOrder);
+
+    // The newest game opens by itself; the finder's lists follow.
+    waitForBest();
+    const coach::GameReview* review = window->review();
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->game.started, newest.started);
+    ASSERT_EQ(review->steps.size(), 8);
+    EXPECT_TRUE(review->bestListed);
+    EXPECT_EQ(window->step(), 0);
+    EXPECT_TRUE(label("Step").startsWith(QStringLiteral("Coup 1 sur 8")));
+
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(window->step(), 2);
+    const coach::ReviewStep& s = review->steps[2];
+    EXPECT_TRUE(label("Rack").contains(s.move.rack));
+    EXPECT_TRUE(
+        label("Totals").contains(QStringLiteral("%1 sur %2").arg(s.scoreSoFar).arg(s.bestSoFar)));
+    auto* best = window->findChild<QListWidget*>(QStringLiteral("BestMoves"));
+    ASSERT_EQ(best->count(), s.bestMoves.size());
+    EXPECT_TRUE(best->item(0)->text().startsWith(s.bestMoves.first().word));
+    // Choosing a best move shows its tiles over the board.
+    best->setCurrentRow(0);
+    EXPECT_FALSE(window->findChild<app::DiagramView*>()->diagram().shown.isEmpty());
+
+    key(Qt::Key_End);
+    EXPECT_EQ(window->step(), 7);
+    key(Qt::Key_Right);
+    EXPECT_EQ(window->step(), 7);
+    key(Qt::Key_Home);
+    EXPECT_EQ(window->step(), 0);
+    key(Qt::Key_Left);
+    EXPECT_EQ(window->step(), 0);
+    EXPECT_TRUE(window->findChild<app::DiagramView*>()->diagram().shown.isEmpty());
+
+    // The move that lost the most is a click away.
+    ASSERT_FALSE(review->worst.isEmpty());
+    auto* worst = window->findChild<QPushButton*>(QStringLiteral("Worst1"));
+    ASSERT_TRUE(worst);
+    worst->click();
+    EXPECT_EQ(window->step(), review->worst.first());
+    EXPECT_TRUE(label("Lost").contains(QString::number(review->steps[window->step()].lost)));
+    auto* moves = window->findChild<QTableWidget*>(QStringLiteral("Moves"));
+    EXPECT_EQ(moves->rowCount(), 8);
+    EXPECT_TRUE(moves->item(window->step(), 0)->text().contains(QStringLiteral("⚑")));
+
+    // Another game from the list, by the list's own keys.
+    key(Qt::Key_Down);
+    QSignalSpy opened(window.get(), &app::GamesWindow::gameOpened);
+    ASSERT_TRUE(opened.wait(60000));
+    EXPECT_EQ(window->review()->steps.size(), 5);
+
+    // Its report.
+    waitForBest();
+    const QString out = dir.filePath(QStringLiteral("partie.html"));
+    EXPECT_EQ(window->exportTo(out), QString());
+    EXPECT_TRUE(testing_support::readAll(out).contains("<table class=\"moves\""));
+}
+
+TEST_F(GamesWindowFixture, AnOldRecordShowsItsStoredBestWithoutAList) {
+    coach::GameRecord old = playedOn(QDate(2024, 6, 1), 3, {1});
+    for (coach::MoveRecord& m : old.moves)
+        m.rack.clear();
+    QByteArray text = coach::toJsonLines(old);
+    text.replace("\"version\":2", "\"version\":1").replace("\"rack\":\"\",", "");
+    ASSERT_TRUE(QDir().mkpath(store.folder()));
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("old.jsonl")), text));
+    open();
+    waitForBest();
+    ASSERT_TRUE(window->review());
+    EXPECT_EQ(window->review()->game.version, 1);
+    auto* best = window->findChild<QListWidget*>(QStringLiteral("BestMoves"));
+    ASSERT_GE(best->count(), 1);
+    EXPECT_TRUE(best->item(0)->text().contains(
+        QString::number(window->review()->steps[0].move.bestPoints)));
+    EXPECT_TRUE(best->item(1)->text().contains(QStringLiteral("sans ses tirages")));
+}
+
+TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {
+    // Small records, many of them: the window shows at once and the list follows.
+    const QByteArray one = coach::toJsonLines(playedOn(QDate(2025, 1, 1), 2, {0}));
+    ASSERT_TRUE(QDir().mkpath(store.folder()));
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(
+            writeFile(QDir(store.folder())
+                          .filePath(QStringLiteral("%1.jsonl").arg(i, 5, 10, QLatin1Char('0'))),
+                      one));
+    window = std::make_unique<app::GamesWindow>(store, [] { return gameWords(); });
+    QSignalSpy listed(window.get(), &app::GamesWindow::listLoaded);
+    window->show();
+    // Showing returned before the records were read: they are read elsewhere.
+    EXPECT_FALSE(window->listReady());
+    EXPECT_TRUE(listed.wait(120000));
+    EXPECT_EQ(window->gameCount(), 2000);
+}
+
+TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
+    QTemporaryDir data;
+    qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QString());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.gamesWindow(), nullptr);
+    QTest::keyClick(&form, Qt::Key_F4);
+    ASSERT_TRUE(form.gamesWindow());
+    EXPECT_TRUE(form.gamesWindow()->isVisible());
+    EXPECT_EQ(form.gamesWindow()->windowTitle(), QStringLiteral("Mes parties"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.gamesWindow()));
+    QTest::keyClick(form.gamesWindow(), Qt::Key_F4);
+    EXPECT_FALSE(form.gamesWindow()->isVisible());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,222 @@
+// The report of a game: the HTML parsed (header, one table row per move, one inline diagram per
+// chosen move, nothing outside the file), the PDF's pages, and the export's errors.
+#include "app/Report.h"
+#include "coach/tests/PlayedGame.h"
+#include "game/tests/Files.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::readAll;
+using testing_support::writeFile;
+
+const dict::Lexicon& gameWords() {
+    static const std::unique_ptr<dict::Lexicon> words =
+        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+    return *words;
+}
+
+const testing_support::PlayedGame& played() {
+    static const auto game = testing_support::playGame(gameWords(), 9, {0, 3, 1, 0, 6});
+    return game;
+}
+
+coach::GameReview reviewed() {
+    coach::GameReview review = coach::replay(played().record);
+    coach::findAllBest(review, gameWords());
+    return review;
+}
+
+struct Parsed {
+    QString error;
+    QStringList headerKeys;
+    QList<QStringList> moveRows; // the cells of each row of the moves table's body
+    int diagrams = 0;
+    QList<int> diagramSizes; // decoded PNG widths
+    QStringList outside;     // any src or href that is not inline
+};
+
+// Reads the page as XML: it must be well formed, and every picture must be inline.
+Parsed parse(const QString& html) {
+    Parsed p;
+    QXmlStreamReader xml(html);
+    QString table;
+    bool inBody = false;
+    QStringList row;
+    QString cell;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            const auto attributes = xml.attributes();
+            for (const char* key : {"src", "href"}) {
+                const QString value = attributes.value(QLatin1String(key)).toString();
+                if (!value.isEmpty() && !value.startsWith(QLatin1String("data:")) &&
+                    !value.startsWith(u'#'))
+                    p.outside << value;
+            }
+            if (name == QLatin1String("table"))
+                table = attributes.value(QLatin1String("class")).toString();
+            else if (name == QLatin1String("tbody"))
+                inBody = true;
+            else if (name == QLatin1String("tr"))
+                row.clear();
+            else if (name == QLatin1String("td") || name == QLatin1String("th"))
+                cell.clear(), depth = 1;
+            else if (name == QLatin1String("img") &&
+                     attributes.value(QLatin1String("class")) == QLatin1String("board")) {
+                ++p.diagrams;
+                const QString src = attributes.value(QLatin1String("src")).toString();
+                const QString prefix = QStringLiteral("data:image/png;base64,");
+                QImage image;
+                if (src.startsWith(prefix))
+                    image.loadFromData(QByteArray::fromBase64(src.mid(prefix.size()).toLatin1()),
+                                       "PNG");
+                p.diagramSizes << image.width();
+            }
+        } else if (xml.isCharacters() && depth > 0) {
+            cell += xml.text();
+        } else if (xml.isEndElement()) {
+            const auto name = xml.name();
+            if (name == QLatin1String("td") || name == QLatin1String("th")) {
+                depth = 0;
+                if (table == QLatin1String("header") && name == QLatin1String("th"))
+                    p.headerKeys << cell;
+                row << cell;
+            } else if (name == QLatin1String("tr") && table == QLatin1String("moves") && inBody) {
+                p.moveRows << row;
+            } else if (name == QLatin1String("tbody")) {
+                inBody = false;
+            }
+        }
+    }
+    if (xml.hasError())
+        p.error =
+            xml.errorString() + QStringLiteral(" at line ") + QString::number(xml.lineNumber());
+    return p;
+}
+
+int pdfPages(const QByteArray& pdf) {
+    return static_cast<int>(QString::fromLatin1(pdf).count(
+        QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))));
+}
+
+TEST(Report, HtmlHoldsTheHeaderARowPerMoveAndADiagramPerChosenMove) {
+    const coach::GameReview review = reviewed();
+    const int moves = int(review.steps.size());
+    ASSERT_EQ(moves, 9);
+    // every, diagrams expected (the last move always has one)
+    const std::pair<int, int> cases[] = {{1, 9}, {2, 5}, {4, 3}, {9, 1}, {20, 1}};
+    for (const auto& [every, diagrams] : cases) {
+        SCOPED_TRACE(every);
+        EXPECT_EQ(app::diagramMoves(moves, every).size(), diagrams);
+        const Parsed p = parse(app::reportHtml(review, {every, 200}));
+        ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+        EXPECT_EQ(p.diagrams, diagrams);
+        for (int width : p.diagramSizes)
+            EXPECT_EQ(width, 400); // 200 logical pixels, drawn for a screen of ratio 2
+        EXPECT_TRUE(p.outside.isEmpty()) << p.outside.join(u' ').toStdString();
+        EXPECT_TRUE(p.headerKeys.contains(QStringLiteral("Score final")));
+        EXPECT_TRUE(p.headerKeys.contains(QStringLiteral("Part du meilleur")));
+        ASSERT_EQ(p.moveRows.size(), moves);
+    }
+
+    // Each row: number, rack, move, points, best, lost, totals, as the review has them.
+    const Parsed p = parse(app::reportHtml(review));
+    for (int i = 0; i < moves; ++i) {
+        const coach::ReviewStep& s = review.steps[i];
+        const QStringList& row = p.moveRows[i];
+        ASSERT_EQ(row.size(), 7);
+        EXPECT_EQ(row[0].section(u' ', 0, 0), QString::number(i + 1));
+        EXPECT_EQ(row[0].contains(QStringLiteral("⚑")), s.flagged);
+        EXPECT_EQ(row[1], s.move.rack);
+        EXPECT_TRUE(row[2].startsWith(s.move.word));
+        EXPECT_EQ(row[3], QString::number(s.move.points));
+        if (s.lost > 0) {
+            EXPECT_EQ(row[4], coach::moveText(s.bestMoves.first()));
+        }
+        EXPECT_EQ(row[5], QString::number(s.lost));
+        EXPECT_EQ(row[6], QStringLiteral("%1 / %2").arg(s.scoreSoFar).arg(s.bestSoFar));
+    }
+}
+
+TEST(Report, PdfHasMorePagesForMoreDiagrams) {
+    const coach::GameReview review = reviewed();
+    const QByteArray every = app::reportPdf(review, {1, 300});
+    const QByteArray few = app::reportPdf(review, {9, 300});
+    ASSERT_TRUE(every.startsWith("%PDF-"));
+    EXPECT_TRUE(every.trimmed().endsWith("%%EOF"));
+    // A header and table page, then nine diagrams of a third of a page: at least four pages.
+    EXPECT_GE(pdfPages(every), 4);
+    EXPECT_LE(pdfPages(few), 2);
+    EXPECT_GT(pdfPages(every), pdfPages(few));
+}
+
+TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const coach::RecordStore store(dir.path());
+    ASSERT_EQ(store.save(QStringLiteral("game.jsonl"), played().record), QString());
+    const QString record = QDir(store.folder()).filePath(QStringLiteral("game.jsonl"));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.jsonl"));
+    ASSERT_TRUE(writeFile(damaged, readAll(record).left(200)));
+    const QString os = QStringLiteral(BRIVANE_GAME_OS);
+
+    QString errors;
+    EXPECT_EQ(app::exportRecord(record, dir.filePath(QStringLiteral("a.html")), os, &errors), 0);
+    EXPECT_EQ(errors, QString());
+    EXPECT_TRUE(
+        parse(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("a.html"))))).error.isEmpty());
+    EXPECT_EQ(app::exportRecord(record, dir.filePath(QStringLiteral("b.PDF")), os, &errors), 0);
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("b.PDF"))).startsWith("%PDF-"));
+
+    // Without word lists: written all the same, with the stored best points, and a note.
+    errors.clear();
+    EXPECT_EQ(app::exportRecord(record, dir.filePath(QStringLiteral("c.html")),
+                                dir.filePath(QStringLiteral("nowhere")), &errors),
+              0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("listes de mots"))) << errors.toStdString();
+
+    // record, out, a word of the message
+    const QString existing = dir.filePath(QStringLiteral("kept.html"));
+    ASSERT_TRUE(writeFile(existing, "kept"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.html")));
+    const std::tuple<QString, QString, const char*> failures[] = {
+        {damaged, dir.filePath(QStringLiteral("d.html")), "damaged.jsonl"},
+        {dir.filePath(QStringLiteral("missing.jsonl")), dir.filePath(QStringLiteral("e.html")),
+         "missing.jsonl"},
+        {record, dir.filePath(QStringLiteral("f.txt")), "extension"},
+        {record, dir.filePath(QStringLiteral("no/such/folder/g.pdf")), "g.pdf"},
+        {record, dir.filePath(QStringLiteral("folder.html")), "folder.html"},
+        {damaged, existing, "damaged.jsonl"},
+    };
+    for (const auto& [in, out, why] : failures) {
+        SCOPED_TRACE(out.toStdString());
+        errors.clear();
+        EXPECT_EQ(app::exportRecord(in, out, os, &errors), 1);
+        EXPECT_TRUE(errors.contains(QLatin1String(why))) << errors.toStdString();
+    }
+    // Nothing half-written, nothing replaced.
+    EXPECT_EQ(readAll(existing), QByteArray("kept"));
+    for (const char* name : {"d.html", "e.html", "f.txt"})
+        EXPECT_FALSE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"a.html", "b.PDF", "c.html", "damaged.jsonl", "kept.html"}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

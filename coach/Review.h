@@ -1,0 +1,94 @@
+// A recorded game gone over move by move: the board before each move, the rack, the move and its
+// points, the best moves of the position under the game's rules, the points lost and the totals.
+#pragma once
+
+#include "coach/Record.h"
+#include "dict/Lexicon.h"
+#include "finder/Move.h"
+#include "game/Direction.h"
+#include "game/GameState.h"
+#include "move/Rules.h"
+
+#include <QList>
+#include <QString>
+
+namespace coach {
+
+struct ReviewStep {
+    int number = 0;     // 1 for the first move
+    game::Board before; // letters (" " for empty) as the board stood before the move
+    game::Board blanks; // "?" where a blank lay before the move
+    MoveRecord move;
+    QList<game::Square> laid; // the squares the move laid tiles on
+
+    // The finder's best moves of the position, best first; empty when they cannot be known (an
+    // old record without its rack, or no word lists).
+    QList<finder::Move> bestMoves;
+    bool bestKnown = false; // bestMoves come from the finder
+    int best = 0;           // the best points: the finder's when known, else the stored ones
+    int lost = 0;           // best - points, never below 0
+
+    int scoreSoFar = 0; // running totals after this move
+    int bestSoFar = 0;
+    bool flagged = false; // among the moves that lost the most
+};
+
+struct GameReview {
+    GameRecord game;
+    QList<ReviewStep> steps;
+    QList<int> worst;        // indexes into steps of the flagged moves, most lost first
+    bool bestListed = false; // every step's best moves come from the finder
+    move::Rules rules = move::Rules::own();
+};
+
+// How many of the moves that lost the most are flagged (only those that lost something).
+inline constexpr int FlaggedMoves = 3;
+// How many best moves a step keeps.
+inline constexpr int BestMovesKept = 5;
+
+// The rules a recorded game was played under: the game's own for a classic game.
+move::Rules rulesOf(const GameRecord& game);
+
+// The game replayed from its record: boards, laid squares, stored best points and totals. Quick:
+// no finder run.
+GameReview replay(const GameRecord& game);
+// The finder's best moves of step `index`'s position, under the review's rules, when the record
+// holds the rack; the step's best, points lost, the totals and the flags follow. Safe to run off
+// the interface thread on a copy.
+void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon);
+// findBest for every step.
+void findAllBest(GameReview& review, const dict::Lexicon& lexicon);
+// The best points, the points lost, the totals and the flags from each step as it stands.
+void updateTotals(GameReview& review);
+
+// One line of the list of recorded games.
+struct GameSummary {
+    QString fileName;
+    QDateTime started;
+    QString kind;
+    int score = 0;
+    int share = 100;
+    int moves = 0;
+    int sevenPlayed = 0;
+    int sevenPossible = 0;
+    GameEnd end = GameEnd::Unfinished;
+};
+
+struct GameList {
+    QList<GameSummary> games; // oldest first
+    QStringList errors;       // one per file that could not be read
+};
+
+GameSummary summaryOf(const QString& fileName, const GameRecord& game);
+// Every game of the store that has a move, a file at a time (only the summaries are kept):
+// slow with many records, run it off the interface thread.
+GameList listGames(const RecordStore& store);
+
+// The review's texts, shared by the window and the report.
+QString kindText(const GameRecord& game);   // "Classique"
+QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"
+QString moveText(const finder::Move& move); // "CHEVAL H04 30"
+QString playedText(const MoveRecord& move); // "CHEVAL H04"
+QString rackText(const MoveRecord& move);   // the rack, "?" for a blank; "—" when unknown
+
+} // namespace coach
