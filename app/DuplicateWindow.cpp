@@ -5,6 +5,7 @@
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -447,6 +448,10 @@ void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
     }
     if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking && !m_reviewing) {
         m_entry.reset(m_game->board(), m_game->draw());
+        // On the empty board the first word goes through the centre: the cursor waits there.
+        if (m_game->board()[8][8] == u' ')
+            m_entry.click({8, 8});
+        m_board->setFocus();
         m_boardBefore = m_game->board();
         m_blanksBefore = m_game->blanks();
         m_blankNext = false;
@@ -859,11 +864,19 @@ void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1) {
+    if (text.size() == 1 && m_game && !m_reviewing &&
+        m_game->phase() == duplicate::Game::Phase::Thinking) {
         const QChar c = text.at(0);
         const char16_t u = c.toUpper().unicode();
-        if (c == u'?' || (u >= u'A' && u <= u'Z')) {
+        if (m_entry.hasCursor() && (c == u'?' || (u >= u'A' && u <= u'Z'))) {
             typeLetter(c == u'?' ? c : QChar(u));
+            return;
+        }
+        // No square chosen: what is typed is the move in words, "SEMAINE H4".
+        if (!m_entry.hasCursor() && c.isPrint()) {
+            m_moveField->setFocus();
+            QKeyEvent copy(event->type(), event->key(), event->modifiers(), text);
+            QApplication::sendEvent(m_moveField, &copy);
             return;
         }
     }

@@ -152,6 +152,32 @@ TEST_F(DuplicateFixture, ATypedMoveEndsTheTurnWithTheTopTheBestAndTheSheet) {
     EXPECT_EQ(window.game()->phase(), duplicate::Game::Phase::AwaitingDraw);
 }
 
+// Two turns with the keyboard alone: on the empty board the cursor waits on the centre; later,
+// with no square chosen, what is typed is the move in words.
+TEST_F(DuplicateFixture, TwoTurnsByKeyboardAlone) {
+    window.startNumbered(1, 0);
+    ASSERT_EQ(window.game()->draw(), QStringLiteral("AEMPRTT"));
+    QTest::keyClicks(window.boardView(), QStringLiteral("par"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("PAR H8"));
+    EXPECT_EQ(window.judgementText(), QStringLiteral("10 points"));
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    ASSERT_TRUE(window.reviewing());
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    ASSERT_FALSE(window.reviewing());
+    EXPECT_FALSE(window.entry().hasCursor());
+    // The first key gives the field the keyboard; the next ones go there.
+    QTest::keyClicks(window.boardView(), QStringLiteral("E"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("E"));
+    QTest::keyClicks(window.moveField(), QStringLiteral("T I8"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("ET I8"));
+    EXPECT_EQ(window.judgementText(), expectedJudgement());
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_EQ(window.game()->turns().size(), 2);
+    EXPECT_EQ(window.game()->turns().at(0).answer.points, 10);
+    EXPECT_EQ(window.game()->turns().at(1).answer.word, QStringLiteral("ET"));
+    EXPECT_TRUE(window.game()->turns().at(1).answer.legal);
+}
+
 TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) {
     duplicate::ManualTicks ticks;
     window.setTicks(&ticks);
