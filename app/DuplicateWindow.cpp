@@ -216,7 +216,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 3);
     all->addLayout(right, 2);
-    resize(1100, 760);
+    resize(1000, 700);
 
     connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
     connect(m_board, &BoardView::releasedAt, this, &DuplicateWindow::boardReleased);

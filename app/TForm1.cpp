@@ -856,8 +856,19 @@ void TForm1::openDuplicate() {
         m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
             QSettings().value(QStringLiteral("duplicate/geometry")).toByteArray();
-        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry))
-            m_duplicateWindow->move(frameGeometry().topLeft() + QPoint(40, 40));
+        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry)) {
+            // Over the game, a little down and right, and whole on the screen.
+            QRect placed(frameGeometry().topLeft() + QPoint(40, 40), m_duplicateWindow->size());
+            if (const QScreen* screen = this->screen()) {
+                const QRect free = screen->availableGeometry();
+                placed.setSize(placed.size().boundedTo(free.size()));
+                placed.moveLeft(
+                    std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
+                placed.moveTop(
+                    std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
+            }
+            m_duplicateWindow->setGeometry(placed);
+        }
         connect(m_duplicateWindow.get(), &DuplicateWindow::gameFinished, this, [this](int share) {
             if (m_duplicateShares) {
                 m_duplicateShares->append(share);
