@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -251,6 +252,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
 }
 
 DuplicateWindow::~DuplicateWindow() {
+    flushRecord();
     m_lexiconWatcher.disconnect(this);
     m_lexiconFuture.waitForFinished();
 }
@@ -296,6 +298,7 @@ void DuplicateWindow::startOwn(int minutes) {
 }
 
 void DuplicateWindow::makeGame(int minutes) {
+    flushRecord();
     m_game = std::make_unique<duplicate::Game>(m_lexicon);
     if (!m_tickConnection) {
         m_ownTicks = std::make_unique<duplicate::TimerTicks>();
@@ -503,16 +506,28 @@ void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
     if (!m_game->turns().isEmpty())
         for (const finder::Move& m : m_game->turns().back().best)
             m_bestList->addItem(QStringLiteral("%1  %2").arg(m.points, 4).arg(moveText(m)));
-    // The next draw's moves are found while the player looks at the top.
-    if (m_game->phase() == duplicate::Game::Phase::Thinking)
-        findMovesAhead();
-    saveRecord();
     handle(events);
+    // The top is shown first; then, once the window has painted it, the record is written and
+    // the next draw's moves are looked for while the player reads the top.
+    m_recordPending = true;
+    QTimer::singleShot(0, this, [this, game = m_game.get()] {
+        if (game != m_game.get())
+            return;
+        flushRecord();
+        if (m_game->phase() == duplicate::Game::Phase::Thinking)
+            findMovesAhead();
+    });
+}
+
+void DuplicateWindow::flushRecord() {
+    if (std::exchange(m_recordPending, false))
+        saveRecord();
 }
 
 void DuplicateWindow::nextDraw() {
     if (!m_reviewing || !m_game)
         return;
+    flushRecord();
     m_reviewing = false;
     m_bestList->clear();
     handle({});
@@ -905,6 +920,7 @@ bool DuplicateWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DuplicateWindow::closeEvent(QCloseEvent* event) {
+    flushRecord();
     QSettings().setValue(QStringLiteral("duplicate/geometry"), saveGeometry());
     QWidget::closeEvent(event);
 }

@@ -115,6 +115,7 @@ class DuplicateWindow : public QWidget {
     void begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start, int minutes);
     void makeGame(int minutes);
     void saveRecord();
+    void flushRecord(); // writes the record when a turn's is still to be written
     void handle(const QList<duplicate::Event>& events);
     void afterTurn(const QList<duplicate::Event>& events);
     void showTurn();
@@ -135,6 +136,7 @@ class DuplicateWindow : public QWidget {
     QDateTime m_started;
     int m_minutes = 0;
     QString m_recordError;
+    bool m_recordPending = false;
     QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
     std::shared_ptr<const dict::Lexicon> m_lexicon;
     std::function<void()> m_pendingStart;

@@ -114,6 +114,8 @@ class Game : public QObject {
     const std::vector<finder::Play>& moves();
     // The moves found elsewhere (off the interface thread) for the position of `serial`.
     void provideMoves(int serial, std::vector<finder::Play> plays);
+    // Whether the turn's moves are known (found, or given) without running the finder.
+    bool movesKnown() const { return m_moves.has_value(); }
     // Changes at each draw: tells apart the positions moves are found for.
     int positionSerial() const { return m_serial; }
     // The board with the draw as the rack.

@@ -230,6 +230,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     later.startOwn(0);
     later.offerOwnDraw(QStringLiteral("AEKQWXZ")); // no move with these on the small list
     later.submitEntered();
+    QApplication::processEvents(); // the record is written once the top is shown
     EXPECT_EQ(later.game()->phase(), duplicate::Game::Phase::Over);
     EXPECT_EQ(shares, QList<int>{100});
     EXPECT_FALSE(later.records().unfinished().has_value());
