@@ -109,10 +109,7 @@ std::optional<game::Square> BoardView::squareAt(QPointF point) const {
     return game::Square{col, row};
 }
 
-void BoardView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+void BoardView::paintBackground(QPainter& p) const {
     const double u = unit();
     const QPointF o = origin();
     const double strip = u * StripShare;
@@ -164,6 +161,27 @@ void BoardView::paintEvent(QPaintEvent*) {
         p.drawLine(o + QPointF(i * u, 0), o + QPointF(i * u, 15 * u));
         p.drawLine(o + QPointF(0, i * u), o + QPointF(15 * u, i * u));
     }
+}
+
+void BoardView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The empty board changes only with the size and the pixel ratio: drawn once for them, at
+    // the screen's own density.
+    const qreal dpr = devicePixelRatioF();
+    if (m_background.isNull() || m_background.devicePixelRatio() != dpr ||
+        m_background.size() != size() * dpr) {
+        m_background = QPixmap(size() * dpr);
+        m_background.setDevicePixelRatio(dpr);
+        m_background.fill(Qt::transparent);
+        QPainter b(&m_background);
+        b.setRenderHint(QPainter::Antialiasing);
+        b.setRenderHint(QPainter::TextAntialiasing);
+        paintBackground(b);
+    }
+    p.drawPixmap(0, 0, m_background);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double u = unit();
 
     for (int col = 1; col <= 15; ++col)
         for (int row = 1; row <= 15; ++row)

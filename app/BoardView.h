@@ -7,6 +7,7 @@
 #include "game/GameState.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -54,7 +55,8 @@ class BoardView : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    double unit() const; // one square's side
+    void paintBackground(QPainter& p) const; // strips, squares, premiums, grid
+    double unit() const;                     // one square's side
     QPointF origin() const;
 
     game::Board m_letters{};
@@ -64,6 +66,7 @@ class BoardView : public QWidget {
     bool m_horizontal = true;
     QList<Tile> m_markedTiles;
     QList<game::Square> m_marked;
+    QPixmap m_background; // the empty board at the current size and pixel ratio
 };
 
 // Paints one tile in `r`: the cream face, the letter and its points (none for a blank, whose

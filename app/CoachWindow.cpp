@@ -233,10 +233,15 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_shares->setColor(QColor(Aqua));
     m_shareMarks =
         marks(QStringLiteral("% du meilleur"), Aqua, QScatterSeries::MarkerShapeCircle, 6);
+    // Duplicate games are a series of their own: their share of the tops, each game marked.
+    m_duplicateShares = new QLineSeries;
+    m_duplicateShares->setName(QStringLiteral("Duplicate : % des tops"));
+    m_duplicateShares->setColor(QColor(0xffb040));
+    m_duplicateShares->setPointsVisible(true);
     for (QXYSeries* series :
          {static_cast<QXYSeries*>(m_scores), static_cast<QXYSeries*>(m_shares),
           static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks),
-          static_cast<QXYSeries*>(m_stoppedMarks)})
+          static_cast<QXYSeries*>(m_stoppedMarks), static_cast<QXYSeries*>(m_duplicateShares)})
         m_chart->addSeries(series);
     // One legend entry per kind: the lines stand for their markers.
     for (QXYSeries* series :
@@ -268,7 +273,8 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         series->attachAxis(m_scoreAxis);
     }
     for (QXYSeries* series :
-         {static_cast<QXYSeries*>(m_shares), static_cast<QXYSeries*>(m_shareMarks)}) {
+         {static_cast<QXYSeries*>(m_shares), static_cast<QXYSeries*>(m_shareMarks),
+          static_cast<QXYSeries*>(m_duplicateShares)}) {
         series->attachAxis(m_gamesAxis);
         series->attachAxis(shareAxis);
     }
@@ -449,15 +455,30 @@ void CoachWindow::showHistory(const QList<coach::PastGame>& games) {
     m_stoppedMarks->replace(stoppedScores);
     m_shares->replace(shares);
     m_shareMarks->replace(shares);
-    // Half a game of room at each end, so that the first and last markers show whole.
-    const qsizetype n = std::max<qsizetype>(1, games.size());
-    m_gamesAxis->setRange(0.5, double(n) + 0.5);
-    m_gamesAxis->setTickInterval(niceStep(double(n) / 6));
+    m_classicGames = int(games.size());
     // As many steps as the share axis, so that the grid lines serve both.
     const double step = niceStep(std::max(100, top) / double(ScoreSteps));
     m_scoreAxis->setRange(0, step * ScoreSteps);
     m_scoreAxis->setTickInterval(step);
-    m_noHistory->setVisible(games.isEmpty());
+    fitGamesAxis();
+}
+
+void CoachWindow::showDuplicateHistory(const QList<int>& shares) {
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < shares.size(); ++i)
+        points << QPointF(double(i + 1), shares[i]);
+    m_duplicateShares->replace(points);
+    m_duplicateGames = int(shares.size());
+    fitGamesAxis();
+}
+
+void CoachWindow::fitGamesAxis() {
+    const int games = std::max(m_classicGames, m_duplicateGames);
+    // Half a game of room at each end, so that the first and last markers show whole.
+    const int n = std::max(1, games);
+    m_gamesAxis->setRange(0.5, double(n) + 0.5);
+    m_gamesAxis->setTickInterval(niceStep(double(n) / 6));
+    m_noHistory->setVisible(games == 0);
 }
 
 double CoachWindow::niceStep(double atLeast) {

@@ -45,6 +45,8 @@ class CoachWindow : public QWidget {
     void showView(const coach::CoachView& view);
     // The past games, oldest first, for the chart.
     void showHistory(const QList<coach::PastGame>& games);
+    // The finished duplicate games, oldest first: each one's share of the tops.
+    void showDuplicateHistory(const QList<int>& shares);
 
     // A word as the window writes it: a blank's letter (lower case in the word) as its capital,
     // marked out in colour and underlined.
@@ -69,6 +71,7 @@ class CoachWindow : public QWidget {
     void fillAllMoves();
     QLabel* addLabel(const char* name, const QString& colour, int pixels, bool bold = false);
     QLabel* addHeading(const QString& text);
+    void fitGamesAxis();
 
     QLabel* m_yours = nullptr;
     QLabel* m_best = nullptr;
@@ -96,6 +99,9 @@ class CoachWindow : public QWidget {
     QScatterSeries* m_scoreMarks = nullptr;
     QScatterSeries* m_stoppedMarks = nullptr; // games stopped or left before the end
     QScatterSeries* m_shareMarks = nullptr;
+    QLineSeries* m_duplicateShares = nullptr;
+    int m_classicGames = 0;
+    int m_duplicateGames = 0;
     QValueAxis* m_gamesAxis = nullptr;
     QValueAxis* m_scoreAxis = nullptr;
     QLabel* m_noHistory = nullptr;

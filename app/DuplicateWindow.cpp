@@ -1,9 +1,11 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
 #include "app/DuplicateWindow.h"
 
+#include "coach/Record.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +27,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -115,8 +119,15 @@ void RackView::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- The window ----
 
-DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_osFolder(osFolder) {
+DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFolder) {
+    return QtConcurrent::run([osFolder] {
+        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(osFolder));
+    });
+}
+
+DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
+      m_records(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("DuplicateWindow"));
     setWindowTitle(QStringLiteral("Duplicate"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -160,6 +171,8 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
     m_turnResult->setObjectName(QStringLiteral("DuplicateTurnResult"));
     m_turnResult->setWordWrap(true);
     m_turnResult->setTextFormat(Qt::PlainText);
+    m_turnResult->setMinimumHeight(m_turnResult->fontMetrics().lineSpacing() * 4);
+    m_turnResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_bestList = new QListWidget(this);
     m_bestList->setObjectName(QStringLiteral("DuplicateBest"));
     m_bestList->setFocusPolicy(Qt::NoFocus);
@@ -204,7 +217,7 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 3);
     all->addLayout(right, 2);
-    resize(1100, 760);
+    resize(1000, 700);
 
     connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
     connect(m_board, &BoardView::releasedAt, this, &DuplicateWindow::boardReleased);
@@ -219,18 +232,15 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
     });
     connect(m_moveField, &QLineEdit::returnPressed, this,
             [this] { m_reviewing ? nextDraw() : submitEntered(); });
+    m_moveField->installEventFilter(this);
+    m_ownField->installEventFilter(this);
     connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
     connect(ownButton, &QPushButton::clicked, this,
             [this] { offerOwnDraw(m_ownField->text().toUpper()); });
-    connect(m_ownField, &QLineEdit::returnPressed, this,
-            [this] { offerOwnDraw(m_ownField->text().toUpper()); });
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
 
-    m_lexiconFuture = QtConcurrent::run([folder = osFolder] {
-        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(folder));
-    });
     connect(&m_lexiconWatcher, &QFutureWatcherBase::finished, this, [this] {
         m_lexicon = m_lexiconFuture.result();
         if (auto then = std::exchange(m_pendingStart, nullptr))
@@ -242,6 +252,7 @@ DuplicateWindow::DuplicateWindow(const QString& osFolder, QWidget* parent)
 }
 
 DuplicateWindow::~DuplicateWindow() {
+    flushRecord();
     m_lexiconWatcher.disconnect(this);
     m_lexiconFuture.waitForFinished();
 }
@@ -286,45 +297,112 @@ void DuplicateWindow::startOwn(int minutes) {
     begin([](duplicate::Game& g) { return g.startOwn(); }, minutes);
 }
 
+void DuplicateWindow::makeGame(int minutes) {
+    flushRecord();
+    m_game = std::make_unique<duplicate::Game>(m_lexicon);
+    if (!m_tickConnection) {
+        m_ownTicks = std::make_unique<duplicate::TimerTicks>();
+        setTicks(m_ownTicks.get());
+    }
+    m_game->setClock(&m_relay, minutes * 60);
+    connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
+    connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
+    m_minutes = minutes;
+    m_reviewing = false;
+    m_aheadSerial = -1;
+    m_lastTurnEvents.clear();
+    m_bestList->clear();
+    m_turnResult->clear();
+    m_summary->clear();
+    m_ownMessage.clear();
+    m_recordError.clear();
+}
+
 void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start,
                             int minutes) {
     whenReady([this, start, minutes] {
         if (!m_lexicon)
             return;
-        m_game = std::make_unique<duplicate::Game>(m_lexicon);
-        if (!m_tickConnection) {
-            m_ownTicks = std::make_unique<duplicate::TimerTicks>();
-            setTicks(m_ownTicks.get());
-        }
-        m_game->setClock(&m_relay, minutes * 60);
-        connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
-        connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
-        m_reviewing = false;
-        m_aheadSerial = -1;
-        m_lastTurnEvents.clear();
-        m_bestList->clear();
-        m_turnResult->clear();
-        m_summary->clear();
-        m_ownMessage.clear();
+        makeGame(minutes);
+        m_started = QDateTime::currentDateTime();
+        m_recordName = m_records.newFileName(m_started);
         handle(start(*m_game));
     });
 }
 
+bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
+    if (!m_lexiconFuture.isFinished())
+        waitUntilReady();
+    m_lexicon = m_lexiconFuture.result();
+    if (!m_lexicon)
+        return false;
+    makeGame(loaded.record.minutes);
+    m_started = loaded.record.started;
+    m_recordName = loaded.fileName;
+    const bool fits = duplicate::resume(*m_game, loaded.record);
+    handle({});
+    return fits;
+}
+
+void DuplicateWindow::offerResumeOrNew() {
+    const std::optional<duplicate::RecordFolder::Loaded> unfinished = m_records.unfinished();
+    if (!unfinished)
+        return askNewGame();
+    const duplicate::Record& r = unfinished->record;
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Duplicate"),
+                                QStringLiteral("Votre partie duplicate %1 s'est arrêtée au tour "
+                                               "%2. La reprendre ?")
+                                    .arg(r.number ? QStringLiteral("n° %1").arg(r.number)
+                                                  : QStringLiteral("« mes tirages »"))
+                                    .arg(r.turns.size() + 1),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("DuplicateResume"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Reprendre"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Nouvelle partie"));
+    connect(box, &QMessageBox::finished, this, [this, loaded = *unfinished](int answer) {
+        if (answer == QMessageBox::Yes)
+            whenReady([this, loaded] { resumeRecord(loaded); });
+        else
+            askNewGame();
+    });
+    box->open();
+}
+
+void DuplicateWindow::saveRecord() {
+    if (!m_game || m_game->turns().isEmpty())
+        return;
+    m_recordError =
+        m_records.save(m_recordName, duplicate::recordOf(*m_game, m_started, m_minutes));
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        emit gameFinished(duplicate::sharePercent(m_game->score(), m_game->topSum()));
+}
+
 void DuplicateWindow::askNewGame() {
+    if (m_newGameDialog) {
+        m_newGameDialog->raise();
+        return;
+    }
     QSettings settings;
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Nouvelle partie duplicate"));
-    auto* numbered = new QRadioButton(QStringLiteral("Partie numérotée"), &dialog);
+    // Window-modal and answered later: nothing waits on it, neither the game nor a test.
+    auto* dialog = new QDialog(this);
+    m_newGameDialog = dialog;
+    dialog->setObjectName(QStringLiteral("DuplicateNewGame"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Nouvelle partie duplicate"));
+    auto* numbered = new QRadioButton(QStringLiteral("Partie numérotée"), dialog);
     auto* own =
-        new QRadioButton(QStringLiteral("Mes tirages (rejouer une partie de club)"), &dialog);
-    auto* number = new QSpinBox(&dialog);
+        new QRadioButton(QStringLiteral("Mes tirages (rejouer une partie de club)"), dialog);
+    auto* number = new QSpinBox(dialog);
     number->setRange(1, 2147483647);
     number->setValue(settings.value(QStringLiteral("duplicate/number"), 1).toInt());
-    auto* random = new QPushButton(QStringLiteral("Au hasard"), &dialog);
-    connect(random, &QPushButton::clicked, &dialog, [number] {
+    auto* random = new QPushButton(QStringLiteral("Au hasard"), dialog);
+    random->setAutoDefault(false);
+    connect(random, &QPushButton::clicked, dialog, [number, numbered] {
         number->setValue(int(QRandomGenerator::global()->bounded(1, 2147483647)));
+        numbered->setChecked(true);
     });
-    auto* time = new QComboBox(&dialog);
+    auto* time = new QComboBox(dialog);
     time->addItem(QStringLiteral("Sans limite"), 0);
     for (int m = 1; m <= 5; ++m)
         time->addItem(QStringLiteral("%1 min").arg(m), m);
@@ -332,27 +410,29 @@ void DuplicateWindow::askNewGame() {
         std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
     (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
         ->setChecked(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* grid = new QGridLayout(&dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* grid = new QGridLayout(dialog);
     grid->addWidget(numbered, 0, 0);
     grid->addWidget(number, 0, 1);
     grid->addWidget(random, 0, 2);
     grid->addWidget(own, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), &dialog), 2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), dialog), 2, 0);
     grid->addWidget(time, 2, 1);
     grid->addWidget(buttons, 3, 0, 1, 3);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int minutes = time->currentData().toInt();
-    settings.setValue(QStringLiteral("duplicate/number"), number->value());
-    settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
-    settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
-    if (own->isChecked())
-        startOwn(minutes);
-    else
-        startNumbered(std::uint32_t(number->value()), minutes);
+    connect(dialog, &QDialog::accepted, this, [this, number, time, own] {
+        const int minutes = time->currentData().toInt();
+        QSettings settings;
+        settings.setValue(QStringLiteral("duplicate/number"), number->value());
+        settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
+        settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
+        if (own->isChecked())
+            startOwn(minutes);
+        else
+            startNumbered(std::uint32_t(number->value()), minutes);
+    });
+    dialog->open();
 }
 
 void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
@@ -371,6 +451,10 @@ void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
     }
     if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking && !m_reviewing) {
         m_entry.reset(m_game->board(), m_game->draw());
+        // On the empty board the first word goes through the centre: the cursor waits there.
+        if (m_game->board()[8][8] == u' ')
+            m_entry.click({8, 8});
+        m_board->setFocus();
         m_boardBefore = m_game->board();
         m_blanksBefore = m_game->blanks();
         m_blankNext = false;
@@ -422,15 +506,28 @@ void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
     if (!m_game->turns().isEmpty())
         for (const finder::Move& m : m_game->turns().back().best)
             m_bestList->addItem(QStringLiteral("%1  %2").arg(m.points, 4).arg(moveText(m)));
-    // The next draw's moves are found while the player looks at the top.
-    if (m_game->phase() == duplicate::Game::Phase::Thinking)
-        findMovesAhead();
     handle(events);
+    // The top is shown first; then, once the window has painted it, the record is written and
+    // the next draw's moves are looked for while the player reads the top.
+    m_recordPending = true;
+    QTimer::singleShot(0, this, [this, game = m_game.get()] {
+        if (game != m_game.get())
+            return;
+        flushRecord();
+        if (m_game->phase() == duplicate::Game::Phase::Thinking)
+            findMovesAhead();
+    });
+}
+
+void DuplicateWindow::flushRecord() {
+    if (std::exchange(m_recordPending, false))
+        saveRecord();
 }
 
 void DuplicateWindow::nextDraw() {
     if (!m_reviewing || !m_game)
         return;
+    flushRecord();
     m_reviewing = false;
     m_bestList->clear();
     handle({});
@@ -440,7 +537,10 @@ void DuplicateWindow::offerOwnDraw(const QString& tiles) {
     if (!m_game || m_reviewing)
         return;
     m_ownField->clear();
-    handle(m_game->offerDraw(tiles));
+    const QList<duplicate::Event> events = m_game->offerDraw(tiles);
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        saveRecord();
+    handle(events);
 }
 
 QString DuplicateWindow::judgementText() const {
@@ -576,9 +676,11 @@ void DuplicateWindow::showTurn() {
     const Phase phase = m_game->phase();
     const QString name = m_game->isNumbered() ? QStringLiteral("Partie n° %1").arg(m_game->number())
                                               : QStringLiteral("Mes tirages");
+    const int shownTurn =
+        m_reviewing && !m_game->turns().isEmpty() ? m_game->turns().back().number : m_game->turn();
     m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4")
                          .arg(name)
-                         .arg(m_game->turn())
+                         .arg(shownTurn)
                          .arg(m_game->score())
                          .arg(m_game->topSum()));
     const bool thinking = phase == Phase::Thinking && !m_reviewing;
@@ -586,6 +688,7 @@ void DuplicateWindow::showTurn() {
     m_ownLabel->setText(m_ownMessage);
     m_submit->setEnabled(thinking);
     m_next->setEnabled(m_reviewing);
+    m_bestList->setVisible(m_reviewing);
     m_moveField->setEnabled(thinking);
     m_board->setBoard(m_game->board(), m_game->blanks());
     m_board->setMarked({}, {});
@@ -628,6 +731,7 @@ void DuplicateWindow::showTurn() {
                 .arg(m_game->kept().isEmpty() ? QStringLiteral("rien") : m_game->kept()));
         m_rack->setTiles(m_game->kept());
     }
+    QString summary;
     if (phase == Phase::Over && !m_reviewing) {
         const QList<duplicate::Turn>& turns = m_game->turns();
         int found = 0;
@@ -641,20 +745,23 @@ void DuplicateWindow::showTurn() {
             ms += t.answer.ms;
         }
         const int share = duplicate::sharePercent(m_game->score(), m_game->topSum());
-        m_summary->setText(
-            QStringLiteral("Partie terminée.\nVotre score : %1 — total des tops : %2 — %3 %\n"
-                           "Tops trouvés : %4 sur %5\nCoups de sept lettres : %6 / %7\n"
-                           "Temps moyen par tour : %8 s")
-                .arg(m_game->score())
-                .arg(m_game->topSum())
-                .arg(share)
-                .arg(found)
-                .arg(turns.size())
-                .arg(sevenFound)
-                .arg(sevenPossible)
-                .arg(turns.isEmpty() ? 0 : qRound(double(ms) / 1000 / turns.size())));
+        summary =
+            (QStringLiteral("Partie terminée.\nVotre score : %1 — total des tops : %2 — %3 %\n"
+                            "Tops trouvés : %4 sur %5\nCoups de sept lettres : %6 / %7\n"
+                            "Temps moyen par tour : %8 s")
+                 .arg(m_game->score())
+                 .arg(m_game->topSum())
+                 .arg(share)
+                 .arg(found)
+                 .arg(turns.size())
+                 .arg(sevenFound)
+                 .arg(sevenPossible)
+                 .arg(turns.isEmpty() ? 0 : qRound(double(ms) / 1000 / turns.size())));
         m_turnResult->clear();
     }
+    if (!m_recordError.isEmpty())
+        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + m_recordError;
+    m_summary->setText(summary);
     refreshSheet();
     refreshEntry();
     refreshClock();
@@ -751,10 +858,8 @@ void DuplicateWindow::rackReleased(QPointF global) {
 
 void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_reviewing ? nextDraw() : submitEntered();
-        return;
-    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return enterPressed();
     if (m_moveField->hasFocus() || m_ownField->hasFocus())
         return QWidget::keyPressEvent(event);
     if (key == Qt::Key_Backspace) {
@@ -774,18 +879,48 @@ void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1) {
+    if (text.size() == 1 && m_game && !m_reviewing &&
+        m_game->phase() == duplicate::Game::Phase::Thinking) {
         const QChar c = text.at(0);
         const char16_t u = c.toUpper().unicode();
-        if (c == u'?' || (u >= u'A' && u <= u'Z')) {
+        if (m_entry.hasCursor() && (c == u'?' || (u >= u'A' && u <= u'Z'))) {
             typeLetter(c == u'?' ? c : QChar(u));
+            return;
+        }
+        // No square chosen: what is typed is the move in words, "SEMAINE H4".
+        if (!m_entry.hasCursor() && c.isPrint()) {
+            m_moveField->setFocus();
+            QKeyEvent copy(event->type(), event->key(), event->modifiers(), text);
+            QApplication::sendEvent(m_moveField, &copy);
             return;
         }
     }
     QWidget::keyPressEvent(event);
 }
 
+void DuplicateWindow::enterPressed() {
+    if (m_reviewing)
+        nextDraw();
+    else if (m_game && m_game->phase() == duplicate::Game::Phase::AwaitingDraw)
+        offerOwnDraw(m_ownField->text().toUpper());
+    else
+        submitEntered();
+}
+
+bool DuplicateWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in either field does what it does anywhere in the window.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            enterPressed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DuplicateWindow::closeEvent(QCloseEvent* event) {
+    flushRecord();
     QSettings().setValue(QStringLiteral("duplicate/geometry"), saveGeometry());
     QWidget::closeEvent(event);
 }

@@ -7,15 +7,18 @@
 #include "dict/Lexicon.h"
 #include "duplicate/Entry.h"
 #include "duplicate/Game.h"
+#include "duplicate/Record.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -52,15 +55,29 @@ class RackView : public QWidget {
 class DuplicateWindow : public QWidget {
     Q_OBJECT
   public:
-    // The word graph is built from `osFolder` off the interface thread.
-    explicit DuplicateWindow(const QString& osFolder, QWidget* parent = nullptr);
+    using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
+    // The word graph as the coach has it built, off the interface thread; the window waits
+    // for it without blocking.
+    // Records go to `dataFolder`/duplicate (the user's data folder when empty).
+    explicit DuplicateWindow(LexiconFuture lexicon, const QString& dataFolder = {},
+                             QWidget* parent = nullptr);
+    // The word graph built afresh from a folder of word lists, off the interface thread.
+    static LexiconFuture buildLexicon(const QString& osFolder);
     ~DuplicateWindow() override;
 
     // Starts a game once the word lists are ready (at once when they are). `minutes` 0: no clock.
     void startNumbered(std::uint32_t number, int minutes);
     void startOwn(int minutes);
-    // Asks which game to play (numbered or own draws, the time per move), then starts it.
+    // Asks which game to play (numbered or own draws, the time per move), then starts it; the
+    // choices are remembered.
     void askNewGame();
+    // At the window's opening: the game left unfinished last time is offered again, else a new
+    // game is asked for.
+    void offerResumeOrNew();
+    // Takes up a recorded game at the turn where it stopped; false when it does not fit.
+    bool resumeRecord(const duplicate::RecordFolder::Loaded& loaded);
+    const duplicate::RecordFolder& records() const { return m_records; }
+    QString recordError() const { return m_recordError; }
     // Waits until the word lists are read (tests).
     void waitUntilReady();
 
@@ -84,13 +101,21 @@ class DuplicateWindow : public QWidget {
     void nextDraw();
     void offerOwnDraw(const QString& tiles);
 
+  signals:
+    // A game ended, with its share of the tops (its record written).
+    void gameFinished(int share);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void whenReady(std::function<void()> then);
     void begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start, int minutes);
+    void makeGame(int minutes);
+    void saveRecord();
+    void flushRecord(); // writes the record when a turn's is still to be written
     void handle(const QList<duplicate::Event>& events);
     void afterTurn(const QList<duplicate::Event>& events);
     void showTurn();
@@ -103,9 +128,15 @@ class DuplicateWindow : public QWidget {
     void boardReleased(QPointF global);
     void rackReleased(QPointF global);
     void typeLetter(QChar letter);
+    void enterPressed();
 
-    QString m_osFolder;
-    QFuture<std::shared_ptr<const dict::Lexicon>> m_lexiconFuture;
+    LexiconFuture m_lexiconFuture;
+    duplicate::RecordFolder m_records;
+    QString m_recordName;
+    QDateTime m_started;
+    int m_minutes = 0;
+    QString m_recordError;
+    bool m_recordPending = false;
     QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
     std::shared_ptr<const dict::Lexicon> m_lexicon;
     std::function<void()> m_pendingStart;
@@ -145,6 +176,7 @@ class DuplicateWindow : public QWidget {
     QListWidget* m_bestList = nullptr;
     QTableWidget* m_sheet = nullptr;
     QLabel* m_summary = nullptr;
+    QPointer<QDialog> m_newGameDialog;
 };
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "app/GamesWindow.h"
 #include "app/Placement.h"
 #include "app/WordListsWindow.h"
+#include "duplicate/Record.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
@@ -22,6 +23,7 @@
 #include <QToolTip>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,10 +406,10 @@ void TForm1::buildControls() {
     m_jeVe->setFocus();
 
     // The coach's window opens and closes from a small button in the free corner under the
-    // commands panel, or with F2 from either window; the duplicate window's button sits above it.
+    // commands panel, or with F2 from either window.
     auto* coachButton = new QToolButton(this);
     coachButton->setObjectName(QStringLiteral("CoachButton"));
-    coachButton->setGeometry(1044, 717, 120, 25);
+    coachButton->setGeometry(1044, 704, 120, 26);
     coachButton->setText(QStringLiteral("Entraîneur (F2)"));
     coachButton->setToolTip(QStringLiteral("Ouvrir ou fermer la fenêtre de l'entraîneur"));
     coachButton->setFont(makeFont(Sans, 11, QFont::Bold));
@@ -423,8 +425,9 @@ void TForm1::buildControls() {
     // Duplicate training has a window of its own, from the button above the coach's or F3.
     auto* duplicateButton = new QToolButton(this);
     duplicateButton->setObjectName(QStringLiteral("DuplicateButton"));
-    duplicateButton->setGeometry(1044, 689, 120, 25);
-    duplicateButton->setText(QStringLiteral("Duplicate (F3)"));
+    // Above the coach's, right of the information line: the one free corner left.
+    duplicateButton->setGeometry(1094, 658, 74, 42);
+    duplicateButton->setText(QStringLiteral("Duplicate\n(F3)"));
     duplicateButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie duplicate"));
     duplicateButton->setFont(makeFont(Sans, 11, QFont::Bold));
     duplicateButton->setCursor(Qt::PointingHandCursor);
@@ -800,6 +803,26 @@ void TForm1::showCoach() {
     const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
     m_coachWindow->showHistory(history);
+    if (m_duplicateShares) {
+        m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+    } else if (!m_duplicateSharesReading) {
+        // The duplicate records are read once, off the interface thread.
+        m_duplicateSharesReading = true;
+        auto* watcher = new QFutureWatcher<QList<int>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            m_duplicateShares = watcher->result();
+            if (m_coachWindow)
+                m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run([folder = coach::RecordStore::defaultDataFolder()] {
+            QList<int> shares;
+            for (const auto& loaded : duplicate::RecordFolder(folder).readAll())
+                if (loaded.record.finished())
+                    shares << loaded.record.share();
+            return shares;
+        }));
+    }
 }
 
 void TForm1::rememberCoachWindow() {
@@ -886,14 +909,35 @@ void TForm1::toggleCoach() {
 
 void TForm1::openDuplicate() {
     if (!m_duplicateWindow) {
-        m_duplicateWindow =
-            std::make_unique<DuplicateWindow>(QDir::current().filePath(m_wordLists.folder()));
+        // The coach's word graph, built once for both.
+        m_duplicateWindow = std::make_unique<DuplicateWindow>(
+            m_analyst ? m_analyst->lexicon()
+                      : DuplicateWindow::buildLexicon(
+                            QDir::current().filePath(m_wordLists.folder())));
         // Closing the game ends the program, even with the duplicate window still open.
         m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
             QSettings().value(QStringLiteral("duplicate/geometry")).toByteArray();
-        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry))
-            m_duplicateWindow->move(frameGeometry().topLeft() + QPoint(40, 40));
+        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry)) {
+            // Over the game, a little down and right, and whole on the screen.
+            QRect placed(frameGeometry().topLeft() + QPoint(40, 40), m_duplicateWindow->size());
+            if (const QScreen* screen = this->screen()) {
+                const QRect free = screen->availableGeometry();
+                placed.setSize(placed.size().boundedTo(free.size()));
+                placed.moveLeft(
+                    std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
+                placed.moveTop(
+                    std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
+            }
+            m_duplicateWindow->setGeometry(placed);
+        }
+        connect(m_duplicateWindow.get(), &DuplicateWindow::gameFinished, this, [this](int share) {
+            if (m_duplicateShares) {
+                m_duplicateShares->append(share);
+                if (m_coachWindow)
+                    m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+            }
+        });
     }
     m_duplicateWindow->show();
     m_duplicateWindow->raise();
@@ -901,7 +945,7 @@ void TForm1::openDuplicate() {
     if (!m_duplicateWindow->game())
         QTimer::singleShot(0, m_duplicateWindow.get(), [w = m_duplicateWindow.get()] {
             if (!w->game())
-                w->askNewGame();
+                w->offerResumeOrNew();
         });
 }
 

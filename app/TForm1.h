@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QHelpEvent;
 class QLabel;
@@ -183,6 +184,8 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;
     std::unique_ptr<WordListsWindow> m_wordListsWindow;
+    std::optional<QList<int>> m_duplicateShares; // finished duplicate games' shares, once read
+    bool m_duplicateSharesReading = false;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

@@ -178,6 +178,10 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
                                            "jusqu'à la version %2) : mettez Brivane à jour")
                                 .arg(game.version)
                                 .arg(RecordVersion));
+            // Duplicate games keep records of their own kind, read by their window.
+            if (o.contains(QStringLiteral("kind")))
+                return fail(QStringLiteral("une partie « %1 », que la fenêtre de ce jeu lit")
+                                .arg(o.value(QStringLiteral("kind")).toString()));
             game.started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(),
                                                  Qt::ISODateWithMs);
             if (!game.started.isValid() || !isBool("hint"))

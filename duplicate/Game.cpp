@@ -289,7 +289,7 @@ QList<Event> Game::submitNothing() {
 
 void Game::finishTurn(Answer answer, QList<Event>& events) {
     answer.ms = m_msUsed;
-    Event you{Event::Kind::You, m_turn};
+    Event you(Event::Kind::You, m_turn);
     you.answer = answer;
     events.append(you);
 
@@ -303,35 +303,51 @@ void Game::finishTurn(Answer answer, QList<Event>& events) {
                                   [](const finder::Play& p) { return p.tilesLaid == 7; });
     for (std::size_t i = 0; i < plays.size() && i < 10; ++i)
         t.best << finder::Finder::toMove(plays[i]);
-    if (plays.empty()) {
-        m_score += answer.legal ? answer.points : 0;
+    if (!plays.empty()) {
+        const finder::Play& top = plays.front();
+        t.hasTop = true;
+        t.top = finder::Finder::toMove(top);
+        t.ties = int(std::count_if(plays.begin(), plays.end(),
+                                   [&](const finder::Play& p) { return p.points == top.points; }));
+    }
+    closeTurn(t, events);
+}
+
+bool Game::closeTurn(Turn t, QList<Event>& events) {
+    m_score += t.answer.legal ? t.answer.points : 0;
+    if (!t.hasTop) {
         m_turns << t;
         events.append(Event(Event::Kind::NoTop, m_turn));
-        return finish(End::NoMove, events);
+        finish(End::NoMove, events);
+        return true;
     }
-
-    const finder::Play& top = plays.front();
-    t.hasTop = true;
-    t.top = finder::Finder::toMove(top);
-    t.ties = int(std::count_if(plays.begin(), plays.end(),
-                               [&](const finder::Play& p) { return p.points == top.points; }));
-    for (int i = 0; i < top.length; ++i) {
-        const int col = top.horizontal ? top.col + i : top.col;
-        const int row = top.horizontal ? top.row : top.row + i;
-        if (!((top.newTiles >> i) & 1))
+    // The top is laid: its letters on empty squares are the draw's tiles, a lower-case one a
+    // blank.
+    const finder::Move& top = t.top;
+    const game::Direction d =
+        top.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+    QString laid;
+    for (int p = 1; p <= top.word.size(); ++p) {
+        const game::Square q = d.position({top.col, top.row}, p);
+        if (q.col < 1 || q.col > 15 || q.row < 1 || q.row > 15)
+            return false;
+        const QChar c = top.word.at(p - 1);
+        if (m_SG[q.col][q.row] != u' ')
             continue;
-        const bool blank = (top.blanks >> i) & 1;
-        t.topTiles += blank ? QLatin1Char('?') : QLatin1Char(top.letters[std::size_t(i)]);
-        m_SG[col][row] = QLatin1Char(top.letters[std::size_t(i)]);
-        m_SG2[col][row] = blank ? QLatin1Char('?') : QChar();
+        laid += c.isLower() ? QLatin1Char('?') : c;
+        m_SG[q.col][q.row] = c.toUpper();
+        m_SG2[q.col][q.row] = c.isLower() ? QLatin1Char('?') : QChar();
     }
+    const std::optional<QString> kept = without(m_draw, laid);
+    if (!kept)
+        return false;
+    t.topTiles = laid;
     m_empty = false;
-    m_kept = without(m_draw, t.topTiles).value_or(QString());
-    m_score += answer.legal ? answer.points : 0;
+    m_kept = *kept;
     m_topSum += top.points;
     m_turns << t;
 
-    Event e{Event::Kind::Top, m_turn};
+    Event e(Event::Kind::Top, m_turn);
     e.top = t.top;
     e.ties = t.ties;
     events.append(e);
@@ -345,6 +361,25 @@ void Game::finishTurn(Answer answer, QList<Event>& events) {
     beginTurn(events);
     if (m_phase == Phase::Over && m_end == End::Tiles)
         --m_turn; // the game ended before this turn began: the last turn is the one played
+    return true;
+}
+
+bool Game::replay(const Turn& t) {
+    QList<Event> events;
+    if (!m_numbered) {
+        for (const QString& rejected : t.rejected)
+            if (m_phase != Phase::AwaitingDraw ||
+                offerDraw(rejected).value(0).kind != Event::Kind::Rejected)
+                return false;
+        if (m_phase != Phase::AwaitingDraw || offerDraw(t.draw).value(0).kind != Event::Kind::Draw)
+            return false;
+    }
+    if (m_phase != Phase::Thinking || m_turn != t.number || m_draw != sortedTiles(t.draw) ||
+        m_rejected != t.rejected)
+        return false;
+    Turn played = t;
+    played.draw = m_draw;
+    return closeTurn(played, events);
 }
 
 void Game::finish(End why, QList<Event>& events) {

@@ -105,10 +105,17 @@ class Game : public QObject {
     QList<Event> submit(QStringView word, QStringView coordinate);
     QList<Event> submitNothing();
 
+    // A recorded turn played again without the finder: its draw must be the one this game
+    // deals (or, in a game of one's own draws, is given); its top is laid and its answer
+    // counted. False when the turn does not fit the game.
+    bool replay(const Turn& turn);
+
     // The moves of the turn in the finder's order under club rules, found now unless given.
     const std::vector<finder::Play>& moves();
     // The moves found elsewhere (off the interface thread) for the position of `serial`.
     void provideMoves(int serial, std::vector<finder::Play> plays);
+    // Whether the turn's moves are known (found, or given) without running the finder.
+    bool movesKnown() const { return m_moves.has_value(); }
     // Changes at each draw: tells apart the positions moves are found for.
     int positionSerial() const { return m_serial; }
     // The board with the draw as the rack.
@@ -148,6 +155,7 @@ class Game : public QObject {
     void beginTurn(QList<Event>& events);
     void accept(QList<Event>& events);
     void finishTurn(Answer answer, QList<Event>& events);
+    bool closeTurn(Turn turn, QList<Event>& events);
     void finish(End why, QList<Event>& events);
     void onTick(int ms);
 

@@ -33,10 +33,22 @@ bool inRange(const QString& number, int low, int high) {
     return value >= low && value <= high;
 }
 
+// The same for the wide range of duplicate game numbers.
+bool inWideRange(const QString& number, long long low, long long high) {
+    QString digits = number.startsWith(QLatin1Char('-')) ? number.mid(1) : number;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 12)
+        return false;
+    const long long value = digits.toLongLong() * (number.startsWith(QLatin1Char('-')) ? -1 : 1);
+    return value >= low && value <= high;
+}
+
 struct Model {
     ScriptLine::Kind kind = ScriptLine::Kind::Malformed;
     QString command;
     QString text;
+    QString coordinate;
     int numbers[2] = {0, 0};
     bool yes = false;
 };
@@ -44,7 +56,12 @@ struct Model {
 Model model(QString line) {
     static const QRegularExpression skip = whole("|#.*");
     static const QRegularExpression bare =
-        whole("(start|erase|placeh|placev|stop|show|bg-press|bg-move|quit|help|site|coach|hint)");
+        whole("(start|erase|placeh|placev|stop|show|bg-press|bg-move|quit|help|site|coach|hint|"
+              "dshow)");
+    static const QRegularExpression rules = whole("rules (own|club)");
+    static const QRegularExpression duplicateGame = whole("duplicate (own|-?[0-9]+)");
+    static const QRegularExpression draw = whole("draw ([^ ]+)");
+    static const QRegularExpression submit = whole("submit (?:(-)|([^ ]+) ([^ ]+))");
     static const QRegularExpression type = whole("type(?: (.*))?");
     static const QRegularExpression list = whole("list(?: (.+))?");
     static const QRegularExpression bag = whole("bag ([^ ]*)");
@@ -87,6 +104,20 @@ Model model(QString line) {
             m.numbers[0] = match.captured(2).toInt();
             m.numbers[1] = match.captured(3).toInt();
         }
+    } else if ((match = rules.match(line)).hasMatch() || (match = draw.match(line)).hasMatch()) {
+        m.kind = ScriptLine::Kind::Command;
+        m.text = match.captured(1);
+    } else if ((match = duplicateGame.match(line)).hasMatch()) {
+        const QString what = match.captured(1);
+        if (what == QLatin1String("own") || inWideRange(what, 1, 2147483647)) {
+            m.kind = ScriptLine::Kind::Command;
+            m.text = what;
+            m.numbers[0] = what == QLatin1String("own") ? 0 : what.toInt();
+        }
+    } else if ((match = submit.match(line)).hasMatch()) {
+        m.kind = ScriptLine::Kind::Command;
+        m.text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        m.coordinate = match.captured(3);
     } else if ((match = best.match(line)).hasMatch()) {
         if (inRange(match.captured(1), 0, 1000000)) {
             m.kind = ScriptLine::Kind::Command;
@@ -105,8 +136,12 @@ Model model(QString line) {
 QString format(const ScriptLine& c) {
     QString line = c.command;
     if (c.command == QLatin1String("type") || c.command == QLatin1String("bag") ||
-        c.command == QLatin1String("list"))
+        c.command == QLatin1String("list") || c.command == QLatin1String("rules") ||
+        c.command == QLatin1String("duplicate") || c.command == QLatin1String("draw"))
         return c.text.isNull() ? line : line + QLatin1Char(' ') + c.text;
+    if (c.command == QLatin1String("submit"))
+        return line + QLatin1Char(' ') + c.text +
+               (c.coordinate.isEmpty() ? QString() : QLatin1Char(' ') + c.coordinate);
     if (c.command == QLatin1String("answer"))
         return line + (c.yes ? QLatin1String(" oui") : QLatin1String(" non"));
     if (c.command == QLatin1String("square") || c.command == QLatin1String("press"))
@@ -118,7 +153,7 @@ QString format(const ScriptLine& c) {
 
 bool same(const ScriptLine& a, const ScriptLine& b) {
     return a.kind == b.kind && a.command == b.command && a.text == b.text &&
-           a.numbers == b.numbers && a.yes == b.yes;
+           a.coordinate == b.coordinate && a.numbers == b.numbers && a.yes == b.yes;
 }
 
 void check(const QString& line) {
@@ -128,8 +163,8 @@ void check(const QString& line) {
         std::abort();
     if (got.kind != ScriptLine::Kind::Command)
         return;
-    if (got.command != m.command || got.text != m.text || got.numbers[0] != m.numbers[0] ||
-        got.numbers[1] != m.numbers[1] || got.yes != m.yes)
+    if (got.command != m.command || got.text != m.text || got.coordinate != m.coordinate ||
+        got.numbers[0] != m.numbers[0] || got.numbers[1] != m.numbers[1] || got.yes != m.yes)
         std::abort();
     // Written back and read again, a command is the same command; but for a text that ends in
     // CR, whose last CR would be read as part of a CR LF line end.

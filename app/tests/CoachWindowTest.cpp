@@ -126,9 +126,10 @@ TEST_F(CoachWindowFixture, SummaryRecordErrorAndChart) {
     auto* chart = window.findChild<QChartView*>(QStringLiteral("ProgressChart"));
     ASSERT_NE(chart, nullptr);
     const auto series = chart->chart()->series();
-    ASSERT_EQ(series.size(), 5);
+    ASSERT_EQ(series.size(), 6);
     auto points = [&series](int i) { return qobject_cast<QXYSeries*>(series[i])->points(); };
-    const int scoreLine = 0, shareLine = 1, scoreMarks = 2, shareMarks = 3, stoppedMarks = 4;
+    const int scoreLine = 0, shareLine = 1, scoreMarks = 2, shareMarks = 3, stoppedMarks = 4,
+              duplicateShares = 5;
     auto* games = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Horizontal).first());
     auto* scores = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).first());
     ASSERT_TRUE(games && scores);
@@ -155,6 +156,14 @@ TEST_F(CoachWindowFixture, SummaryRecordErrorAndChart) {
     EXPECT_EQ(scores->min(), 0);
     EXPECT_EQ(scores->max(), 400);
     EXPECT_EQ(scores->tickInterval(), 100);
+
+    // Duplicate games are their own series, their share of the tops; the games axis fits the
+    // longer of the two histories.
+    EXPECT_TRUE(points(duplicateShares).isEmpty());
+    window.showDuplicateHistory({55, 62, 71, 80, 66});
+    EXPECT_EQ(points(duplicateShares),
+              (QList<QPointF>{{1, 55}, {2, 62}, {3, 71}, {4, 80}, {5, 66}}));
+    EXPECT_GT(games->max(), 5);
 }
 
 TEST(CoachChart, AxisStepsAreRoundNumbers) {

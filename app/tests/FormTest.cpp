@@ -1,4 +1,5 @@
 // The main window: controls at their places with their texts, start-up, window moves.
+#include "app/DuplicateWindow.h"
 #include "app/HelpWindow.h"
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -209,14 +212,47 @@ TEST_F(FormFixture, WindowCommands) {
                            }));
 }
 
-TEST_F(FormFixture, CoachButtonCoversNoOtherControl) {
-    QWidget* button = form.control(QStringLiteral("CoachButton"));
-    ASSERT_NE(button, nullptr);
-    for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w == button || !w->isVisibleTo(&form))
-            continue;
-        EXPECT_FALSE(w->geometry().intersects(button->geometry())) << w->objectName().toStdString();
+TEST_F(FormFixture, CoachAndDuplicateButtonsCoverNoOtherControl) {
+    for (const char* name : {"CoachButton", "DuplicateButton"}) {
+        QWidget* button = form.control(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        for (QWidget* w : form.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w == button || !w->isVisibleTo(&form))
+                continue;
+            EXPECT_FALSE(w->geometry().intersects(button->geometry()))
+                << name << " covers " << w->objectName().toStdString() << " at "
+                << w->geometry().x() << ',' << w->geometry().y() << ' ' << w->geometry().width()
+                << 'x' << w->geometry().height();
+        }
     }
+}
+
+// F3 and the button open the duplicate window, a window of its own that asks for a new game;
+// the classic window is left as it was.
+TEST_F(FormFixture, F3AndItsButtonOpenTheDuplicateWindow) {
+    form.show();
+    form.FormActivate();
+    const QImage before = form.boardPicture();
+    EXPECT_EQ(form.duplicateWindow(), nullptr);
+    qobject_cast<QToolButton*>(form.control(QStringLiteral("DuplicateButton")))->click();
+    ASSERT_NE(form.duplicateWindow(), nullptr);
+    EXPECT_TRUE(form.duplicateWindow()->isVisible());
+    EXPECT_TRUE(form.duplicateWindow()->isWindow());
+    EXPECT_EQ(form.duplicateWindow()->windowTitle(), QStringLiteral("Duplicate"));
+    form.duplicateWindow()->close();
+    // The offscreen platform activates no window: the F3 shortcut is fired as a key would.
+    QShortcut* f3 = nullptr;
+    for (QShortcut* s : form.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F3))
+            f3 = s;
+    ASSERT_NE(f3, nullptr);
+    emit f3->activated();
+    EXPECT_TRUE(form.duplicateWindow()->isVisible());
+    QApplication::processEvents();
+    EXPECT_NE(form.duplicateWindow()->findChild<QDialog*>(QStringLiteral("DuplicateNewGame")),
+              nullptr);
+    EXPECT_EQ(form.boardPicture(), before);
+    form.duplicateWindow()->close();
 }
 
 TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {

@@ -121,6 +121,9 @@ TEST(Record, DamagedFilesAreSkippedEachWithItsNameAndReason) {
         {"g.jsonl", good + "{\"type\":\"end\",\"how\":\"bag\",\"score\":1}\n" + lines[1],
          "ligne 5"},
         {"h.jsonl", QByteArray(good).replace("\"move\"", "\"mvoe\""), "mvoe"},
+        // A duplicate game's record is another kind, said as such.
+        {"h1.jsonl", QByteArray(good).replace("\"game\",", "\"game\",\"kind\":\"duplicate\","),
+         "duplicate"},
         {"i.jsonl", "\xff\xfe garbage", "ligne 1"},
         // The rack a move was played from must hold its tiles and be a rack.
         {"i1.jsonl", QByteArray(good).replace("\"rack\":\"EOORTZ\"", "\"rack\":\"EORTZ\""),

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test: plays the built game in a virtual X server with the mouse and keyboard,
 # as a player does, and checks what the screen shows: the opening window, flat buttons under
-# the pointer, the help window, moves and a refusal, the stop and quit questions, a whole game
-# to the end of the bag with the window behind its last question, « Mes parties » stepping through
-# that game, and the window at 200 %.
+# the pointer, the help window, moves and a refusal, the coach's and the duplicate window, the
+# stop and quit questions, a whole game to the end of the bag with the window behind its last
+# question, « Mes parties » stepping through that game, and the window at 200 %.
 #
 # Usage: play.sh GAME_DIR SNAP FIXTURE_OS OUT_DIR
 #   GAME_DIR    the built game folder (brivane and its pictures and help page)
@@ -572,6 +572,63 @@ xdotool key F2 || fail "xdotool could not press F2"
 wait_for "the coach window closed on a second F2" 15 coach_closed
 ls "$work/data/parties/"*.jsonl >/dev/null 2>&1 || fail "no game record was written under $work/data"
 say "coach window ${cw}x${ch} opened and closed with F2, game record written"
+
+# ---------------------------------------------------------------------------------------
+step="duplicate window"
+# F3 opens the duplicate window, which asks for a game: Enter takes numbered game 1, three
+# minutes a move. Two turns by keyboard alone: PAR through the centre, where the cursor waits,
+# then ET written in words.
+dup_window() { xdotool search --onlyvisible --name '^Duplicate$' 2>/dev/null | head -n 1; }
+dup_open() { [[ -n "$(dup_window)" ]]; }
+new_game_box() { xdotool search --onlyvisible --name '^Nouvelle partie duplicate$' 2>/dev/null | head -n 1; }
+new_game_asked() { [[ -n "$(new_game_box)" ]]; }
+new_game_gone() { [[ -z "$(new_game_box)" ]]; }
+# The record of the game: its turn lines, once written.
+dup_turns() { cat "$work/data/duplicate/"*.jsonl 2>/dev/null | grep -c '"type":"turn"'; }
+dup_turns_are() { [[ "$(dup_turns)" == "$1" ]] || { echo "$(dup_turns) turns recorded"; return 1; }; }
+xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
+xdotool key F3 || fail "xdotool could not press F3"
+wait_for "the duplicate window opened on F3" 15 dup_open
+wait_for "the duplicate window asked for a new game" 15 new_game_asked
+xdotool windowfocus --sync "$(new_game_box)" || fail "xdotool could not focus the new-game box"
+xdotool key Return || fail "xdotool could not press Return"
+wait_for "the new-game box closed on Return" 15 new_game_gone
+dup_id=$(dup_window)
+xdotool windowfocus --sync "$dup_id" || fail "xdotool could not focus the duplicate window"
+# The word lists are read off the interface thread: the first draw comes when they are.
+sleep 2
+xdotool type --delay 50 par || fail "xdotool could not type par"
+xdotool key Return || fail "xdotool could not press Return"
+wait_for "the first turn was recorded" 15 dup_turns_are 1
+xdotool key Return || fail "xdotool could not press Return" # the next draw
+xdotool type --delay 50 "ET I8" || fail "xdotool could not type ET I8"
+xdotool key Return || fail "xdotool could not press Return"
+wait_for "the second turn was recorded" 15 dup_turns_are 2
+grep -q '"answer":"PAR","answerLegal":true,"answerPoints":10' "$work/data/duplicate/"*.jsonl ||
+  fail "the first turn's answer is not PAR for 10 points: $(cat "$work/data/duplicate/"*.jsonl)"
+grep -q '"answer":"ET","answerLegal":true' "$work/data/duplicate/"*.jsonl ||
+  fail "the second turn's answer is not a legal ET: $(cat "$work/data/duplicate/"*.jsonl)"
+read -r dx dy < <(window_position "$dup_id")
+read -r dw dh < <(xdotool getwindowgeometry --shell "$dup_id" |
+  awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+dup_drawn() {
+  grab duplicate || return 1
+  local n
+  n=$("$snap" --count-differing "$dx" "$dy" "$dw" "$dh" "$white" "$work/duplicate.png") || return 1
+  ((n > dw * dh / 4))
+}
+wait_for "the duplicate window drew its board" 15 dup_drawn
+if [[ -n "$shots" ]]; then
+  park_pointer
+  sleep 1
+  grab duplicate || fail "could not grab the screen"
+  "$snap" --crop "$dx" "$dy" "$dw" "$dh" "$work/duplicate.png" "$shots/duplicate.png" ||
+    fail "could not save the duplicate window's picture"
+  say "saved $shots/duplicate.png"
+fi
+# Out of the way of the main window's buttons for the steps that follow.
+xdotool windowunmap --sync "$dup_id" || fail "xdotool could not hide the duplicate window"
+say "duplicate window ${dw}x${dh}: two turns played by keyboard and recorded"
 
 # ---------------------------------------------------------------------------------------
 step="stop command"

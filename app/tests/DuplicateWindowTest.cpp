@@ -1,0 +1,251 @@
+// The duplicate window: tiles laid by keys and by drag (blanks included) judged as evaluate
+// judges them, a turn to its top and the sheet, the clock.
+#include "app/DuplicateWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DuplicateFixture : ::testing::Test {
+    app::DuplicateWindow window{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.waitUntilReady();
+    }
+    // An own-draws game at its first draw.
+    void ownDraw(const QString& tiles, int minutes = 0) {
+        window.startOwn(minutes);
+        window.offerOwnDraw(tiles);
+        ASSERT_EQ(window.game()->phase(), duplicate::Game::Phase::Thinking);
+    }
+    QPoint centreOf(int col, int row) {
+        return window.boardView()->squareRect({col, row}).center().toPoint();
+    }
+    void clickSquare(int col, int row) {
+        QTest::mouseClick(window.boardView(), Qt::LeftButton, {}, centreOf(col, row));
+    }
+    void keys(const QString& text) {
+        for (QChar c : text) {
+            if (c == u'\b')
+                QTest::keyClick(window.boardView(), Qt::Key_Backspace);
+            else if (c == u'\x1b')
+                QTest::keyClick(window.boardView(), Qt::Key_Escape);
+            else
+                QTest::keyClicks(window.boardView(), QString(c));
+        }
+    }
+    // What the window must say of the move in the field: evaluate's verdict under club rules.
+    QString expectedJudgement() {
+        const QStringList parts = window.moveField()->text().split(QLatin1Char(' '));
+        const duplicate::Judgement j = window.game()->judge(parts.value(0), parts.value(1));
+        return j.legal ? QStringLiteral("%1 points").arg(j.points) : j.reason;
+    }
+    // Drags the rack's tile `tile` onto a board square.
+    void dragFromRack(QChar tile, int col, int row) {
+        app::RackView* rack = window.rackView();
+        const int index = int(rack->tiles().indexOf(tile));
+        ASSERT_GE(index, 0) << QString(tile).toStdString();
+        QTest::mousePress(rack, Qt::LeftButton, {}, rack->tileRect(index).center().toPoint());
+        const QPoint target =
+            rack->mapFromGlobal(window.boardView()->mapToGlobal(centreOf(col, row)));
+        QTest::mouseMove(rack, target);
+        QTest::mouseRelease(rack, Qt::LeftButton, {}, target);
+    }
+    // Drags a tile laid now from the board back onto the rack.
+    void dragToRack(int col, int row) {
+        app::BoardView* board = window.boardView();
+        QTest::mousePress(board, Qt::LeftButton, {}, centreOf(col, row));
+        const QPoint target = board->mapFromGlobal(
+            window.rackView()->mapToGlobal(window.rackView()->rect().center()));
+        QTest::mouseRelease(board, Qt::LeftButton, {}, target);
+    }
+};
+
+TEST_F(DuplicateFixture, KeysLayTilesAndBlanksJudgedAsEvaluateJudgesThem) {
+    ownDraw(QStringLiteral("PARDO?S"));
+    struct Case {
+        int col, row;
+        bool down;        // the arrow turned down
+        const char* keys; // \b Backspace, \x1b Escape
+        const char* field;
+        bool legal;
+    };
+    const Case cases[] = {
+        {4, 8, false, "pardons", "PARDOnS H4", true},  // N not in the draw: the blank
+        {4, 8, false, "pardons\b", "PARDOn H4", true}, // Backspace takes the last tile back
+        {4, 8, false, "?pardons", "pARDOS H4", false}, // ? lays a blank; no tile left for the N
+        {8, 8, false, "rue", "Ru H8", true},           // U from the blank; nothing left for E
+        {8, 5, true, "pardon", "PARDOn 8E", true},     // down through the centre
+        {8, 2, true, "pros", "PROS 8B", false},        // down from B8: misses the centre
+        {4, 8, false, "pa\x1b", "", false},            // Escape: nothing laid
+    };
+    for (const Case& c : cases) {
+        keys(QStringLiteral("\x1b"));
+        EXPECT_EQ(window.rackView()->tiles(), QStringLiteral("ADOPRS?")) << c.keys;
+        clickSquare(c.col, c.row);
+        if (window.entry().horizontal() == c.down)
+            clickSquare(c.col, c.row); // a second click turns the arrow
+        EXPECT_EQ(window.entry().horizontal(), !c.down) << c.keys;
+        keys(QString::fromLatin1(c.keys));
+        EXPECT_EQ(window.moveField()->text(), QString::fromLatin1(c.field)) << c.keys;
+        if (QString::fromLatin1(c.field).isEmpty())
+            continue;
+        EXPECT_EQ(window.judgementText(), expectedJudgement()) << c.keys;
+        EXPECT_EQ(window.judgementText().endsWith(QStringLiteral(" points")), c.legal) << c.keys;
+    }
+}
+
+TEST_F(DuplicateFixture, TilesDraggedOntoTheBoardAndBack) {
+    ownDraw(QStringLiteral("PRDONS?"));
+    dragFromRack(QLatin1Char('P'), 4, 8);
+    ASSERT_EQ(window.entry().laid().size(), 1u);
+    EXPECT_EQ(window.entry().laid().front().letter, QLatin1Char('P'));
+    // A blank dropped waits on its square for the letter it stands for.
+    dragFromRack(QLatin1Char('?'), 5, 8);
+    keys(QStringLiteral("a"));
+    keys(QStringLiteral("rdons"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("PaRDONS H4"));
+    EXPECT_EQ(window.judgementText(), expectedJudgement());
+    EXPECT_TRUE(window.judgementText().endsWith(QStringLiteral(" points")));
+    EXPECT_EQ(window.rackView()->tiles(), QString());
+
+    dragToRack(10, 8);
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("PaRDON H4"));
+    EXPECT_EQ(window.rackView()->tiles(), QStringLiteral("S"));
+    EXPECT_EQ(window.judgementText(), expectedJudgement());
+    // A tile laid now moves to another square.
+    QTest::mousePress(window.boardView(), Qt::LeftButton, {}, centreOf(9, 8));
+    QTest::mouseRelease(window.boardView(), Qt::LeftButton, {}, centreOf(9, 10));
+    EXPECT_EQ(window.moveField()->text(), QString());
+    EXPECT_TRUE(window.entry().laidAt({9, 10}).has_value());
+}
+
+TEST_F(DuplicateFixture, ATypedMoveEndsTheTurnWithTheTopTheBestAndTheSheet) {
+    ownDraw(QStringLiteral("PARDO?S"));
+    QTest::keyClicks(window.moveField(), QStringLiteral("PARDOnS H4"));
+    EXPECT_EQ(window.judgementText(), expectedJudgement());
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("PARDOnS H4"));
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_TRUE(window.reviewing());
+    const duplicate::Turn& turn = window.game()->turns().front();
+    EXPECT_TRUE(window.turnText().contains(QStringLiteral("Top : %1").arg(turn.top.word)))
+        << window.turnText().toStdString();
+    EXPECT_TRUE(window.turnText().contains(QStringLiteral("Vous : PARDOnS H4")));
+    EXPECT_EQ(window.bestList()->count(), std::min<int>(10, int(turn.best.size())));
+    ASSERT_EQ(window.sheet()->rowCount(), 1);
+    EXPECT_EQ(window.sheet()->item(0, 1)->text(), QStringLiteral("ADOPRS?"));
+    EXPECT_EQ(window.sheet()->item(0, 5)->text(), QString::number(turn.answer.points));
+    // Enter brings the next turn: here, a draw to give.
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    EXPECT_FALSE(window.reviewing());
+    EXPECT_EQ(window.game()->phase(), duplicate::Game::Phase::AwaitingDraw);
+}
+
+// Two turns with the keyboard alone: on the empty board the cursor waits on the centre; later,
+// with no square chosen, what is typed is the move in words.
+TEST_F(DuplicateFixture, TwoTurnsByKeyboardAlone) {
+    window.startNumbered(1, 0);
+    ASSERT_EQ(window.game()->draw(), QStringLiteral("AEMPRTT"));
+    QTest::keyClicks(window.boardView(), QStringLiteral("par"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("PAR H8"));
+    EXPECT_EQ(window.judgementText(), QStringLiteral("10 points"));
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    ASSERT_TRUE(window.reviewing());
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    ASSERT_FALSE(window.reviewing());
+    EXPECT_FALSE(window.entry().hasCursor());
+    // The first key gives the field the keyboard; the next ones go there.
+    QTest::keyClicks(window.boardView(), QStringLiteral("E"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("E"));
+    QTest::keyClicks(window.moveField(), QStringLiteral("T I8"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("ET I8"));
+    EXPECT_EQ(window.judgementText(), expectedJudgement());
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_EQ(window.game()->turns().size(), 2);
+    EXPECT_EQ(window.game()->turns().at(0).answer.points, 10);
+    EXPECT_EQ(window.game()->turns().at(1).answer.word, QStringLiteral("ET"));
+    EXPECT_TRUE(window.game()->turns().at(1).answer.legal);
+}
+
+TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) {
+    duplicate::ManualTicks ticks;
+    window.setTicks(&ticks);
+    ownDraw(QStringLiteral("PARDO?S"), 1);
+    EXPECT_EQ(window.clockText(), QStringLiteral("1:00"));
+    ticks.step(29'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:31"));
+    auto* clock = window.findChild<QLabel*>(QStringLiteral("DuplicateClock"));
+    EXPECT_FALSE(clock->styleSheet().contains(QStringLiteral("#c00000")));
+    ticks.step(2'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:29"));
+    EXPECT_TRUE(clock->styleSheet().contains(QStringLiteral("#c00000")));
+    clickSquare(4, 8);
+    keys(QStringLiteral("pardon"));
+    ticks.step(29'000);
+    ASSERT_TRUE(window.reviewing());
+    const duplicate::Answer& a = window.game()->turns().front().answer;
+    EXPECT_TRUE(a.given);
+    EXPECT_TRUE(a.legal);
+    EXPECT_EQ(a.word, QStringLiteral("PARDOn"));
+    EXPECT_EQ(a.ms, 60'000);
+}
+
+TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneIsNot) {
+    window.startNumbered(1, 2);
+    for (int t = 0; t < 2; ++t) {
+        window.submitEntered(); // nothing entered
+        window.nextDraw();
+    }
+    ASSERT_EQ(window.game()->turns().size(), 2);
+    const auto unfinished = window.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    EXPECT_EQ(unfinished->record.number, 1u);
+    EXPECT_EQ(unfinished->record.minutes, 2);
+
+    app::DuplicateWindow later{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+    ASSERT_TRUE(later.resumeRecord(*unfinished));
+    EXPECT_EQ(later.game()->turn(), window.game()->turn());
+    EXPECT_EQ(later.game()->draw(), window.game()->draw());
+    EXPECT_EQ(later.game()->boardLines(), window.game()->boardLines());
+    EXPECT_EQ(later.game()->topSum(), window.game()->topSum());
+    EXPECT_EQ(later.game()->secondsPerMove(), 120);
+    EXPECT_EQ(later.sheet()->rowCount(), 2);
+
+    // A game that ends leaves nothing to take up, and says its share.
+    QList<int> shares;
+    QObject::connect(&later, &app::DuplicateWindow::gameFinished,
+                     [&shares](int share) { shares << share; });
+    later.startOwn(0);
+    later.offerOwnDraw(QStringLiteral("AEKQWXZ")); // no move with these on the small list
+    later.submitEntered();
+    QApplication::processEvents(); // the record is written once the top is shown
+    EXPECT_EQ(later.game()->phase(), duplicate::Game::Phase::Over);
+    EXPECT_EQ(shares, QList<int>{100});
+    EXPECT_FALSE(later.records().unfinished().has_value());
+    later.nextDraw();
+    EXPECT_TRUE(later.summaryText().contains(QStringLiteral("Partie terminée")))
+        << later.summaryText().toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QTemporaryDir data;
+    qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
+    QApplication::setOrganizationName(QStringLiteral("BrivaneTests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

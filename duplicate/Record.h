@@ -1,0 +1,64 @@
+// The record of a duplicate game: a JSON-lines file of its own kind, written after every turn,
+// from which an unfinished game is taken up again and the progress chart reads its share.
+#pragma once
+
+#include "duplicate/Game.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace duplicate {
+
+struct Record {
+    int version = 0; // the format version read; 0 for one being played
+    QDateTime started;
+    std::uint32_t number = 0; // 0: a game of one's own draws
+    int minutes = 0;          // time per move, 0: none
+    QList<Turn> turns;
+    Game::End end = Game::End::None;
+    int score = 0;
+    int topSum = 0;
+
+    bool finished() const { return end != Game::End::None; }
+    int share() const { return sharePercent(score, topSum); }
+};
+
+// What the game has played so far, as a record.
+Record recordOf(const Game& game, const QDateTime& started, int minutes);
+
+// Starts `game` as the recorded one and plays its turns again, up to the turn where it stopped;
+// false when the record does not fit (the game is then at its last turn that fitted).
+bool resume(Game& game, const Record& record);
+
+QByteArray toJsonLines(const Record& record);
+// Reads a file's text back; on a damaged text returns nothing and a French reason.
+std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason);
+
+// The folder of the duplicate records: `dataFolder`/duplicate, one file per game.
+class RecordFolder {
+  public:
+    explicit RecordFolder(const QString& dataFolder);
+    QString folder() const { return m_folder; }
+    QString newFileName(const QDateTime& started) const;
+    // Rewrites the game's file whole and atomically; an empty text on success, else the error.
+    QString save(const QString& fileName, const Record& record) const;
+
+    struct Loaded {
+        QString fileName;
+        Record record;
+    };
+    // Every record of the folder, oldest first; the files that cannot be read are named in
+    // `errors`.
+    QList<Loaded> readAll(QStringList* errors = nullptr) const;
+    // The game started last, when it is unfinished: the one to offer again.
+    std::optional<Loaded> unfinished() const;
+
+  private:
+    QString m_folder;
+};
+
+} // namespace duplicate
