@@ -625,6 +625,7 @@ void GamesWindow::printDialog() {
         return;
     QTextDocument document;
     fillReportDocument(document, *m_review, reportOptions());
+    paginate(document, printer.pageLayout());
     document.print(&printer);
 }
 
