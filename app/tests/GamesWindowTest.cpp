@@ -213,6 +213,17 @@ TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.gamesWindow()));
     QTest::keyClick(form.gamesWindow(), Qt::Key_F4);
     EXPECT_FALSE(form.gamesWindow()->isVisible());
+
+    // The coach's window has a button for it too.
+    form.toggleCoach();
+    QPushButton* button = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("CoachWindow"))
+            button = w->findChild<QPushButton*>(QStringLiteral("GamesButton"));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_TRUE(form.gamesWindow()->isVisible());
+    form.toggleCoach();
 }
 
 } // namespace
