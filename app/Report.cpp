@@ -63,6 +63,7 @@ td.word { font-family: "Liberation Mono", monospace; }
 td.diagram { vertical-align: top; }
 p.caption { margin: 0.2em 0; font-weight: bold; }
 p.missed { margin: 0.2em 0; color: #a04000; }
+p.note { color: #555; font-size: 0.9em; }
 )";
 
 // The page, each diagram's picture given by `source` (a data URI or a resource name).
@@ -122,7 +123,9 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
         h += QStringLiteral("<td class=\"n\">%1 / %2</td>").arg(s.scoreSoFar).arg(s.bestSoFar);
         h += QStringLiteral("</tr>\n");
     }
-    h += QStringLiteral("</tbody>\n</table>\n");
+    h +=
+        QStringLiteral("</tbody>\n</table>\n<p class=\"note\">Un joker s'écrit par la lettre qu'il "
+                       "remplace, en minuscule ; ⚑ : les coups qui ont coûté le plus.</p>\n");
 
     // Two diagrams a row, each board above its caption: on paper a board that does not fit goes
     // to the next page whole, its caption after it.
