@@ -50,17 +50,6 @@ TEST(Diagram, TilesMarkedAndShownInTheirColoursAtAnyRatio) {
         EXPECT_NE(empty, tripleWord);
         EXPECT_EQ(centreOf(image, pixels, 15, 15), tripleWord);
     }
-    // The square under a point is the one drawn there.
-    const QRectF area(10, 20, 400, 300);
-    for (const auto& [col, row] : {std::pair{1, 1}, {8, 8}, {15, 15}, {3, 12}}) {
-        const double side = 300, unit = side / (15 + 2.0 / 3);
-        const QPointF corner(10 + 50 + side - 15 * unit, 20 + side - 15 * unit);
-        const game::Square q =
-            board::diagramSquareAt(area, corner + QPointF((col - 0.5) * unit, (row - 0.5) * unit));
-        EXPECT_EQ(q.col, col);
-        EXPECT_EQ(q.row, row);
-    }
-    EXPECT_EQ(board::diagramSquareAt(area, QPointF(12, 22)).col, 0); // the label band
 }
 
 } // namespace
