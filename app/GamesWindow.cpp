@@ -621,10 +621,16 @@ void GamesWindow::printDialog() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Partie du %1").arg(dateText(m_review->game.started)));
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer);
+}
+
+void GamesWindow::printTo(QPrinter& printer) const {
+    if (!m_review)
         return;
     QTextDocument document;
     fillReportDocument(document, *m_review, reportOptions());
+    paginate(document, printer.pageLayout());
     document.print(&printer);
 }
 

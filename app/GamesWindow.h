@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QPrinter;
 class QListWidget;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -75,6 +76,8 @@ class GamesWindow : public QWidget {
     // The open game's report into `path` (HTML or PDF by its extension); an empty text or the
     // reason it failed.
     QString exportTo(const QString& path) const;
+    // The open game's report on `printer` (« Imprimer… » asks for it first).
+    void printTo(QPrinter& printer) const;
 
   signals:
     void listLoaded();

@@ -23,6 +23,9 @@ namespace {
 using coach::GameReview;
 using coach::ReviewStep;
 
+// Two diagrams side by side across an A4 page's text.
+constexpr int PaperDiagramPixels = 230;
+
 QString esc(const QString& text) {
     return text.toHtmlEscaped();
 }
@@ -57,14 +60,16 @@ table.moves th { background: #e8f0e8; }
 td.n { text-align: right; }
 tr.flagged td { background: #ffe3c8; }
 td.word { font-family: "Liberation Mono", monospace; }
-div.diagram { display: inline-block; vertical-align: top; margin: 0 1em 1em 0; }
+td.diagram { vertical-align: top; }
 p.caption { margin: 0.2em 0; font-weight: bold; }
 p.missed { margin: 0.2em 0; color: #a04000; }
+p.note { color: #555; font-size: 0.9em; }
 )";
 
 // The page, each diagram's picture given by `source` (a data URI or a resource name).
+// `shownPixels`: the diagrams' width on the page.
 QString buildHtml(const GameReview& review, const ReportOptions& options,
-                  const std::function<QString(int, const QImage&)>& source) {
+                  const std::function<QString(int, const QImage&)>& source, int shownPixels) {
     const coach::GameRecord& game = review.game;
     const int moves = static_cast<int>(review.steps.size());
     const int best = review.steps.isEmpty() ? 0 : review.steps.last().bestSoFar;
@@ -118,29 +123,38 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
         h += QStringLiteral("<td class=\"n\">%1 / %2</td>").arg(s.scoreSoFar).arg(s.bestSoFar);
         h += QStringLiteral("</tr>\n");
     }
-    h += QStringLiteral("</tbody>\n</table>\n");
+    h +=
+        QStringLiteral("</tbody>\n</table>\n<p class=\"note\">Un joker s'écrit par la lettre qu'il "
+                       "remplace, en minuscule ; ⚑ : les coups qui ont coûté le plus.</p>\n");
 
+    // Two diagrams a row, each board above its caption: on paper a board that does not fit goes
+    // to the next page whole, its caption after it.
     const QList<int> shown = diagramMoves(moves, options.diagramEvery);
     if (!shown.isEmpty()) {
-        h += QStringLiteral("<h2>Le plateau</h2>\n<div class=\"diagrams\">\n");
-        for (const int n : shown) {
+        h += QStringLiteral("<h2>Le plateau</h2>\n<table class=\"diagrams\" cellpadding=\"6\">\n");
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const int n = shown[i];
             const ReviewStep& s = review.steps[n - 1];
             const QImage image = board::diagramImage(diagramAfter(s), options.diagramPixels, 2);
-            h += QStringLiteral("<div class=\"diagram\" id=\"plateau-%1\">\n").arg(n);
-            h += QStringLiteral("<p class=\"caption\">Après le coup %1 : %2, %3</p>\n")
+            if (i % 2 == 0)
+                h += QStringLiteral("<tr>");
+            h += QStringLiteral("<td class=\"diagram\" id=\"plateau-%1\">").arg(n);
+            h += QStringLiteral("<p><img class=\"board\" src=\"%1\" width=\"%2\" height=\"%2\" "
+                                "alt=\"Plateau après le coup %3\"/></p>")
+                     .arg(source(n, image))
+                     .arg(shownPixels)
+                     .arg(n);
+            h += QStringLiteral("<p class=\"caption\">Après le coup %1 : %2, %3</p>")
                      .arg(n)
                      .arg(esc(coach::playedText(s.move)), esc(coach::pointsText(s.move.points)));
-            h += QStringLiteral("<img class=\"board\" src=\"%1\" width=\"%2\" height=\"%2\" "
-                                "alt=\"Plateau après le coup %3\"/>\n")
-                     .arg(source(n, image))
-                     .arg(options.diagramPixels)
-                     .arg(n);
             if (s.lost > 0)
-                h += QStringLiteral("<p class=\"missed\">Meilleur : %1 (%2 de moins)</p>\n")
+                h += QStringLiteral("<p class=\"missed\">Meilleur : %1 (%2 de moins)</p>")
                          .arg(esc(bestText(s)), esc(coach::pointsText(s.lost)));
-            h += QStringLiteral("</div>\n");
+            h += QStringLiteral("</td>\n");
+            if (i % 2 == 1 || i + 1 == shown.size())
+                h += QStringLiteral("</tr>\n");
         }
-        h += QStringLiteral("</div>\n");
+        h += QStringLiteral("</table>\n");
     }
     h += QStringLiteral("</body>\n</html>\n");
     return h;
@@ -174,10 +188,13 @@ QList<int> diagramMoves(int moveCount, int every) {
 }
 
 QString reportHtml(const GameReview& review, const ReportOptions& options) {
-    return buildHtml(review, options, [](int, const QImage& image) {
-        return QStringLiteral("data:image/png;base64,") +
-               QString::fromLatin1(pngOf(image).toBase64());
-    });
+    return buildHtml(
+        review, options,
+        [](int, const QImage& image) {
+            return QStringLiteral("data:image/png;base64,") +
+                   QString::fromLatin1(pngOf(image).toBase64());
+        },
+        options.diagramPixels);
 }
 
 void fillReportDocument(QTextDocument& document, const GameReview& review,
@@ -185,15 +202,22 @@ void fillReportDocument(QTextDocument& document, const GameReview& review,
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSize(10);
     document.setDefaultFont(font);
-    const QString html = buildHtml(review, options, [&document](int n, const QImage& image) {
-        const QString name = QStringLiteral("plateau-%1.png").arg(n);
-        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        return name;
-    });
+    const QString html = buildHtml(
+        review, options,
+        [&document](int n, const QImage& image) {
+            const QString name = QStringLiteral("plateau-%1.png").arg(n);
+            document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+            return name;
+        },
+        PaperDiagramPixels);
     document.setHtml(html);
 }
 
-QByteArray reportPdf(const GameReview& review, const ReportOptions& options) {
+void paginate(QTextDocument& document, const QPageLayout& layout) {
+    document.setPageSize(layout.paintRect(QPageLayout::Inch).size() * 96);
+}
+
+QByteArray reportPdf(const GameReview& review, const ReportOptions& options, int* pages) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -206,6 +230,9 @@ QByteArray reportPdf(const GameReview& review, const ReportOptions& options) {
         writer.setCreator(QStringLiteral("Brivane"));
         QTextDocument document;
         fillReportDocument(document, review, options);
+        paginate(document, writer.pageLayout());
+        if (pages)
+            *pages = document.pageCount();
         document.print(&writer);
     }
     return bytes;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QPageLayout;
 class QTextDocument;
 
 namespace app {
@@ -28,8 +29,12 @@ QString reportHtml(const coach::GameReview& review, const ReportOptions& options
 // The report laid out for paper (diagrams as the document's own resources), for PDF and print.
 void fillReportDocument(QTextDocument& document, const coach::GameReview& review,
                         const ReportOptions& options = {});
-// The PDF file's bytes.
-QByteArray reportPdf(const coach::GameReview& review, const ReportOptions& options = {});
+// Lays the report out in pages of `layout`'s printable area (at 96 units an inch): printing then
+// makes exactly document.pageCount() pages.
+void paginate(QTextDocument& document, const QPageLayout& layout);
+// The PDF file's bytes, A4; `pages`, when given, the number of pages it holds.
+QByteArray reportPdf(const coach::GameReview& review, const ReportOptions& options = {},
+                     int* pages = nullptr);
 
 // Writes the report to `path`: HTML for ".html" or ".htm", PDF for ".pdf" (case ignored).
 // Atomic: the file is replaced only once whole. Returns an empty text, or the French reason.

@@ -26,9 +26,8 @@ namespace {
 
 // `brivane --export RECORD OUT`: the report of a recorded game, for batch use; no window.
 int exportReport(int argc, char* argv[]) {
-    // Batch use needs no display: draw off screen unless told otherwise.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Batch use shows nothing: drawn off screen, it needs no display whatever the session says.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brivane"));
     const QStringList args = QGuiApplication::arguments();

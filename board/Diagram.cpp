@@ -185,15 +185,6 @@ void paintDiagram(QPainter& p, const QRectF& area, const Diagram& d) {
     p.restore();
 }
 
-game::Square diagramSquareAt(const QRectF& area, QPointF point) {
-    const Geometry g = geometryOf(area);
-    if (!g.squares.contains(point))
-        return {};
-    const int col = std::clamp(int((point.x() - g.squares.left()) / g.unit) + 1, 1, 15);
-    const int row = std::clamp(int((point.y() - g.squares.top()) / g.unit) + 1, 1, 15);
-    return {col, row};
-}
-
 QImage diagramImage(const Diagram& diagram, int pixels, qreal dpr) {
     const int device = int(std::ceil(pixels * dpr));
     QImage image(device, device, QImage::Format_ARGB32_Premultiplied);

@@ -30,8 +30,6 @@ struct Diagram {
 // Paints the diagram into `area` (the largest square that fits, centred): a band for the edge
 // labels, then the 15 × 15 squares.
 void paintDiagram(QPainter& painter, const QRectF& area, const Diagram& diagram);
-// The square under `point` of a diagram painted into `area`; col 0 when none.
-game::Square diagramSquareAt(const QRectF& area, QPointF point);
 // The diagram as a picture of `pixels` × `pixels` logical pixels at pixel ratio `dpr`.
 QImage diagramImage(const Diagram& diagram, int pixels, qreal dpr = 1);
 

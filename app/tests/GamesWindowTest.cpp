@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -150,6 +151,13 @@ TEST_F(GamesWindowFixture, ListsNewestFirstSortsAndStepsThroughAGame) {
     const QString out = dir.filePath(QStringLiteral("partie.html"));
     EXPECT_EQ(window->exportTo(out), QString());
     EXPECT_TRUE(testing_support::readAll(out).contains("<table class=\"moves\""));
+    // And on a printer (here one that prints to a file).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    window->printTo(printer);
+    EXPECT_TRUE(
+        testing_support::readAll(dir.filePath(QStringLiteral("printed.pdf"))).startsWith("%PDF-"));
 }
 
 TEST_F(GamesWindowFixture, AnOldRecordShowsItsStoredBestWithoutAList) {
@@ -205,6 +213,17 @@ TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.gamesWindow()));
     QTest::keyClick(form.gamesWindow(), Qt::Key_F4);
     EXPECT_FALSE(form.gamesWindow()->isVisible());
+
+    // The coach's window has a button for it too.
+    form.toggleCoach();
+    QPushButton* button = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("CoachWindow"))
+            button = w->findChild<QPushButton*>(QStringLiteral("GamesButton"));
+    ASSERT_TRUE(button);
+    button->click();
+    EXPECT_TRUE(form.gamesWindow()->isVisible());
+    form.toggleCoach();
 }
 
 } // namespace

@@ -149,16 +149,19 @@ TEST(Report, HtmlHoldsTheHeaderARowPerMoveAndADiagramPerChosenMove) {
     }
 }
 
-TEST(Report, PdfHasMorePagesForMoreDiagrams) {
+TEST(Report, PdfHoldsThePagesOfItsLayoutMoreForMoreDiagrams) {
     const coach::GameReview review = reviewed();
-    const QByteArray every = app::reportPdf(review, {1, 300});
-    const QByteArray few = app::reportPdf(review, {9, 300});
+    int everyPages = 0, fewPages = 0;
+    const QByteArray every = app::reportPdf(review, {1, 300}, &everyPages);
+    const QByteArray few = app::reportPdf(review, {9, 300}, &fewPages);
     ASSERT_TRUE(every.startsWith("%PDF-"));
     EXPECT_TRUE(every.trimmed().endsWith("%%EOF"));
-    // A header and table page, then nine diagrams of a third of a page: at least four pages.
-    EXPECT_GE(pdfPages(every), 4);
-    EXPECT_LE(pdfPages(few), 2);
-    EXPECT_GT(pdfPages(every), pdfPages(few));
+    // The writer makes the pages the layout has, no blank one and none lost.
+    EXPECT_EQ(pdfPages(every), everyPages);
+    EXPECT_EQ(pdfPages(few), fewPages);
+    // Nine diagrams two a row run onto a page of their own; one diagram fits after the table.
+    EXPECT_GE(everyPages, 2);
+    EXPECT_EQ(fewPages, 1);
 }
 
 TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Package test: makes the Debian package with CPack, unpacks it into a scratch root (dpkg -x),
 # checks its control data and files, checks the launcher's game folder with a stand-in game,
-# then starts the installed game once under a virtual X server through its launcher: the window
-# appears, and Scores.txt goes to the player's data folder, never into the installed tree.
+# exports a game's report through the launcher, then starts the installed game once under a
+# virtual X server through its launcher: the window appears, and Scores.txt goes to the player's
+# data folder, never into the installed tree.
 #
 # Usage: package.sh BUILD_DIR OUT_DIR
 # Exits 77 (skipped) when a tool it needs is missing.
@@ -189,6 +190,27 @@ launch "$work/where" HOME="$work/home" || fail "the launcher failed: $(cat "$wor
 cmp -s "$folder/00.bmp" "$installed/00.bmp" || fail "a stale copy of 00.bmp was not replaced"
 [[ "$(cat "$folder/Scores.txt")" == $'12\r' ]] || fail "the launcher changed Scores.txt"
 say "odd folder names taken as written, relative XDG_DATA_HOME ignored, the folder follows the installed files"
+
+# ---------------------------------------------------------------------------------------
+step="export"
+# A report from the command line through the launcher: the caller's paths as given, the
+# installed word lists, no display, and the exit status passed through.
+record=$(cd "$(dirname "$0")/../../tests/records" && pwd)/sample-game.jsonl
+mkdir -p "$work/batch"
+cp "$record" "$work/batch/game.jsonl" || fail "could not copy the sample record"
+head -c 100 "$record" >"$work/batch/damaged.jsonl"
+(cd "$work/batch" && env -i PATH="$PATH" HOME="$work/home3" "$root/usr/bin/brivane" --export game.jsonl report.html) \
+  >"$work/export.out" 2>&1 || fail "the export through the launcher failed: $(cat "$work/export.out")"
+grep -q '</html>' "$work/batch/report.html" || fail "the report was not written in the caller's folder"
+grep -q 'listes de mots' "$work/export.out" && fail "the export did not find the installed word lists: $(cat "$work/export.out")"
+status=0
+(cd "$work/batch" && env -i PATH="$PATH" HOME="$work/home3" "$root/usr/bin/brivane" --export damaged.jsonl bad.pdf) \
+  >"$work/export.out" 2>&1 || status=$?
+((status == 1)) || fail "a damaged record gave status $status, not 1"
+grep -q 'damaged.jsonl' "$work/export.out" || fail "a damaged record was not named: $(cat "$work/export.out")"
+[[ ! -e "$work/batch/bad.pdf" ]] || fail "a failed export left a file"
+[[ ! -e "$work/home3" ]] || fail "the export made a game folder"
+say "report written from the caller's folder with the installed word lists; a damaged record: status 1, no file"
 
 # ---------------------------------------------------------------------------------------
 step="installed game"

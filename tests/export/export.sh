@@ -15,7 +15,8 @@ mkdir -p "$work" || exit 2
 # The game's own word lists, beside it.
 export BRIVANE_WORDS_DIR
 BRIVANE_WORDS_DIR=$(dirname "$brivane")/Os
-unset DISPLAY QT_QPA_PLATFORM
+# A session that names a display that is not there: the export needs none.
+export DISPLAY=:97 QT_QPA_PLATFORM=xcb
 failures=0
 
 # run EXPECTED_STATUS WORD_OF_MESSAGE ARGS...: the exit status, and WORD in what it printed.
