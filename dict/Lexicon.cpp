@@ -33,6 +33,8 @@ class Builder {
         m_last.assign(word);
     }
 
+    std::size_t nodes() const { return m_nodes; }
+
     // Closes every open node; returns the root's first edge.
     std::uint32_t finish(std::vector<Lexicon::Edge>& edges) {
         closeDownTo(0);
@@ -70,6 +72,12 @@ class Builder {
         for (std::size_t slot = (h ^ (h >> 29)) & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t id = m_slots[slot];
             if (id == 0) {
+                // The node's letters go just before its edges, in the same cache line mostly.
+                std::uint32_t letters = 0;
+                for (int i = 0; i < node.count; ++i)
+                    letters |= 1u << (Lexicon::letterOf(node.edges[i]) - 1);
+                m_edges.push_back(letters);
+                ++m_nodes;
                 const auto fresh = static_cast<std::uint32_t>(m_edges.size());
                 m_edges.insert(m_edges.end(), node.edges, node.edges + node.count);
                 m_slots[slot] = fresh;
@@ -105,6 +113,7 @@ class Builder {
     }
 
     std::vector<Lexicon::Edge> m_edges;
+    std::size_t m_nodes = 0;
     std::vector<std::uint32_t> m_slots;
     std::size_t m_used = 0;
     Open m_path[17];
@@ -144,6 +153,7 @@ std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
     auto lexicon = std::unique_ptr<Lexicon>(new Lexicon);
     lexicon->m_root = builder.finish(lexicon->m_edges);
     lexicon->m_edges.shrink_to_fit();
+    lexicon->m_nodes = builder.nodes();
     lexicon->m_words = words.size();
     return lexicon;
 }
@@ -155,7 +165,8 @@ std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why
         // The same files, by the same names, as the lookups of a move.
         // Read by the same rule as a lookup: a regular file of a sane size, or missing.
         const QString name = QDir(folder).filePath(dictionaryFileName(length).mid(3));
-        const std::optional<QByteArray> data = files::readRegularFile(name, WordFileMaxBytes, nullptr);
+        const std::optional<QByteArray> data =
+            files::readRegularFile(name, WordFileMaxBytes, nullptr);
         if (!data) {
             if (why)
                 *why = name;
@@ -167,15 +178,12 @@ std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why
 }
 
 std::uint32_t Lexicon::find(std::uint32_t node, int letter) const {
-    if (node == 0)
+    if (letter < 1 || letter > 26)
         return 0;
-    for (std::uint32_t i = node;; ++i) {
-        const Edge e = m_edges[i];
-        if (letterOf(e) == letter)
-            return i;
-        if (isLast(e))
-            return 0;
-    }
+    const std::uint32_t letters = lettersOf(node);
+    if (!((letters >> (letter - 1)) & 1u))
+        return 0;
+    return edgeOf(node, letters, letter);
 }
 
 bool Lexicon::contains(const std::uint8_t* letters, int length) const {

@@ -13,9 +13,10 @@
 namespace dict {
 
 // Every word of the word-list files, as a directed acyclic word graph whose equal suffixes are
-// shared. A node is a run of edges; an edge carries a letter (1..26 for A..Z), whether a word ends
-// with it, whether it is the last edge of its node, and the first edge of the node it leads to
-// (0: none). Only the capital words of 2..15 letters that a file lookup can find are held.
+// shared. A node is a run of edges in letter order, just after one word holding its letters (bit
+// letter-1 each); an edge carries a letter (1..26 for A..Z), whether a word ends with it, whether
+// it is the last edge of its node, and the first edge of the node it leads to (0: none). Only the
+// capital words of 2..15 letters that a file lookup can find are held.
 class Lexicon final : public WordList {
   public:
     using Edge = std::uint32_t;
@@ -44,14 +45,29 @@ class Lexicon final : public WordList {
     const Edge* edges() const { return m_edges.data(); }
     // The edge of node `node` (index of its first edge; 0 for none) carrying `letter`, or 0.
     std::uint32_t find(std::uint32_t node, int letter) const;
+    // The letters of node `node`'s edges, bit letter-1 each (0 for node 0): the edge of letter x
+    // is node + the count of its letters below x.
+    std::uint32_t lettersOf(std::uint32_t node) const { return node ? m_edges[node - 1] : 0; }
+    static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
+        return node + bitCount(letters & ((1u << (letter - 1)) - 1));
+    }
+    // Set bits, without the processor's own instruction, which a portable build cannot assume.
+    static std::uint32_t bitCount(std::uint32_t x) {
+        x = x - ((x >> 1) & 0x55555555u);
+        x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+        x = (x + (x >> 4)) & 0x0f0f0f0fu;
+        return (x * 0x01010101u) >> 24;
+    }
 
     std::size_t wordCount() const { return m_words; }
+    std::size_t edgeCount() const { return m_edges.size() - 1 - m_nodes; }
     std::size_t bytes() const { return m_edges.size() * sizeof(Edge); }
     // Every word, in alphabetical order: for tests.
     std::vector<std::string> words() const;
 
   private:
     std::vector<Edge> m_edges;
+    std::size_t m_nodes = 0;
     std::uint32_t m_root = 0;
     std::size_t m_words = 0;
 };

@@ -25,13 +25,28 @@ int updated(int multiplier, int wordFactor) {
     return multiplier;
 }
 
+// The premiums of every square, read once: the layout is asked in the inner loops.
+struct PremiumTable {
+    move::Premiums at[17][17];
+    PremiumTable() {
+        for (int c = 1; c <= 15; ++c)
+            for (int r = 1; r <= 15; ++r)
+                at[c][r] = move::premiumsAt(c, r);
+    }
+};
+
+const PremiumTable& premiums() {
+    static const PremiumTable table;
+    return table;
+}
+
 // What one line (a row for horizontal words, a column for vertical ones) offers, index 1..15.
 struct Line {
     std::uint8_t letter[17]{};
     bool boardBlank[17]{};
     std::uint32_t mask[17]{}; // empty square: the letters its cross-word allows
     bool cross[17]{};         // empty square: a cross-word is formed there
-    int crossBase[17]{};      // the cross-word's other letters, with their letter premiums
+    int crossBase[17]{};      // the cross-word's other letters (own rules: with their premiums)
     int crossMult[17]{};
     int occCross[17]{};  // occupied square: the points of the run across it (0: none)
     bool occValid[17]{}; // occupied square: that run is a word, or there is none
@@ -40,10 +55,20 @@ struct Line {
     int wf[17]{};
 };
 
-class Generator {
+// A found move, compact: its sort key (see record) and what the key does not hold.
+struct Record {
+    std::uint64_t word = 0; // letters 1..10
+    std::uint64_t rest = 0; // letters 11..15, direction, row, column, blanks as written
+    std::int32_t points = 0;
+    std::uint16_t newTiles = 0; // bit p-1: position p takes a tile from the rack
+};
+
+// Club is the rule set, fixed at compile time: the inner loops ask it at every square.
+template <bool Club> class Generator {
   public:
-    Generator(const Lex& lex, const move::Position& pos, move::Rules rules, std::vector<Play>& out)
-        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules), m_club(rules.isClub()) {
+    Generator(const Lex& lex, const move::Position& pos, move::Rules rules,
+              std::vector<Record>& out)
+        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules) {
         m_first = pos.firstMove;
         for (int c = 0; c < 17; ++c)
             for (int r = 0; r < 17; ++r) {
@@ -70,6 +95,9 @@ class Generator {
             else if (t >= u'A' && t <= u'Z')
                 ++m_rack[t.unicode() - u'A' + 1];
         }
+        for (int x = 1; x <= 26; ++x)
+            if (m_rack[x] > 0)
+                m_rackLetters |= 1u << (x - 1);
     }
 
     void run() {
@@ -98,10 +126,10 @@ class Generator {
     int pointsAt(int k, int offset) const {
         if (blankAt(k, offset))
             return 0;
-        return m_value[at(k, offset)] * move::premiumsAt(colOf(k, offset), rowOf(k, offset)).letter;
+        return m_value[at(k, offset)] * m_premiums.at[colOf(k, offset)][rowOf(k, offset)].letter;
     }
     int wordFactorAt(int k, int offset) const {
-        return move::premiumsAt(colOf(k, offset), rowOf(k, offset)).word;
+        return m_premiums.at[colOf(k, offset)][rowOf(k, offset)].word;
     }
     // Club rules: an old tile scores its face value, a blank nothing.
     int faceValueAt(int k, int offset) const {
@@ -121,7 +149,7 @@ class Generator {
             L.boardBlank[k] = (k >= 1 && k <= 15) && blankAt(k, 0);
         }
         for (int k = 1; k <= 15; ++k) {
-            const move::Premiums prem = move::premiumsAt(colOf(k), rowOf(k));
+            const move::Premiums prem = m_premiums.at[colOf(k)][rowOf(k)];
             L.lf[k] = prem.letter;
             // Club rules: the centre doubles like any double-word square, first move or not.
             L.wf[k] = m_club && colOf(k) == 8 && rowOf(k) == 8 ? 2 : (m_first ? 1 : prem.word);
@@ -241,40 +269,70 @@ class Generator {
         for (int j = k - 1; j >= 1 && L.letter[j] == 0 && !L.anchor[j]; --j)
             ++limit;
         limit = std::min(limit, m_rackSize - 1);
-        leftPart(m_lex.root(), 0, limit);
+        leftParts(limit);
     }
 
-    void leftPart(std::uint32_t node, int len, int limit) {
-        const Line& L = m_line;
-        m_start = m_anchor - len;
-        int sum = 0;
-        int mult = 1;
-        for (int i = 0; i < len; ++i) {
-            const int k = m_start + i;
-            sum += m_wordBlank[i] ? 0 : m_value[m_word[i]] * L.lf[k];
-            mult = times(mult, L.wf[k]);
-        }
-        extend(m_anchor, node, len, sum, mult, 0, len);
-        if (len >= limit || node == 0)
-            return;
-        for (std::uint32_t i = node;; ++i) {
-            const Lex::Edge e = m_edges[i];
-            const int x = Lex::letterOf(e);
-            const std::uint32_t child = Lex::childOf(e);
-            if (child != 0) {
+    // Every left part the full rack can make, up to `depth` letters, in depth-first order: the same
+    // for every anchor, so it is walked from the graph once per position.
+    void collectPrefixes(std::uint32_t node, int len, int depth, int letter, int tile) {
+        const std::size_t self = m_prefixes.size();
+        const std::uint32_t follow = m_lex.lettersOf(node) & available();
+        m_prefixes.push_back(
+            {node, 0, follow, follow, std::uint8_t(len), std::uint8_t(letter), std::uint8_t(tile)});
+        if (len < depth) {
+            const std::uint32_t letters = m_lex.lettersOf(node);
+            for (std::uint32_t open = letters & available(); open != 0; open &= open - 1) {
+                const int x = __builtin_ctz(open) + 1;
+                const std::uint32_t child = Lex::childOf(m_edges[Lex::edgeOf(node, letters, x)]);
+                if (child == 0)
+                    continue;
                 int taken[2];
                 const int n = tilesFor(x, taken);
                 for (int t = 0; t < n; ++t) {
-                    --m_rack[taken[t]];
-                    m_word[len] = static_cast<std::uint8_t>(x);
-                    m_wordBlank[len] = taken[t] == 0;
-                    m_wordNew[len] = true;
-                    leftPart(child, len + 1, limit);
-                    ++m_rack[taken[t]];
+                    take(taken[t]);
+                    const std::size_t at = m_prefixes.size();
+                    collectPrefixes(child, len + 1, depth, x, taken[t]);
+                    m_prefixes[self].reach |= m_prefixes[at].reach;
+                    giveBack(taken[t]);
                 }
             }
-            if (Lex::isLast(e))
-                break;
+        }
+        m_prefixes[self].skip = static_cast<std::uint32_t>(m_prefixes.size());
+    }
+
+    // Each left part of at most `limit` letters on the free squares before the anchor, extended
+    // through the anchor when one of its next letters can lie there.
+    void leftParts(int limit) {
+        if (m_prefixes.empty())
+            collectPrefixes(m_lex.root(), 0, m_rackSize - 1, 0, 0);
+        const Line& L = m_line;
+        const std::uint32_t anchorMask = L.mask[m_anchor];
+        for (std::size_t i = 0; i < m_prefixes.size();) {
+            const Prefix& p = m_prefixes[i];
+            if (!(p.reach & anchorMask)) {
+                i = p.skip; // no left part from here can be followed on the anchor
+                continue;
+            }
+            if (p.len > 0) {
+                m_word[p.len - 1] = p.letter;
+                m_wordBlank[p.len - 1] = p.tile == 0;
+                m_wordNew[p.len - 1] = true;
+            }
+            if (p.follow & anchorMask) {
+                m_start = m_anchor - p.len;
+                int sum = 0;
+                int mult = 1;
+                for (int j = 0; j < p.len; ++j) {
+                    const int k = m_start + j;
+                    sum += m_wordBlank[j] ? 0 : m_value[m_word[j]] * L.lf[k];
+                    mult = times(mult, L.wf[k]);
+                    take(m_wordBlank[j] ? 0 : m_word[j]);
+                }
+                extend(m_anchor, p.node, p.len, sum, mult, 0, p.len);
+                for (int j = 0; j < p.len; ++j)
+                    giveBack(m_wordBlank[j] ? 0 : m_word[j]);
+            }
+            i = p.len >= limit ? p.skip : i + 1;
         }
     }
 
@@ -297,39 +355,66 @@ class Generator {
             const int cross2 = cross + L.occCross[j];
             if (Lex::endsWord(m_edges[e]) && L.letter[j + 1] == 0)
                 record(len + 1, sum2, mult2, cross2, tiles);
-            extend(j + 1, Lex::childOf(m_edges[e]), len + 1, sum2, mult2, cross2, tiles);
+            if (leadsOn(j + 1, Lex::childOf(m_edges[e]), tiles))
+                extend(j + 1, Lex::childOf(m_edges[e]), len + 1, sum2, mult2, cross2, tiles);
             return;
         }
         if (tiles >= m_rackSize)
             return;
-        const std::uint32_t mask = L.mask[j];
-        for (std::uint32_t i = node;; ++i) {
-            const Lex::Edge e = m_edges[i];
-            const int x = Lex::letterOf(e);
-            if (mask & (1u << (x - 1))) {
-                int taken[2];
-                const int n = tilesFor(x, taken);
-                for (int t = 0; t < n; ++t) {
-                    --m_rack[taken[t]];
-                    const bool blank = taken[t] == 0;
-                    m_word[len] = static_cast<std::uint8_t>(x);
-                    m_wordBlank[len] = blank;
-                    m_wordNew[len] = true;
-                    const int points = blank ? 0 : m_value[x] * L.lf[j];
-                    const int sum2 = sum + points;
-                    const int mult2 = times(mult, L.wf[j]);
-                    const int cross2 =
-                        L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
-                    if (Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2)
-                        record(len + 1, sum2, mult2, cross2, tiles + 1);
-                    if (j < 15)
-                        extend(j + 1, Lex::childOf(e), len + 1, sum2, mult2, cross2, tiles + 1);
-                    ++m_rack[taken[t]];
-                }
+        const std::uint32_t letters = m_lex.lettersOf(node);
+        for (std::uint32_t open = letters & L.mask[j] & available(); open != 0; open &= open - 1) {
+            const int x = __builtin_ctz(open) + 1;
+            const Lex::Edge e = m_edges[Lex::edgeOf(node, letters, x)];
+            // Whether x ends a word here or leads on, decided before any tile is taken (the rack
+            // as it is now holds at least what it will hold then).
+            const bool ends = Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2;
+            const bool onwards = leadsOn(j + 1, Lex::childOf(e), tiles + 1);
+            if (!ends && !onwards)
+                continue;
+            int taken[2];
+            const int n = tilesFor(x, taken);
+            for (int t = 0; t < n; ++t) {
+                take(taken[t]);
+                const bool blank = taken[t] == 0;
+                m_word[len] = static_cast<std::uint8_t>(x);
+                m_wordBlank[len] = blank;
+                m_wordNew[len] = true;
+                const int points = blank ? 0 : m_value[x] * L.lf[j];
+                const int sum2 = sum + points;
+                const int mult2 = times(mult, L.wf[j]);
+                const int cross2 =
+                    L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
+                if (ends)
+                    record(len + 1, sum2, mult2, cross2, tiles + 1);
+                if (onwards)
+                    extend(j + 1, Lex::childOf(e), len + 1, sum2, mult2, cross2, tiles + 1);
+                giveBack(taken[t]);
             }
-            if (Lex::isLast(e))
-                break;
         }
+    }
+
+    // Whether the word can go on at square `next` from graph node `child`, `tiles` tiles laid:
+    // through the tile there, or with a letter the square and the rack allow.
+    bool leadsOn(int next, std::uint32_t child, int tiles) const {
+        if (next > 15 || child == 0)
+            return false;
+        const Line& L = m_line;
+        const std::uint32_t letters = m_lex.lettersOf(child);
+        if (L.letter[next] != 0)
+            return L.occValid[next] && L.letter[next] <= 26 &&
+                   ((letters >> (L.letter[next] - 1)) & 1u);
+        return tiles < m_rackSize && (letters & L.mask[next] & available()) != 0;
+    }
+
+    // The letters the rack can lay: all with a blank, else those it holds.
+    std::uint32_t available() const { return m_rack[0] > 0 ? AllLetters : m_rackLetters; }
+    void take(int tile) {
+        if (--m_rack[tile] == 0 && tile != 0)
+            m_rackLetters &= ~(1u << (tile - 1));
+    }
+    void giveBack(int tile) {
+        if (m_rack[tile]++ == 0 && tile != 0)
+            m_rackLetters |= 1u << (tile - 1);
     }
 
     // The tiles that can stand for letter x: under the own rules its own tile, or a blank when
@@ -343,45 +428,70 @@ class Generator {
         return n;
     }
 
+    // A found move as its sort key: the word (5 bits a letter, 0 past its end) in two halves,
+    // the direction, row, column and its blanks as written (bit 14 for the first letter).
     void record(int len, int sum, int mult, int cross, int tiles) {
         if (m_first && len > 7)
             return;
-        Play p;
-        p.rules = m_rules;
-        p.points = m_first && !m_club ? sum * 2 : cross + sum * mult;
+        Record r;
+        r.points = m_first && !m_club ? sum * 2 : cross + sum * mult;
         if (m_club ? tiles == 7 : tiles == m_rackSize)
-            p.points += move::FullRackBonus;
-        p.horizontal = m_horizontal;
-        p.col = static_cast<std::uint8_t>(m_horizontal ? m_start : m_lineIndex);
-        p.row = static_cast<std::uint8_t>(m_horizontal ? m_lineIndex : m_start);
-        p.length = static_cast<std::uint8_t>(len);
-        p.tilesLaid = static_cast<std::uint8_t>(tiles);
+            r.points += move::FullRackBonus;
+        std::uint64_t word = 0;
+        std::uint64_t rest = 0;
+        std::uint32_t written = 0;
+        std::uint32_t laid = 0;
         for (int i = 0; i < len; ++i) {
-            p.letters[i] = static_cast<char>('A' + m_word[i] - 1);
-            if (m_wordBlank[i])
-                p.blanks |= std::uint16_t(1u << i);
-            if (m_wordNew[i])
-                p.newTiles |= std::uint16_t(1u << i);
+            if (i < 10)
+                word = word << 5 | m_word[i];
+            else
+                rest = rest << 5 | m_word[i];
+            written |= std::uint32_t(m_wordBlank[i]) << (14 - i);
+            laid |= std::uint32_t(m_wordNew[i]) << i;
         }
-        m_out.push_back(p);
+        if (len < 10)
+            word <<= 5 * (10 - len);
+        rest <<= 5 * (5 - std::max(len - 10, 0));
+        const int col = m_horizontal ? m_start : m_lineIndex;
+        const int row = m_horizontal ? m_lineIndex : m_start;
+        rest = ((((rest << 1 | (m_horizontal ? 0u : 1u)) << 4 | std::uint64_t(row)) << 4 |
+                 std::uint64_t(col))
+                << 15) |
+               written;
+        r.word = word;
+        r.rest = rest;
+        r.newTiles = static_cast<std::uint16_t>(laid);
+        m_out.push_back(r);
     }
 
     const Lex& m_lex;
     const Lex::Edge* m_edges;
-    std::vector<Play>& m_out;
+    const PremiumTable& m_premiums = premiums();
+    std::vector<Record>& m_out;
     const move::Rules m_rules;
-    const bool m_club;
+    static constexpr bool m_club = Club;
     bool m_first = false;
     std::uint8_t m_grid[17][17]{};
     bool m_blank[17][17]{};
     int m_value[28]{};
     int m_rack[27]{};
+    std::uint32_t m_rackLetters = 0; // letters with a tile on the rack
     int m_rackSize = 0;
 
     bool m_horizontal = true;
     int m_lineIndex = 0;
     Line m_line;
     int m_anchor = 0;
+    struct Prefix {
+        std::uint32_t node;
+        std::uint32_t skip;   // the entry after its longer left parts
+        std::uint32_t follow; // the letters that can come next, from the rack that is left
+        std::uint32_t reach;  // the same for it and every longer left part from it
+        std::uint8_t len;
+        std::uint8_t letter; // its last letter, and the tile that lays it (0: a blank)
+        std::uint8_t tile;
+    };
+    std::vector<Prefix> m_prefixes;
     int m_start = 0;
     std::uint8_t m_word[16]{};
     bool m_wordBlank[16]{};
@@ -391,56 +501,64 @@ class Generator {
 } // namespace
 
 std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules rules) const {
-    std::vector<Play> plays;
-    plays.reserve(1 << 15); // room for the busiest positions: no copy while generating
-    Generator(m_lexicon, position, rules, plays).run();
+    std::vector<Record> found;
+    found.reserve(1 << 15); // room for the busiest positions: no copy while generating
+    if (rules.isClub())
+        Generator<true>(m_lexicon, position, rules, found).run();
+    else
+        Generator<false>(m_lexicon, position, rules, found).run();
     // The finder's order: points first (highest first), by one counting pass over the points;
-    // then, among equal points, the word (5 bits a letter, a shorter word before its
-    // extensions), horizontal first, row and column, and last the blanks as written (a capital
-    // before a lower-case letter, from the first letter on), packed into two 64-bit halves.
-    struct Key {
-        std::uint64_t word = 0; // letters 1..10
-        std::uint64_t rest = 0; // letters 11..15, direction, row, column
-        std::uint32_t index = 0;
+    // then, among equal points, the record's key: the word (a shorter word before its
+    // extensions), horizontal first, row, column, and last the blanks as written (a capital
+    // before a lower-case letter, from the first letter on).
+    int best = 0;
+    for (const Record& r : found)
+        best = std::max(best, r.points);
+    const int MaxPoints = std::min(best, 4095);
+    std::vector<std::uint32_t> start(std::size_t(MaxPoints) + 2, 0);
+    auto bucketOf = [MaxPoints](const Record& r) {
+        return std::size_t(MaxPoints - std::clamp(r.points, 0, MaxPoints));
     };
-    static constexpr int MaxPoints = 4095;
-    std::vector<std::uint32_t> start(MaxPoints + 2, 0);
-    auto bucketOf = [](const Play& p) { return MaxPoints - std::clamp(p.points, 0, MaxPoints); };
-    for (const Play& p : plays)
-        ++start[std::size_t(bucketOf(p)) + 1];
+    for (const Record& r : found)
+        ++start[bucketOf(r) + 1];
     for (std::size_t b = 1; b < start.size(); ++b)
         start[b] += start[b - 1];
-    std::vector<Key> keys(plays.size());
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < plays.size(); ++i) {
-        const Play& p = plays[i];
-        auto letter = [&p](int j) -> std::uint64_t {
-            return j < p.length ? std::uint64_t(p.letters[std::size_t(j)] - 'A' + 1) : 0;
-        };
-        Key k;
-        for (int j = 0; j < 10; ++j)
-            k.word = (k.word << 5) | letter(j);
-        for (int j = 10; j < 15; ++j)
-            k.rest = (k.rest << 5) | letter(j);
-        k.rest = (((k.rest << 1 | (p.horizontal ? 0u : 1u)) << 4 | p.row) << 4) | p.col;
-        std::uint64_t written = 0;
-        for (int j = 0; j < 15; ++j)
-            written = (written << 1) | ((p.blanks >> j) & 1u);
-        k.rest = (k.rest << 15) | written;
-        k.index = static_cast<std::uint32_t>(i);
-        keys[next[std::size_t(bucketOf(p))]++] = k;
+    std::vector<Record> sorted(found.size());
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (const Record& r : found)
+            sorted[next[bucketOf(r)]++] = r;
     }
     for (std::size_t b = 0; b + 1 < start.size(); ++b)
         if (start[b + 1] - start[b] > 1)
-            std::sort(keys.begin() + start[b], keys.begin() + start[b + 1],
-                      [](const Key& x, const Key& y) {
+            std::sort(sorted.begin() + start[b], sorted.begin() + start[b + 1],
+                      [](const Record& x, const Record& y) {
                           return x.word != y.word ? x.word < y.word : x.rest < y.rest;
                       });
-    std::vector<Play> sorted;
-    sorted.reserve(plays.size());
-    for (const Key& k : keys)
-        sorted.push_back(plays[k.index]);
-    return sorted;
+    std::vector<Play> plays(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Record& r = sorted[i];
+        Play& p = plays[i];
+        p.points = r.points;
+        p.rules = rules;
+        p.newTiles = r.newTiles;
+        p.tilesLaid = static_cast<std::uint8_t>(dict::Lexicon::bitCount(r.newTiles));
+        p.col = static_cast<std::uint8_t>((r.rest >> 15) & 15);
+        p.row = static_cast<std::uint8_t>((r.rest >> 19) & 15);
+        p.horizontal = ((r.rest >> 23) & 1) == 0;
+        int length = 0;
+        for (; length < 15; ++length) {
+            const std::uint64_t letter = length < 10 ? (r.word >> (5 * (9 - length))) & 31
+                                                     : (r.rest >> (24 + 5 * (14 - length))) & 31;
+            if (letter == 0)
+                break;
+            p.letters[std::size_t(length)] = static_cast<char>('A' + letter - 1);
+            if ((r.rest >> (14 - length)) & 1)
+                p.blanks |= std::uint16_t(1u << length);
+        }
+        p.length = static_cast<std::uint8_t>(length);
+    }
+    return plays;
 }
 
 Move Finder::toMove(const Play& play) {

@@ -3,7 +3,7 @@
 
 #include "dict/Check.h"
 #include "game/LetterTable.h"
-#include "move/PlaceWord.h"
+#include "move/RackTiles.h"
 #include "move/Scoring.h"
 
 #include <optional>
@@ -53,6 +53,79 @@ bool holdsLetter(const Position& pos, Square q) {
 
 bool isBlankAt(const Position& pos, Square q) {
     return game::isBlankMark(pos.SG2[q.col][q.row]);
+}
+
+// The played word in its list: false, with the refusal in `v`, when the list does not hold it;
+// a missing file is noted and the word goes on unchecked.
+bool playedWordKnown(Verdict& v, const dict::WordList& words, const QString& word) {
+    switch (dict::checkPlayedWord(words, word)) {
+    case dict::Lookup::Found:
+        return true;
+    case dict::Lookup::Missing:
+        // The player is warned and the word goes on unchecked.
+        v.missing.push_back({false, dict::dictionaryFileName(word.size())});
+        return true;
+    case dict::Lookup::NotFound:
+        v = refused(v, Refusal::UnknownWord, dict::UnknownWord, true);
+        return false;
+    }
+    return true;
+}
+
+// A cross-word in its list: false, with the refusal in `v`, when the list does not hold it.
+bool crossWordKnown(Verdict& v, const dict::WordList& words, const QString& text) {
+    switch (dict::checkCrossWord(words, text)) {
+    case dict::Lookup::Found:
+        return true;
+    case dict::Lookup::Missing:
+        // Announced, and the window closes; the move itself runs to its end.
+        v.missing.push_back({true, dict::dictionaryFileName(text.size())});
+        return true;
+    case dict::Lookup::NotFound:
+        v = refused(v, Refusal::CrossWord, CrossMissing);
+        return false;
+    }
+    return true;
+}
+
+// The board's character at index k along the line of `start` (" " off the board).
+QChar lineAt(const Position& pos, Square start, Direction d, int k) {
+    return (k >= 1 && k <= 15) ? pos.SG[d.at(start, k).col][d.at(start, k).row] : QChar(u' ');
+}
+
+// Whether a word of `length` letters from `start` lies on the board and is the whole run of
+// letters on its line.
+bool isWholeRun(const Position& pos, Square start, Direction d, int length) {
+    const int first = d.start(start);
+    const int line = d.across(start);
+    const int last = first + length - 1;
+    return line >= 1 && line <= 15 && first >= 1 && last <= 15 &&
+           lineAt(pos, start, d, first - 1) == u' ' && lineAt(pos, start, d, last + 1) == u' ';
+}
+
+// The run of letters across the line through q, q holding `letter`: its text, and the squares of
+// its other letters, those before q from the nearest, then those after it from the nearest.
+struct CrossRun {
+    QString text;
+    std::array<Square, 15> others{};
+    int count = 0;
+};
+
+CrossRun crossRunAt(const Position& pos, Direction d, Square q, QChar letter) {
+    CrossRun run{QString(letter)};
+    QString head;
+    for (Square r = q; d.across(r) >= 2 && holdsLetter(pos, d.acrossFrom(r, -1));) {
+        r = d.acrossFrom(r, -1);
+        head.prepend(pos.SG[r.col][r.row]);
+        run.others[std::size_t(run.count++)] = r;
+    }
+    run.text.prepend(head);
+    for (Square r = q; d.across(r) <= 14 && holdsLetter(pos, d.acrossFrom(r, +1));) {
+        r = d.acrossFrom(r, +1);
+        run.text.append(pos.SG[r.col][r.row]);
+        run.others[std::size_t(run.count++)] = r;
+    }
+    return run;
 }
 
 // Club rules: the centre is a double-word square like any other.
@@ -119,15 +192,8 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
         return refused(v, Refusal::Length, pos.firstMove ? FirstLength : LaterLength, true);
     const WrittenWord written = readWritten(cand.word);
     const QString& word = written.letters;
-    switch (dict::checkPlayedWord(words, word)) {
-    case dict::Lookup::Found:
-        break;
-    case dict::Lookup::Missing:
-        v.missing.push_back({false, dict::dictionaryFileName(length)});
-        break;
-    case dict::Lookup::NotFound:
-        return refused(v, Refusal::UnknownWord, dict::UnknownWord, true);
-    }
+    if (!playedWordKnown(v, words, word))
+        return v;
 
     QList<int> emptyPositions;
     std::array<bool, 16> onBoard{};
@@ -135,19 +201,11 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
         for (int p = 1; p <= length; ++p)
             emptyPositions << p;
     } else {
-        const int first = d.start(start);
-        const int line = d.across(start);
-        const int last = first + length - 1;
-        auto lineAt = [&](int k) {
-            return (k >= 1 && k <= 15) ? pos.SG[d.at(start, k).col][d.at(start, k).row]
-                                       : QChar(u' ');
-        };
-        if (line < 1 || line > 15 || first < 1 || last > 15 || lineAt(first - 1) != u' ' ||
-            lineAt(last + 1) != u' ')
+        if (!isWholeRun(pos, start, d, length))
             return refused(v, Refusal::Ends, LaterPlace);
         bool overlap = false;
         for (int p = 1; p <= length; ++p) {
-            const QChar there = lineAt(first + p - 1);
+            const QChar there = lineAt(pos, start, d, d.start(start) + p - 1);
             if (there == u' ')
                 emptyPositions << p;
             else if (there != word.at(p - 1))
@@ -188,30 +246,16 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
                 continue;
             anyCross = true;
             const Premiums premiums = clubPremiumsAt(q);
-            ScoredWord cross{word.at(p - 1), 0, premiums.word};
+            const CrossRun run = crossRunAt(pos, d, q, word.at(p - 1));
+            ScoredWord cross{run.text, 0, premiums.word};
             cross.letterPoints =
                 clubValue(pos, word.at(p - 1), newBlank[std::size_t(p)]) * premiums.letter;
-            QString head;
-            for (Square r = q; d.across(r) >= 2 && holdsLetter(pos, d.acrossFrom(r, -1));) {
-                r = d.acrossFrom(r, -1);
-                head.prepend(pos.SG[r.col][r.row]);
+            for (int i = 0; i < run.count; ++i) {
+                const Square r = run.others[std::size_t(i)];
                 cross.letterPoints += clubValue(pos, pos.SG[r.col][r.row], isBlankAt(pos, r));
             }
-            cross.text.prepend(head);
-            for (Square r = q; d.across(r) <= 14 && holdsLetter(pos, d.acrossFrom(r, +1));) {
-                r = d.acrossFrom(r, +1);
-                cross.text.append(pos.SG[r.col][r.row]);
-                cross.letterPoints += clubValue(pos, pos.SG[r.col][r.row], isBlankAt(pos, r));
-            }
-            switch (dict::checkCrossWord(words, cross.text)) {
-            case dict::Lookup::Found:
-                break;
-            case dict::Lookup::Missing:
-                v.missing.push_back({true, dict::dictionaryFileName(cross.text.size())});
-                break;
-            case dict::Lookup::NotFound:
-                return refused(v, Refusal::CrossWord, CrossMissing);
-            }
+            if (!crossWordKnown(v, words, cross.text))
+                return v;
             v.words.push_back(cross);
         }
     if (!pos.firstMove && !anyCross && emptyPositions.size() == length)
@@ -269,16 +313,8 @@ Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordLis
         return refused(v, Refusal::EmptyWord, EmptyWord);
     if (length < 2 || length > (pos.firstMove ? 7 : 15))
         return refused(v, Refusal::Length, pos.firstMove ? FirstLength : LaterLength, true);
-    switch (dict::checkPlayedWord(words, word)) {
-    case dict::Lookup::Found:
-        break;
-    case dict::Lookup::Missing:
-        // The player is warned and the word goes on unchecked.
-        v.missing.push_back({false, dict::dictionaryFileName(length)});
-        break;
-    case dict::Lookup::NotFound:
-        return refused(v, Refusal::UnknownWord, dict::UnknownWord, true);
-    }
+    if (!playedWordKnown(v, words, word))
+        return v;
 
     if (pos.firstMove) {
         QList<int> all;
@@ -302,21 +338,13 @@ Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordLis
         }
         v.words.push_back(scored);
     } else {
-        const int first = d.start(start);
-        const int line = d.across(start);
-        const int last = first + length - 1;
-        auto lineAt = [&](int k) {
-            return (k >= 1 && k <= 15) ? pos.SG[d.at(start, k).col][d.at(start, k).row]
-                                       : QChar(u' ');
-        };
         // The word must be the whole run of letters on its line, and lie on the board.
-        if (line < 1 || line > 15 || first < 1 || last > 15 || lineAt(first - 1) != u' ' ||
-            lineAt(last + 1) != u' ')
+        if (!isWholeRun(pos, start, d, length))
             return refused(v, Refusal::Ends, LaterPlace);
         QList<int> emptyPositions;
         bool overlap = false;
         for (int p = 1; p <= length; ++p) {
-            const QChar onBoard = lineAt(first + p - 1);
+            const QChar onBoard = lineAt(pos, start, d, d.start(start) + p - 1);
             if (onBoard == u' ')
                 emptyPositions << p;
             else if (onBoard != word.at(p - 1))
@@ -354,29 +382,15 @@ Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordLis
                 multiplier.update(premiumsAt(r.col, r.row).word);
             };
             addSquare(q, word.at(p - 1), newBlank[p] || isBlankAt(pos, q));
-            QString head;
-            for (Square r = q; d.across(r) >= 2 && holdsLetter(pos, d.acrossFrom(r, -1));) {
-                r = d.acrossFrom(r, -1);
-                head.prepend(pos.SG[r.col][r.row]);
+            const CrossRun run = crossRunAt(pos, d, q, word.at(p - 1));
+            for (int i = 0; i < run.count; ++i) {
+                const Square r = run.others[std::size_t(i)];
                 addSquare(r, pos.SG[r.col][r.row], isBlankAt(pos, r));
             }
-            cross.text.prepend(head);
-            for (Square r = q; d.across(r) <= 14 && holdsLetter(pos, d.acrossFrom(r, +1));) {
-                r = d.acrossFrom(r, +1);
-                cross.text.append(pos.SG[r.col][r.row]);
-                addSquare(r, pos.SG[r.col][r.row], isBlankAt(pos, r));
-            }
+            cross.text = run.text;
             cross.multiplier = multiplier.value();
-            switch (dict::checkCrossWord(words, cross.text)) {
-            case dict::Lookup::Found:
-                break;
-            case dict::Lookup::Missing:
-                // Announced, and the window closes; the move itself runs to its end.
-                v.missing.push_back({true, dict::dictionaryFileName(cross.text.size())});
-                break;
-            case dict::Lookup::NotFound:
-                return refused(v, Refusal::CrossWord, CrossMissing);
-            }
+            if (!crossWordKnown(v, words, cross.text))
+                return v;
             v.words.push_back(cross);
         }
 

@@ -1,4 +1,4 @@
-// The two move commands: checks, cross-words, commit of an accepted move.
+// The two move commands: the word in the word field placed across or down.
 #pragma once
 
 #include "game/Direction.h"
@@ -14,16 +14,5 @@ inline void PlaceHClick(game::Context& c) {
 inline void PlaceVClick(game::Context& c) {
     PlaceClick(c, game::Direction::vertical());
 }
-
-struct TileTaking {
-    bool ok = false;
-    QString tiles;             // one character per walked position, "?" for a blank
-    QList<int> blankPositions; // positions supplied by a blank
-};
-// Walk the given positions (1-based, increasing) of `word`, taking each letter from `rack`,
-// or a blank when the rest of the rack no longer holds the letter.
-TileTaking takeTiles(const QString& rack, const QString& word, const QList<int>& positions);
-// The rack without the tiles in `tiles`, each deleting its first occurrence.
-QString removeTiles(QString rack, const QString& tiles);
 
 } // namespace move

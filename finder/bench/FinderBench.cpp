@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
 
     using Clock = std::chrono::steady_clock;
     const auto buildStart = Clock::now();
+    const double buildCpu = cpuMicros();
     const auto lexicon = dict::Lexicon::fromFolder(args[1], &error);
     const double buildMs =
         std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count();
+    const double buildCpuMs = (cpuMicros() - buildCpu) / 1000;
     if (!lexicon) {
         std::fprintf(stderr, "word lists unavailable: %s\n", qPrintable(error));
         return 1;
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
             "CLASS brivane blanks=%d positions=%zu median_us=%.1f median_cpu_us=%.1f rules=%s\n",
             blanks, figures.size(), median(w), median(c), setName);
     }
-    std::printf("LEXICON brivane bytes=%zu build_ms=%.1f\n", lexicon->bytes(), buildMs);
+    std::printf("LEXICON brivane bytes=%zu build_ms=%.1f build_cpu_ms=%.1f\n", lexicon->bytes(),
+                buildMs, buildCpuMs);
     if (!dumpPath.isEmpty()) {
         dumpOut.flush();
         if (dump.error() != QFileDevice::NoError || !dump.commit()) {

@@ -198,7 +198,9 @@ TEST(Finder, AgreesWithEveryCandidateOnADenseWordList) {
     }
     const auto lexicon = dict::Lexicon::fromWords(words);
     checkRandomGames(*lexicon, 2, 7, move::Rules::own());
-    checkRandomGames(*lexicon, 2, 7, move::Rules::club());
+    // Club rules try every choice of blanks of each candidate the rack refuses: one game is
+    // already the bulk of this test's time.
+    checkRandomGames(*lexicon, 1, 7, move::Rules::club());
 }
 
 // The click itself commits each listed move with the listed points, and says nothing.

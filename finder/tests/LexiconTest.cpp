@@ -96,7 +96,7 @@ TEST(Lexicon, SharesSuffixesAndPrefixes) {
     EXPECT_EQ(lexicon->lookup(u"DANSES"), dict::Lookup::Found);
     EXPECT_EQ(lexicon->lookup(u"DANS"), dict::Lookup::NotFound);
     // CHANT and DANS share the node that ends E / ES / ER: 5 + 4 + 3 + 2 edges would be far more.
-    EXPECT_LE(lexicon->bytes() / sizeof(dict::Lexicon::Edge), 13u);
+    EXPECT_LE(lexicon->edgeCount(), 13u);
 }
 
 } // namespace

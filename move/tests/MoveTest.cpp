@@ -1,5 +1,5 @@
 // Tile taking, the word multiplier and scoring of single squares.
-#include "move/PlaceWord.h"
+#include "move/RackTiles.h"
 #include "move/Scoring.h"
 
 #include <gtest/gtest.h>
