@@ -689,6 +689,11 @@ void DuplicateWindow::showTurn() {
     m_submit->setEnabled(thinking);
     m_next->setEnabled(m_reviewing);
     m_bestList->setVisible(m_reviewing);
+    // After the last turn, Enter shows the summary rather than a draw.
+    m_next->setText(phase == Phase::Over ? QStringLiteral("Bilan")
+                                         : QStringLiteral("Tirage suivant"));
+    if (phase == Phase::AwaitingDraw && !m_reviewing)
+        m_ownField->setFocus();
     m_moveField->setEnabled(thinking);
     m_board->setBoard(m_game->board(), m_game->blanks());
     m_board->setMarked({}, {});
