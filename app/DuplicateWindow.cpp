@@ -310,7 +310,6 @@ void DuplicateWindow::makeGame(int minutes) {
     m_minutes = minutes;
     m_reviewing = false;
     m_aheadSerial = -1;
-    m_lastTurnEvents.clear();
     m_bestList->clear();
     m_turnResult->clear();
     m_summary->clear();
@@ -497,7 +496,6 @@ void DuplicateWindow::submitEntered() {
 }
 
 void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
-    m_lastTurnEvents = events;
     m_reviewing = true;
     m_entry.reset(m_game->board(), QString());
     m_blankNext = false;
