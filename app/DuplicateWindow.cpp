@@ -310,7 +310,6 @@ void DuplicateWindow::makeGame(int minutes) {
     m_minutes = minutes;
     m_reviewing = false;
     m_aheadSerial = -1;
-    m_lastTurnEvents.clear();
     m_bestList->clear();
     m_turnResult->clear();
     m_summary->clear();
@@ -497,7 +496,6 @@ void DuplicateWindow::submitEntered() {
 }
 
 void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
-    m_lastTurnEvents = events;
     m_reviewing = true;
     m_entry.reset(m_game->board(), QString());
     m_blankNext = false;
@@ -689,6 +687,11 @@ void DuplicateWindow::showTurn() {
     m_submit->setEnabled(thinking);
     m_next->setEnabled(m_reviewing);
     m_bestList->setVisible(m_reviewing);
+    // After the last turn, Enter shows the summary rather than a draw.
+    m_next->setText(phase == Phase::Over ? QStringLiteral("Bilan")
+                                         : QStringLiteral("Tirage suivant"));
+    if (phase == Phase::AwaitingDraw && !m_reviewing)
+        m_ownField->setFocus();
     m_moveField->setEnabled(thinking);
     m_board->setBoard(m_game->board(), m_game->blanks());
     m_board->setMarked({}, {});

@@ -151,7 +151,6 @@ class DuplicateWindow : public QWidget {
     bool m_fieldDriven = false;
     bool m_reviewing = false;
     QString m_ownMessage;
-    QList<duplicate::Event> m_lastTurnEvents;
     game::Board m_boardBefore{}; // the board the last turn was played on
     game::Board m_blanksBefore{};
 

@@ -396,7 +396,6 @@ void Game::finish(End why, QList<Event>& events) {
 void Game::setClock(TickSource* ticks, int secondsPerMove) {
     if (m_tickConnection)
         disconnect(m_tickConnection);
-    m_ticks = ticks;
     m_secondsPerMove = std::max(0, secondsPerMove);
     if (ticks)
         m_tickConnection = connect(ticks, &TickSource::ticked, this, &Game::onTick);

@@ -11,7 +11,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -180,7 +179,6 @@ class Game : public QObject {
     int m_serial = 0;
     std::optional<std::vector<finder::Play>> m_moves;
 
-    QPointer<TickSource> m_ticks;
     QMetaObject::Connection m_tickConnection;
     int m_secondsPerMove = 0;
     qint64 m_msLeft = 0;

@@ -239,6 +239,51 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
         << later.summaryText().toStdString();
 }
 
+// The board view at any size: each square's centre maps back to that square, the strips
+// outside the squares map to none; drawn at ratio 2 it fills twice the pixels with the same
+// looks in the same places.
+TEST(BoardView, SquaresAtAnySizeAndDrawnAtThePixelRatio) {
+    app::BoardView view;
+    for (const QSize size : {QSize(240, 240), QSize(601, 480), QSize(900, 1200)}) {
+        view.resize(size);
+        for (int col = 1; col <= 15; ++col)
+            for (int row = 1; row <= 15; ++row) {
+                const auto q = view.squareAt(view.squareRect({col, row}).center());
+                ASSERT_TRUE(q.has_value());
+                EXPECT_EQ(q->col, col);
+                EXPECT_EQ(q->row, row);
+            }
+        const QRectF a1 = view.squareRect({1, 1});
+        EXPECT_FALSE(view.squareAt(a1.topLeft() - QPointF(2, 2)).has_value());
+        EXPECT_FALSE(view.squareAt(view.squareRect({15, 15}).bottomRight() + QPointF(2, 2)));
+        EXPECT_NEAR(a1.width(), std::min(size.width(), size.height()) / 15.6, 0.01);
+    }
+    game::Board letters;
+    for (auto& column : letters)
+        column.fill(QLatin1Char(' '));
+    game::Board blanks{};
+    letters[8][8] = QLatin1Char('W');
+    view.resize(312, 312);
+    view.setBoard(letters, blanks);
+    auto render = [&view](qreal ratio) {
+        QImage image(view.size() * ratio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        view.render(&image);
+        return image;
+    };
+    const QImage one = render(1);
+    const QImage two = render(2);
+    ASSERT_EQ(two.size(), one.size() * 2);
+    // The tile's face and an empty square's fill, at the same logical places.
+    const QPointF face = view.squareRect({8, 8}).topLeft() + QPointF(3, 3);
+    const QPointF empty = view.squareRect({2, 1}).center();
+    for (const QPointF at : {face, empty})
+        EXPECT_EQ(one.pixel(at.toPoint()), two.pixel((at * 2).toPoint()));
+    EXPECT_EQ(QColor(two.pixel((face * 2).toPoint())), QColor(255, 255, 204));
+    EXPECT_EQ(QColor(two.pixel((empty * 2).toPoint())), QColor(0x31, 0xd6, 0x5a));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
