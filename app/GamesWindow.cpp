@@ -97,7 +97,10 @@ class GamesModel : public QAbstractTableModel {
             case Date:
                 return dateText(g.started);
             case Kind:
-                return g.kind;
+                // An unfinished game is marked: its score and share are those so far.
+                return g.end == coach::GameEnd::Unfinished
+                           ? QStringLiteral("%1 · inachevée").arg(g.kind)
+                           : g.kind;
             case Score:
                 return g.score;
             case Share:
@@ -108,11 +111,13 @@ class GamesModel : public QAbstractTableModel {
         } else if (role == Qt::TextAlignmentRole && index.column() >= Score) {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         } else if (role == Qt::ToolTipRole) {
-            return QStringLiteral("%1 coups, partie %2")
+            return QStringLiteral("%1 %2, partie %3")
                 .arg(g.moves)
-                .arg(g.end == coach::GameEnd::Bag    ? QStringLiteral("finie au bout du sac")
-                     : g.end == coach::GameEnd::Stop ? QStringLiteral("arrêtée")
-                                                     : QStringLiteral("inachevée"));
+                .arg(g.duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
+                .arg(g.end == coach::GameEnd::Unfinished ? QStringLiteral("inachevée")
+                     : g.duplicate                       ? QStringLiteral("finie")
+                     : g.end == coach::GameEnd::Bag      ? QStringLiteral("finie au bout du sac")
+                                                         : QStringLiteral("arrêtée"));
         }
         return {};
     }
@@ -266,7 +271,7 @@ void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(GamesModel::Date, 118);
-    m_list->setColumnWidth(GamesModel::Kind, 76);
+    m_list->setColumnWidth(GamesModel::Kind, 120);
     m_list->setColumnWidth(GamesModel::Score, 50);
     m_list->setColumnWidth(GamesModel::Share, 64);
     // The game follows the selection; the list keeps its own up and down keys.
@@ -443,14 +448,14 @@ void GamesWindow::openRow(int row) {
     if (row < 0 || row >= m_sorted->rowCount())
         return;
     const int source = m_sorted->mapToSource(m_sorted->index(row, 0)).row();
-    const QString fileName = m_model->game(source).fileName;
+    const coach::GameSummary summary = m_model->game(source);
     if (m_list->currentIndex().row() != row)
         m_list->selectRow(row);
     m_title->setText(QStringLiteral("Lecture de la partie…"));
     const coach::RecordStore store = m_store;
-    m_opening.setFuture(QtConcurrent::run([store, fileName]() -> std::optional<coach::GameReview> {
+    m_opening.setFuture(QtConcurrent::run([store, summary]() -> std::optional<coach::GameReview> {
         QString error;
-        const std::optional<coach::GameRecord> game = store.read(fileName, &error);
+        const std::optional<coach::GameRecord> game = coach::readListed(store, summary, &error);
         if (!game)
             return std::nullopt;
         return coach::replay(*game);
@@ -461,25 +466,36 @@ void GamesWindow::showGame() {
     const coach::GameReview& r = *m_review;
     const coach::GameRecord& g = r.game;
     const int best = r.steps.isEmpty() ? 0 : r.steps.last().bestSoFar;
+    const bool duplicate = g.duplicate.has_value();
     m_title->setText(
-        QStringLiteral("Partie %1 du %2 — %3 en %4 coups, %5 % du meilleur (%6)")
+        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8)")
             .arg(coach::kindText(g).toLower(), dateText(g.started), coach::pointsText(g.score()))
             .arg(r.steps.size())
+            .arg(duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
             .arg(coach::sharePercent(g.score(), best))
-            .arg(coach::endText(g)));
+            .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
+                 coach::endText(g)));
 
+    // A duplicate game sets the player's answer against the turn's top, the move laid.
+    m_moves->setHorizontalHeaderLabels(
+        {QStringLiteral("N°"), QStringLiteral("Tirage"),
+         duplicate ? QStringLiteral("Votre coup") : QStringLiteral("Coup joué"),
+         QStringLiteral("Points"),
+         duplicate ? QStringLiteral("Top") : QStringLiteral("Meilleur coup"),
+         QStringLiteral("Perdus"), QStringLiteral("Total")});
     m_moves->setRowCount(int(r.steps.size()));
     for (int i = 0; i < r.steps.size(); ++i) {
         const coach::ReviewStep& s = r.steps[i];
         const QString bestCell =
-            s.lost == 0 ? QStringLiteral("= coup joué")
+            duplicate     ? coach::topText(s.move)
+            : s.lost == 0 ? QStringLiteral("= coup joué")
             : s.bestKnown && !s.bestMoves.isEmpty()
                 ? coach::moveText(s.bestMoves.first())
                 : QStringLiteral("%1 (coup non conservé)").arg(coach::pointsText(s.best));
         const QStringList cells = {s.flagged ? QStringLiteral("%1 ⚑").arg(s.number)
                                              : QString::number(s.number),
                                    coach::rackText(s.move),
-                                   coach::playedText(s.move),
+                                   coach::playedText(g, s.move),
                                    QString::number(s.move.points),
                                    bestCell,
                                    QString::number(s.lost),
@@ -498,7 +514,11 @@ void GamesWindow::showGame() {
     for (int k = 0; k < r.worst.size(); ++k) {
         const coach::ReviewStep& s = r.steps[r.worst[k]];
         auto* b =
-            new QPushButton(QStringLiteral("⚑ coup %1 : −%2").arg(s.number).arg(s.lost), this);
+            new QPushButton(QStringLiteral("⚑ %1 %2 : −%3")
+                                .arg(duplicate ? QStringLiteral("tour") : QStringLiteral("coup"))
+                                .arg(s.number)
+                                .arg(s.lost),
+                            this);
         b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Aller au coup %1").arg(s.number));
@@ -529,24 +549,39 @@ void GamesWindow::showStep() {
         return;
     }
     const coach::ReviewStep& s = m_review->steps[m_step];
+    const coach::GameRecord& g = m_review->game;
     m_board->setDiagram(diagramAfter(s));
-    m_stepLabel->setText(QStringLiteral("Coup %1 sur %2%3")
+    m_stepLabel->setText(QStringLiteral("%1 %2 sur %3%4")
+                             .arg(g.duplicate ? QStringLiteral("Tour") : QStringLiteral("Coup"))
                              .arg(s.number)
                              .arg(m_review->steps.size())
                              .arg(s.flagged ? QStringLiteral(" ⚑") : QString()));
     m_rack->setText(
         QStringLiteral("Tirage : <b>%1</b>").arg(coach::rackText(s.move).toHtmlEscaped()));
-    m_played->setText(QStringLiteral("Joué : %1 en %2, %3")
-                          .arg(CoachWindow::wordHtml(s.move.word),
-                               coach::squareLabel(s.move.col, s.move.row, s.move.horizontal),
-                               coach::pointsText(s.move.points)));
-    m_lost->setText(s.lost > 0 ? QStringLiteral("Points perdus : %1 (le meilleur : %2)")
+    if (!g.duplicate)
+        m_played->setText(QStringLiteral("Joué : %1 en %2, %3")
+                              .arg(CoachWindow::wordHtml(s.move.word),
+                                   coach::squareLabel(s.move.col, s.move.row, s.move.horizontal),
+                                   coach::pointsText(s.move.points)));
+    else if (s.move.answerLegal)
+        m_played->setText(
+            QStringLiteral("Votre coup : %1 en %2, %3<br>Top : %4")
+                .arg(CoachWindow::wordHtml(s.move.answer), s.move.answerAt.toHtmlEscaped(),
+                     coach::pointsText(s.move.points), coach::topText(s.move).toHtmlEscaped()));
+    else
+        m_played->setText(QStringLiteral("Votre coup : %1, 0 point<br>Top : %2")
+                              .arg(coach::playedText(g, s.move).toHtmlEscaped(),
+                                   coach::topText(s.move).toHtmlEscaped()));
+    const QString bestName = g.duplicate ? QStringLiteral("le top") : QStringLiteral("le meilleur");
+    m_lost->setText(s.lost > 0 ? QStringLiteral("Points perdus : %1 (%2 : %3)")
                                      .arg(s.lost)
-                                     .arg(coach::pointsText(s.best))
-                               : QStringLiteral("Le meilleur coup de la position."));
-    m_totals->setText(QStringLiteral("Total : %1 sur %2 possibles (%3 %)")
+                                     .arg(bestName, coach::pointsText(s.best))
+                    : g.duplicate ? QStringLiteral("Le top.")
+                                  : QStringLiteral("Le meilleur coup de la position."));
+    m_totals->setText(QStringLiteral("Total : %1 sur %2 %3 (%4 %)")
                           .arg(s.scoreSoFar)
                           .arg(s.bestSoFar)
+                          .arg(g.duplicate ? QStringLiteral("au top") : QStringLiteral("possibles"))
                           .arg(coach::sharePercent(s.scoreSoFar, s.bestSoFar)));
     m_best->blockSignals(true);
     m_best->clear();
