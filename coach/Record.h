@@ -29,8 +29,8 @@ struct MoveRecord {
     // A duplicate game's turn (see DuplicateGame): the move above is the top laid on the board,
     // `points` those of the player's answer, `bestPoints` the top's, `rack` the draw. The answer
     // as written ("" when none came in time) and whether it was a move.
-    QString answer;
-    QString answerAt;
+    QString answer = {};
+    QString answerAt = {};
     bool answerLegal = false;
 };
 

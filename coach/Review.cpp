@@ -86,7 +86,7 @@ std::optional<GameRecord> readGameFile(const QString& path, QString* error) {
     // The classic reader names a duplicate record's kind; the duplicate reader then says what
     // is wrong with it.
     if (error)
-        *error = classic.contains(QLatin1String("duplicate")) ? why : classic;
+        *error = classic.contains(QStringLiteral("une partie « duplicate »")) ? why : classic;
     return std::nullopt;
 }
 
@@ -283,7 +283,7 @@ QString playedText(const GameRecord& game, const MoveRecord& move) {
 QString topText(const MoveRecord& move) {
     if (move.word.isEmpty())
         return QStringLiteral("—");
-    return QStringLiteral("%1 %2 %3").arg(playedText(move)).arg(move.bestPoints);
+    return QStringLiteral("%1 %2").arg(playedText(move)).arg(move.bestPoints);
 }
 
 QString rackText(const MoveRecord& move) {

@@ -155,13 +155,16 @@ TEST(DuplicateReview, TheListHoldsBothKindsTheUnfinishedMarkedAndTheUnreadableNa
     ASSERT_TRUE(classicRead);
     EXPECT_FALSE(classicRead->duplicate);
 
-    // A file of neither kind: the classic reader's reason; a damaged duplicate one: its own.
-    const QString odd = QDir(dir.path()).filePath(QStringLiteral("odd.jsonl"));
+    // A file of neither kind, even in the duplicate folder: the classic reader's reason; a
+    // damaged duplicate one: the duplicate reader's.
+    const QString odd = QDir(folder.folder()).filePath(QStringLiteral("odd.jsonl"));
     ASSERT_TRUE(testing_support::writeFile(odd, "nothing\n"));
     EXPECT_FALSE(coach::readGameFile(odd, &error));
-    EXPECT_FALSE(error.contains(QStringLiteral("duplicate"))) << error.toStdString();
-    EXPECT_FALSE(
-        coach::readGameFile(QDir(folder.folder()).filePath(QStringLiteral("x.jsonl")), &error));
+    EXPECT_FALSE(error.startsWith(QStringLiteral("Partie duplicate"))) << error.toStdString();
+    QByteArray damaged = duplicate::toJsonLines(numbered.record);
+    damaged.replace("\"type\":\"turn\"", "\"type\":\"tour\"");
+    ASSERT_TRUE(testing_support::writeFile(odd, damaged));
+    EXPECT_FALSE(coach::readGameFile(odd, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Partie duplicate illisible")))
         << error.toStdString();
 }
