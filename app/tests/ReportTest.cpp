@@ -263,8 +263,9 @@ TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
         EXPECT_EQ(p.moveRows[0][3],
                   QStringLiteral("%1 %2").arg(played.record.turns[0].answer.word,
                                               played.record.turns[0].answer.coordinate));
-        if (turns > 1)
+        if (turns > 1) {
             EXPECT_EQ(p.moveRows[1][3], QStringLiteral("pas de réponse"));
+        }
     }
 }
 

@@ -21,7 +21,7 @@ struct PlayedDuplicate {
 };
 
 // Turn by turn: the top, nothing, a lesser move, a refused word; `turns` at most, and the game
-// left unfinished when it runs on.
+// left unfinished when it runs on. Game 0: one's own draws, one turn.
 inline PlayedDuplicate playDuplicate(std::shared_ptr<const dict::Lexicon> words,
                                      std::uint32_t number, int turns) {
     duplicate::Game game(words);
@@ -31,9 +31,9 @@ inline PlayedDuplicate playDuplicate(std::shared_ptr<const dict::Lexicon> words,
         game.startOwn();
     PlayedDuplicate played;
     for (int t = 0; t < turns; ++t) {
-        if (!number)
-            game.offerDraw(t == 0 ? QStringLiteral("EARTSIN")
-                                  : game.kept() + game.bag().left(7 - int(game.kept().size())));
+        // A game of one's own draws is given its first draw only.
+        if (!number && t == 0)
+            game.offerDraw(u"EARTSIN");
         if (game.phase() != duplicate::Game::Phase::Thinking)
             break;
         const std::vector<finder::Play> plays =
