@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +34,8 @@ namespace app {
 namespace {
 
 const QString FlagColour = QStringLiteral("#ffb040");
+// After the kind of a game not played to its end.
+const QString UnfinishedMark = QStringLiteral(" …");
 
 QString dateText(const QDateTime& when) {
     return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
@@ -98,9 +101,7 @@ class GamesModel : public QAbstractTableModel {
                 return dateText(g.started);
             case Kind:
                 // An unfinished game is marked: its score and share are those so far.
-                return g.end == coach::GameEnd::Unfinished
-                           ? QStringLiteral("%1 · inachevée").arg(g.kind)
-                           : g.kind;
+                return g.end == coach::GameEnd::Unfinished ? g.kind + UnfinishedMark : g.kind;
             case Score:
                 return g.score;
             case Share:
@@ -108,10 +109,16 @@ class GamesModel : public QAbstractTableModel {
             case Seven:
                 return sevenText(g.sevenPlayed, g.sevenPossible);
             }
+        } else if (role == Qt::FontRole && g.end == coach::GameEnd::Unfinished) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
         } else if (role == Qt::TextAlignmentRole && index.column() >= Score) {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         } else if (role == Qt::ToolTipRole) {
-            return QStringLiteral("%1 %2, partie %3")
+            // A duplicate game's kind, which may be too long for its column, then its turns.
+            return QStringLiteral("%1%2 %3, partie %4")
+                .arg(g.duplicate ? g.kind + QStringLiteral(" : ") : QString())
                 .arg(g.moves)
                 .arg(g.duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
                 .arg(g.end == coach::GameEnd::Unfinished ? QStringLiteral("inachevée")
@@ -192,7 +199,7 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
     buildReview(reviewPanel, reviewLayout);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({440, 740});
+    splitter->setSizes({480, 700});
 
     // The keys step through the game whatever has the keyboard in the window.
     auto key = [this](QKeySequence sequence, auto action) {
@@ -271,7 +278,7 @@ void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(GamesModel::Date, 118);
-    m_list->setColumnWidth(GamesModel::Kind, 120);
+    m_list->setColumnWidth(GamesModel::Kind, 124);
     m_list->setColumnWidth(GamesModel::Score, 50);
     m_list->setColumnWidth(GamesModel::Share, 64);
     // The game follows the selection; the list keeps its own up and down keys.
@@ -419,6 +426,10 @@ void GamesWindow::showList(const coach::GameList& list) {
                                .arg(list.games.size())
                                .arg(list.games.size() > 1 ? QStringLiteral("parties")
                                                           : QStringLiteral("partie"));
+    if (std::any_of(list.games.begin(), list.games.end(), [](const coach::GameSummary& g) {
+            return g.end == coach::GameEnd::Unfinished;
+        }))
+        status += QStringLiteral(" En italique et suivies de « … » : les parties inachevées.");
     if (!list.errors.isEmpty())
         status += QStringLiteral("\n%1 fichier(s) illisible(s) :\n").arg(list.errors.size()) +
                   list.errors.mid(0, 5).join(u'\n') +
@@ -563,15 +574,15 @@ void GamesWindow::showStep() {
                               .arg(CoachWindow::wordHtml(s.move.word),
                                    coach::squareLabel(s.move.col, s.move.row, s.move.horizontal),
                                    coach::pointsText(s.move.points)));
-    else if (s.move.answerLegal)
-        m_played->setText(
-            QStringLiteral("Votre coup : %1 en %2, %3<br>Top : %4")
-                .arg(CoachWindow::wordHtml(s.move.answer), s.move.answerAt.toHtmlEscaped(),
-                     coach::pointsText(s.move.points), coach::topText(s.move).toHtmlEscaped()));
     else
-        m_played->setText(QStringLiteral("Votre coup : %1, 0 point<br>Top : %2")
-                              .arg(coach::playedText(g, s.move).toHtmlEscaped(),
-                                   coach::topText(s.move).toHtmlEscaped()));
+        // Your answer beside the turn's top, the move laid on the board.
+        m_played->setText(
+            QStringLiteral("Votre coup : %1, %2<br>Top : %3")
+                .arg(coach::playedText(g, s.move).toHtmlEscaped(), coach::pointsText(s.move.points),
+                     s.move.word.isEmpty()
+                         ? QStringLiteral("aucun")
+                         : QStringLiteral("%1, %2").arg(coach::playedText(s.move).toHtmlEscaped(),
+                                                        coach::pointsText(s.move.bestPoints))));
     const QString bestName = g.duplicate ? QStringLiteral("le top") : QStringLiteral("le meilleur");
     m_lost->setText(s.lost > 0 ? QStringLiteral("Points perdus : %1 (%2 : %3)")
                                      .arg(s.lost)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -174,9 +175,11 @@ TEST_F(GamesWindowFixture, ADuplicateGameIsListedBesideTheClassicAndReviewedAgai
     EXPECT_TRUE(window->listErrors().isEmpty());
     auto* list = window->findChild<QTableView*>(QStringLiteral("GamesList"));
     // Newest first; the duplicate game unfinished, and marked so.
-    EXPECT_EQ(list->model()->index(0, 1).data().toString(),
-              QStringLiteral("Duplicate n° 3 · inachevée"));
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), QStringLiteral("Duplicate n° 3 …"));
     EXPECT_EQ(list->model()->index(1, 1).data().toString(), QStringLiteral("Classique"));
+    EXPECT_TRUE(list->model()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(list->model()->index(1, 0).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_TRUE(label("ListStatus").contains(QStringLiteral("inachevées")));
     EXPECT_EQ(list->model()->index(0, 2).data().toInt(), played.record.score);
 
     waitForBest();

@@ -1,6 +1,7 @@
 // The report of a game: the HTML parsed (header, one table row per move, one inline diagram per
 // chosen move, nothing outside the file), the PDF's pages, and the export's errors.
 #include "app/Report.h"
+#include "coach/Texts.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "game/tests/Files.h"
@@ -260,9 +261,10 @@ TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
             EXPECT_EQ(row[5], QString::number(t.top.points - played.answerPoints[i]));
             EXPECT_EQ(row[6], QStringLiteral("%1 / %2").arg(score).arg(tops));
         }
+        const finder::Move& top = played.answered[0]; // the first answer was the top
         EXPECT_EQ(p.moveRows[0][3],
-                  QStringLiteral("%1 %2").arg(played.record.turns[0].answer.word,
-                                              played.record.turns[0].answer.coordinate));
+                  QStringLiteral("%1 %2").arg(
+                      top.word, coach::squareLabel(top.col, top.row, top.horizontal)));
         if (turns > 1) {
             EXPECT_EQ(p.moveRows[1][3], QStringLiteral("pas de réponse"));
         }

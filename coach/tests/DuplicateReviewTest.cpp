@@ -2,6 +2,7 @@
 // to its record, read back; each turn's best is the finder's first under club rules, the points
 // lost are against the top, the totals are yours against the tops. The list holds both kinds.
 #include "coach/Review.h"
+#include "coach/Texts.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "game/tests/Files.h"
@@ -87,8 +88,10 @@ TEST(DuplicateReview, EachTurnsBestIsTheFindersFirstUnderClubRulesAgainstTheTop)
             EXPECT_EQ(answer, QStringLiteral("refusé : ZZZZ H8"));
             break;
         default:
-            EXPECT_EQ(answer,
-                      QStringLiteral("%1 %2").arg(turn.answer.word, turn.answer.coordinate));
+            // In the notation of the review's other moves, not as written ("H5").
+            const finder::Move& m = played.answered[i];
+            EXPECT_EQ(answer, QStringLiteral("%1 %2").arg(
+                                  m.word, coach::squareLabel(m.col, m.row, m.horizontal)));
         }
     }
     EXPECT_EQ(score, played.record.score);

@@ -18,6 +18,7 @@ struct PlayedDuplicate {
     QList<game::Board> before;       // the board as each turn found it
     QList<finder::Move> finderFirst; // the finder's first move of each turn, under club rules
     QList<int> answerPoints;         // what each answer scored (0: none, or refused)
+    QList<finder::Move> answered;    // the move each answer gave; no word when none was a move
 };
 
 // Turn by turn: the top, nothing, a lesser move, a refused word; `turns` at most, and the game
@@ -45,19 +46,16 @@ inline PlayedDuplicate playDuplicate(std::shared_ptr<const dict::Lexicon> words,
         const finder::Move lesser =
             finder::Finder::toMove(plays[std::min<std::size_t>(3, plays.size() - 1)]);
         const std::size_t before = game.turns().size();
+        finder::Move answer;
         switch (t % 4) {
         case 0:
-            game.submit(played.finderFirst.last().word,
-                        duplicate::coordinateText(played.finderFirst.last().col,
-                                                  played.finderFirst.last().row,
-                                                  played.finderFirst.last().horizontal));
+        case 2:
+            answer = t % 4 == 0 ? played.finderFirst.last() : lesser;
+            game.submit(answer.word,
+                        duplicate::coordinateText(answer.col, answer.row, answer.horizontal));
             break;
         case 1:
             game.submitNothing();
-            break;
-        case 2:
-            game.submit(lesser.word,
-                        duplicate::coordinateText(lesser.col, lesser.row, lesser.horizontal));
             break;
         default:
             game.submit(u"ZZZZ", u"H8");
@@ -67,6 +65,7 @@ inline PlayedDuplicate playDuplicate(std::shared_ptr<const dict::Lexicon> words,
             break;
         const duplicate::Answer& a = game.turns().last().answer;
         played.answerPoints << (a.legal ? a.points : 0);
+        played.answered << answer;
     }
     played.record = duplicate::recordOf(
         game, QDateTime(QDate(2026, 12, 1), QTime(9, 15, 30, 125), Qt::UTC).addDays(number % 20),
