@@ -101,8 +101,8 @@ QString kindText(const GameRecord& game);   // "Classique", "Duplicate n° 12"
 QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"…
 QString moveText(const finder::Move& move); // "CHEVAL H04 30"
 QString playedText(const MoveRecord& move); // "CHEVAL H04"
-// The move the player made: in a duplicate game the answer as written, "pas de réponse" or
-// "refusé : …".
+// The move the player made; in a duplicate game the answer ("CHEVAL H04", in the review's
+// notation), "pas de réponse" or "refusé : " and the answer as written.
 QString playedText(const GameRecord& game, const MoveRecord& move);
 // A duplicate turn's top, "—" when the draw had none.
 QString topText(const MoveRecord& move);  // "CHEVAL H04 30"

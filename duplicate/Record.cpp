@@ -260,7 +260,11 @@ std::optional<RecordFolder::Loaded> RecordFolder::unfinished() const {
 }
 
 QStringList RecordFolder::fileNames() const {
-    return QDir(m_folder).entryList({QStringLiteral("*") + Extension}, QDir::Files, QDir::Name);
+    // Pipes, devices and broken links named like a record included: what cannot be read is
+    // reported, never passed over.
+    return QDir(m_folder).entryList(
+        {QStringLiteral("*") + Extension},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 std::optional<Record> RecordFolder::readFile(const QString& path, QString* error) {

@@ -8,9 +8,12 @@
 #include "game/tests/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,7 +110,7 @@ TEST(DuplicateReview, EachTurnsBestIsTheFindersFirstUnderClubRulesAgainstTheTop)
     }
 }
 
-TEST(DuplicateReview, TheListHoldsBothKindsTheUnfinishedMarkedAndTheUnreadableNamed) {
+TEST(DuplicateReview, TheListHoldsBothKindsAndNamesTheUnreadable) {
     QTemporaryDir dir;
     const coach::RecordStore store(dir.path());
     coach::GameRecord classic = testing_support::playGame(*fixtureWords(), 3, {0}).record;
@@ -124,11 +127,17 @@ TEST(DuplicateReview, TheListHoldsBothKindsTheUnfinishedMarkedAndTheUnreadableNa
     ASSERT_EQ(folder.save(QStringLiteral("o.jsonl"), own.record), QString());
     ASSERT_TRUE(testing_support::writeFile(
         QDir(folder.folder()).filePath(QStringLiteral("x.jsonl")), "{\"type\":\"game\""));
+    // A pipe named like a record is named too, not waited on.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(folder.folder()).filePath(QStringLiteral("p.jsonl")))
+                           .constData(),
+                       0600),
+              0);
 
     const coach::GameList list = coach::listGames(store);
     ASSERT_EQ(list.games.size(), 3);
-    ASSERT_EQ(list.errors.size(), 1);
-    EXPECT_TRUE(list.errors[0].contains(QStringLiteral("x.jsonl")));
+    ASSERT_EQ(list.errors.size(), 2);
+    EXPECT_TRUE(list.errors[0].contains(QStringLiteral("p.jsonl")));
+    EXPECT_TRUE(list.errors[1].contains(QStringLiteral("x.jsonl")));
     QMap<QString, coach::GameSummary> byKind;
     for (const coach::GameSummary& g : list.games)
         byKind.insert(g.kind, g);
