@@ -409,7 +409,12 @@ void DuplicateWindow::askNewGame() {
         std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
     (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
         ->setChecked(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    // French on this dialog's own buttons, not Qt's standard ones (which a language change
+    // would turn back to Qt's texts): no translator for the whole application, whose other
+    // windows keep theirs.
+    auto* buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto* grid = new QGridLayout(dialog);

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,6 +34,8 @@ namespace app {
 namespace {
 
 const QString FlagColour = QStringLiteral("#ffb040");
+// After the kind of a game not played to its end.
+const QString UnfinishedMark = QStringLiteral(" …");
 
 QString dateText(const QDateTime& when) {
     return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
@@ -97,7 +100,8 @@ class GamesModel : public QAbstractTableModel {
             case Date:
                 return dateText(g.started);
             case Kind:
-                return g.kind;
+                // An unfinished game is marked: its score and share are those so far.
+                return g.end == coach::GameEnd::Unfinished ? g.kind + UnfinishedMark : g.kind;
             case Score:
                 return g.score;
             case Share:
@@ -105,14 +109,22 @@ class GamesModel : public QAbstractTableModel {
             case Seven:
                 return sevenText(g.sevenPlayed, g.sevenPossible);
             }
+        } else if (role == Qt::FontRole && g.end == coach::GameEnd::Unfinished) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
         } else if (role == Qt::TextAlignmentRole && index.column() >= Score) {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         } else if (role == Qt::ToolTipRole) {
-            return QStringLiteral("%1 coups, partie %2")
+            // A duplicate game's kind, which may be too long for its column, then its turns.
+            return QStringLiteral("%1%2 %3, partie %4")
+                .arg(g.duplicate ? g.kind + QStringLiteral(" : ") : QString())
                 .arg(g.moves)
-                .arg(g.end == coach::GameEnd::Bag    ? QStringLiteral("finie au bout du sac")
-                     : g.end == coach::GameEnd::Stop ? QStringLiteral("arrêtée")
-                                                     : QStringLiteral("inachevée"));
+                .arg(g.duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
+                .arg(g.end == coach::GameEnd::Unfinished ? QStringLiteral("inachevée")
+                     : g.duplicate                       ? QStringLiteral("finie")
+                     : g.end == coach::GameEnd::Bag      ? QStringLiteral("finie au bout du sac")
+                                                         : QStringLiteral("arrêtée"));
         }
         return {};
     }
@@ -187,7 +199,7 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
     buildReview(reviewPanel, reviewLayout);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({440, 740});
+    splitter->setSizes({480, 700});
 
     // The keys step through the game whatever has the keyboard in the window.
     auto key = [this](QKeySequence sequence, auto action) {
@@ -266,7 +278,7 @@ void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(GamesModel::Date, 118);
-    m_list->setColumnWidth(GamesModel::Kind, 76);
+    m_list->setColumnWidth(GamesModel::Kind, 124);
     m_list->setColumnWidth(GamesModel::Score, 50);
     m_list->setColumnWidth(GamesModel::Share, 64);
     // The game follows the selection; the list keeps its own up and down keys.
@@ -414,6 +426,10 @@ void GamesWindow::showList(const coach::GameList& list) {
                                .arg(list.games.size())
                                .arg(list.games.size() > 1 ? QStringLiteral("parties")
                                                           : QStringLiteral("partie"));
+    if (std::any_of(list.games.begin(), list.games.end(), [](const coach::GameSummary& g) {
+            return g.end == coach::GameEnd::Unfinished;
+        }))
+        status += QStringLiteral(" En italique et suivies de « … » : les parties inachevées.");
     if (!list.errors.isEmpty())
         status += QStringLiteral("\n%1 fichier(s) illisible(s) :\n").arg(list.errors.size()) +
                   list.errors.mid(0, 5).join(u'\n') +
@@ -443,14 +459,14 @@ void GamesWindow::openRow(int row) {
     if (row < 0 || row >= m_sorted->rowCount())
         return;
     const int source = m_sorted->mapToSource(m_sorted->index(row, 0)).row();
-    const QString fileName = m_model->game(source).fileName;
+    const coach::GameSummary summary = m_model->game(source);
     if (m_list->currentIndex().row() != row)
         m_list->selectRow(row);
     m_title->setText(QStringLiteral("Lecture de la partie…"));
     const coach::RecordStore store = m_store;
-    m_opening.setFuture(QtConcurrent::run([store, fileName]() -> std::optional<coach::GameReview> {
+    m_opening.setFuture(QtConcurrent::run([store, summary]() -> std::optional<coach::GameReview> {
         QString error;
-        const std::optional<coach::GameRecord> game = store.read(fileName, &error);
+        const std::optional<coach::GameRecord> game = coach::readListed(store, summary, &error);
         if (!game)
             return std::nullopt;
         return coach::replay(*game);
@@ -461,25 +477,36 @@ void GamesWindow::showGame() {
     const coach::GameReview& r = *m_review;
     const coach::GameRecord& g = r.game;
     const int best = r.steps.isEmpty() ? 0 : r.steps.last().bestSoFar;
+    const bool duplicate = g.duplicate.has_value();
     m_title->setText(
-        QStringLiteral("Partie %1 du %2 — %3 en %4 coups, %5 % du meilleur (%6)")
+        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8)")
             .arg(coach::kindText(g).toLower(), dateText(g.started), coach::pointsText(g.score()))
             .arg(r.steps.size())
+            .arg(duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
             .arg(coach::sharePercent(g.score(), best))
-            .arg(coach::endText(g)));
+            .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
+                 coach::endText(g)));
 
+    // A duplicate game sets the player's answer against the turn's top, the move laid.
+    m_moves->setHorizontalHeaderLabels(
+        {QStringLiteral("N°"), QStringLiteral("Tirage"),
+         duplicate ? QStringLiteral("Votre coup") : QStringLiteral("Coup joué"),
+         QStringLiteral("Points"),
+         duplicate ? QStringLiteral("Top") : QStringLiteral("Meilleur coup"),
+         QStringLiteral("Perdus"), QStringLiteral("Total")});
     m_moves->setRowCount(int(r.steps.size()));
     for (int i = 0; i < r.steps.size(); ++i) {
         const coach::ReviewStep& s = r.steps[i];
         const QString bestCell =
-            s.lost == 0 ? QStringLiteral("= coup joué")
+            duplicate     ? coach::topText(s.move)
+            : s.lost == 0 ? QStringLiteral("= coup joué")
             : s.bestKnown && !s.bestMoves.isEmpty()
                 ? coach::moveText(s.bestMoves.first())
                 : QStringLiteral("%1 (coup non conservé)").arg(coach::pointsText(s.best));
         const QStringList cells = {s.flagged ? QStringLiteral("%1 ⚑").arg(s.number)
                                              : QString::number(s.number),
                                    coach::rackText(s.move),
-                                   coach::playedText(s.move),
+                                   coach::playedText(g, s.move),
                                    QString::number(s.move.points),
                                    bestCell,
                                    QString::number(s.lost),
@@ -498,7 +525,11 @@ void GamesWindow::showGame() {
     for (int k = 0; k < r.worst.size(); ++k) {
         const coach::ReviewStep& s = r.steps[r.worst[k]];
         auto* b =
-            new QPushButton(QStringLiteral("⚑ coup %1 : −%2").arg(s.number).arg(s.lost), this);
+            new QPushButton(QStringLiteral("⚑ %1 %2 : −%3")
+                                .arg(duplicate ? QStringLiteral("tour") : QStringLiteral("coup"))
+                                .arg(s.number)
+                                .arg(s.lost),
+                            this);
         b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Aller au coup %1").arg(s.number));
@@ -529,24 +560,39 @@ void GamesWindow::showStep() {
         return;
     }
     const coach::ReviewStep& s = m_review->steps[m_step];
+    const coach::GameRecord& g = m_review->game;
     m_board->setDiagram(diagramAfter(s));
-    m_stepLabel->setText(QStringLiteral("Coup %1 sur %2%3")
+    m_stepLabel->setText(QStringLiteral("%1 %2 sur %3%4")
+                             .arg(g.duplicate ? QStringLiteral("Tour") : QStringLiteral("Coup"))
                              .arg(s.number)
                              .arg(m_review->steps.size())
                              .arg(s.flagged ? QStringLiteral(" ⚑") : QString()));
     m_rack->setText(
         QStringLiteral("Tirage : <b>%1</b>").arg(coach::rackText(s.move).toHtmlEscaped()));
-    m_played->setText(QStringLiteral("Joué : %1 en %2, %3")
-                          .arg(CoachWindow::wordHtml(s.move.word),
-                               coach::squareLabel(s.move.col, s.move.row, s.move.horizontal),
-                               coach::pointsText(s.move.points)));
-    m_lost->setText(s.lost > 0 ? QStringLiteral("Points perdus : %1 (le meilleur : %2)")
+    if (!g.duplicate)
+        m_played->setText(QStringLiteral("Joué : %1 en %2, %3")
+                              .arg(CoachWindow::wordHtml(s.move.word),
+                                   coach::squareLabel(s.move.col, s.move.row, s.move.horizontal),
+                                   coach::pointsText(s.move.points)));
+    else
+        // Your answer beside the turn's top, the move laid on the board.
+        m_played->setText(
+            QStringLiteral("Votre coup : %1, %2<br>Top : %3")
+                .arg(coach::playedText(g, s.move).toHtmlEscaped(), coach::pointsText(s.move.points),
+                     s.move.word.isEmpty()
+                         ? QStringLiteral("aucun")
+                         : QStringLiteral("%1, %2").arg(coach::playedText(s.move).toHtmlEscaped(),
+                                                        coach::pointsText(s.move.bestPoints))));
+    const QString bestName = g.duplicate ? QStringLiteral("le top") : QStringLiteral("le meilleur");
+    m_lost->setText(s.lost > 0 ? QStringLiteral("Points perdus : %1 (%2 : %3)")
                                      .arg(s.lost)
-                                     .arg(coach::pointsText(s.best))
-                               : QStringLiteral("Le meilleur coup de la position."));
-    m_totals->setText(QStringLiteral("Total : %1 sur %2 possibles (%3 %)")
+                                     .arg(bestName, coach::pointsText(s.best))
+                    : g.duplicate ? QStringLiteral("Le top.")
+                                  : QStringLiteral("Le meilleur coup de la position."));
+    m_totals->setText(QStringLiteral("Total : %1 sur %2 %3 (%4 %)")
                           .arg(s.scoreSoFar)
                           .arg(s.bestSoFar)
+                          .arg(g.duplicate ? QStringLiteral("au top") : QStringLiteral("possibles"))
                           .arg(coach::sharePercent(s.scoreSoFar, s.bestSoFar)));
     m_best->blockSignals(true);
     m_best->clear();

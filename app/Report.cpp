@@ -74,6 +74,7 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
     const int moves = static_cast<int>(review.steps.size());
     const int best = review.steps.isEmpty() ? 0 : review.steps.last().bestSoFar;
     const int score = game.score();
+    const bool duplicate = game.duplicate.has_value();
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\"/>\n");
     h += QStringLiteral("<title>Partie du %1</title>\n").arg(esc(dateText(game.started)));
@@ -86,12 +87,24 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
     };
     row(QStringLiteral("Date"), dateText(game.started));
     row(QStringLiteral("Type"), coach::kindText(game));
-    row(QStringLiteral("Coups"),
+    if (duplicate && game.duplicate->number == 0) {
+        // A game of one's own draws is known by its draws: they are its number.
+        QStringList draws;
+        for (const ReviewStep& s : review.steps)
+            draws << s.move.rack;
+        row(QStringLiteral("Tirages"), draws.join(QStringLiteral(", ")));
+    }
+    row(duplicate ? QStringLiteral("Tours") : QStringLiteral("Coups"),
         QStringLiteral("%1 (partie %2)").arg(moves).arg(coach::endText(game)));
     row(QStringLiteral("Score final"), coach::pointsText(score));
-    row(QStringLiteral("Part du meilleur"), QStringLiteral("%1 % (meilleurs coups : %2)")
-                                                .arg(coach::sharePercent(score, best))
-                                                .arg(coach::pointsText(best)));
+    if (duplicate)
+        row(QStringLiteral("Part des tops"), QStringLiteral("%1 % (somme des tops : %2)")
+                                                 .arg(coach::sharePercent(score, best))
+                                                 .arg(coach::pointsText(best)));
+    else
+        row(QStringLiteral("Part du meilleur"), QStringLiteral("%1 % (meilleurs coups : %2)")
+                                                    .arg(coach::sharePercent(score, best))
+                                                    .arg(coach::pointsText(best)));
     row(QStringLiteral("Coups de sept lettres joués / possibles"),
         QStringLiteral("%1 / %2").arg(game.sevenPlayed()).arg(game.sevenPossible()));
     if (game.hintUsed)
@@ -102,11 +115,12 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
                            "sans les tirages, ou listes de mots absentes)"));
     h += QStringLiteral("</table>\n");
 
-    h +=
-        QStringLiteral("<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
-                       "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Tirage</th><th>Coup joué</th>"
-                       "<th>Points</th><th>Meilleur coup</th><th>Perdus</th><th>Total</th></tr>"
-                       "</thead>\n<tbody>\n");
+    // A duplicate game's table gives each turn's top, the move laid, before the answer.
+    h += QStringLiteral("<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
+                        "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Tirage</th>");
+    h += duplicate ? QStringLiteral("<th>Top</th><th>Votre coup</th><th>Points</th>")
+                   : QStringLiteral("<th>Coup joué</th><th>Points</th><th>Meilleur coup</th>");
+    h += QStringLiteral("<th>Perdus</th><th>Total</th></tr></thead>\n<tbody>\n");
     for (const ReviewStep& s : review.steps) {
         h += QStringLiteral("<tr class=\"move%1\" id=\"coup-%2\">")
                  .arg(s.flagged ? QStringLiteral(" flagged") : QString())
@@ -115,10 +129,13 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
                  .arg(s.number)
                  .arg(s.flagged ? QStringLiteral(" ⚑") : QString());
         h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::rackText(s.move)));
-        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::playedText(s.move)));
+        if (duplicate)
+            h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::topText(s.move)));
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::playedText(game, s.move)));
         h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.move.points);
-        h += QStringLiteral("<td class=\"word\">%1</td>")
-                 .arg(s.lost > 0 ? esc(bestText(s)) : QStringLiteral("= coup joué"));
+        if (!duplicate)
+            h += QStringLiteral("<td class=\"word\">%1</td>")
+                     .arg(s.lost > 0 ? esc(bestText(s)) : QStringLiteral("= coup joué"));
         h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.lost);
         h += QStringLiteral("<td class=\"n\">%1 / %2</td>").arg(s.scoreSoFar).arg(s.bestSoFar);
         h += QStringLiteral("</tr>\n");
@@ -144,10 +161,18 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
                      .arg(source(n, image))
                      .arg(shownPixels)
                      .arg(n);
-            h += QStringLiteral("<p class=\"caption\">Après le coup %1 : %2, %3</p>")
-                     .arg(n)
-                     .arg(esc(coach::playedText(s.move)), esc(coach::pointsText(s.move.points)));
-            if (s.lost > 0)
+            if (duplicate)
+                h += QStringLiteral(
+                         "<p class=\"caption\">Après le tour %1 : top %2 ; vous : %3, %4</p>")
+                         .arg(n)
+                         .arg(esc(coach::topText(s.move)), esc(coach::playedText(game, s.move)),
+                              esc(coach::pointsText(s.move.points)));
+            else
+                h +=
+                    QStringLiteral("<p class=\"caption\">Après le coup %1 : %2, %3</p>")
+                        .arg(n)
+                        .arg(esc(coach::playedText(s.move)), esc(coach::pointsText(s.move.points)));
+            if (s.lost > 0 && !duplicate)
                 h += QStringLiteral("<p class=\"missed\">Meilleur : %1 (%2 de moins)</p>")
                          .arg(esc(bestText(s)), esc(coach::pointsText(s.lost)));
             h += QStringLiteral("</td>\n");
@@ -268,7 +293,7 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
             QStringLiteral("« %1 » : extension inconnue, le rapport s'écrit en .html ou en .pdf")
                 .arg(QDir::toNativeSeparators(out)));
     QString error;
-    const std::optional<coach::GameRecord> game = coach::RecordStore::readFile(record, &error);
+    const std::optional<coach::GameRecord> game = coach::readGameFile(record, &error);
     if (!game)
         return fail(error);
     coach::GameReview review = coach::replay(*game);

@@ -253,6 +253,10 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
 RecordStore::RecordStore(const QString& dataFolder)
     : m_folder(QDir(dataFolder).filePath(QStringLiteral("parties"))) {}
 
+QString RecordStore::dataFolder() const {
+    return QFileInfo(m_folder).path();
+}
+
 QString RecordStore::defaultDataFolder() {
     return files::dataFolder();
 }

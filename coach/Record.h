@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace coach {
@@ -24,6 +25,20 @@ struct MoveRecord {
     // Every tile the player held, hidden end-of-bag tiles included, "?" for a blank; empty in a
     // version 1 record, which did not keep it.
     QString rack;
+
+    // A duplicate game's turn (see DuplicateGame): the move above is the top laid on the board,
+    // `points` those of the player's answer, `bestPoints` the top's, `rack` the draw. The answer
+    // as written ("" when none came in time) and whether it was a move.
+    QString answer = {};
+    QString answerAt = {};
+    bool answerLegal = false;
+};
+
+// What a duplicate game adds to its review; duplicate games keep records of their own kind,
+// never written through this one.
+struct DuplicateGame {
+    std::uint32_t number = 0; // 0: a game of one's own draws
+    QString ended;            // how it ended, in French; empty while unfinished
 };
 
 enum class GameEnd { Unfinished, Bag, Stop };
@@ -35,6 +50,7 @@ struct GameRecord {
     GameEnd end = GameEnd::Unfinished;
     int finalScore = 0; // the score when the game ended; the sum of the points while it runs
     bool hintUsed = false;
+    std::optional<DuplicateGame> duplicate; // set for a duplicate game
 
     int score() const; // finalScore once ended, else the sum of the points
     int bestSum() const;
@@ -60,6 +76,8 @@ class RecordStore {
     static QString defaultDataFolder();
 
     QString folder() const { return m_folder; }
+    // The data folder the records' folder lies in (where the duplicate records have theirs).
+    QString dataFolder() const;
 
     // A file name for a game started at `started`, not yet taken in the folder.
     QString newFileName(const QDateTime& started) const;

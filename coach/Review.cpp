@@ -5,6 +5,7 @@
 #include "finder/Finder.h"
 #include "game/LetterTable.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -26,8 +27,67 @@ bool onBoard(int col, int row) {
 
 } // namespace
 
-move::Rules rulesOf(const GameRecord&) {
-    return move::Rules::own();
+move::Rules rulesOf(const GameRecord& game) {
+    return game.duplicate ? move::Rules::club() : move::Rules::own();
+}
+
+GameRecord fromDuplicate(const duplicate::Record& record) {
+    GameRecord game;
+    game.version = record.version;
+    game.started = record.started;
+    game.end = record.finished() ? GameEnd::Bag : GameEnd::Unfinished;
+    game.finalScore = record.score;
+    DuplicateGame d;
+    d.number = record.number;
+    switch (record.end) {
+    case duplicate::Game::End::Tiles:
+        d.ended = QStringLiteral("fin des tirages");
+        break;
+    case duplicate::Game::End::NoMove:
+        d.ended = QStringLiteral("un tirage sans coup");
+        break;
+    case duplicate::Game::End::Rejections:
+        d.ended = QStringLiteral("cent tirages rejetés");
+        break;
+    case duplicate::Game::End::None:
+        break;
+    }
+    game.duplicate = d;
+    for (const duplicate::Turn& t : record.turns) {
+        MoveRecord m;
+        if (t.hasTop) {
+            m.word = t.top.word;
+            m.col = t.top.col;
+            m.row = t.top.row;
+            m.horizontal = t.top.horizontal;
+            m.tiles = t.topTiles;
+            m.bestPoints = t.top.points;
+        }
+        m.rack = t.draw;
+        m.sevenPossible = t.sevenPossible;
+        m.answer = t.answer.given ? t.answer.word : QString();
+        m.answerAt = t.answer.given ? t.answer.coordinate : QString();
+        m.answerLegal = t.answer.given && t.answer.legal;
+        m.points = m.answerLegal ? t.answer.points : 0;
+        m.sevenPlayed = m.answerLegal && t.answer.tilesLaid == 7;
+        game.moves << m;
+    }
+    return game;
+}
+
+std::optional<GameRecord> readGameFile(const QString& path, QString* error) {
+    QString classic;
+    if (std::optional<GameRecord> game = RecordStore::readFile(path, &classic))
+        return game;
+    QString why;
+    if (const std::optional<duplicate::Record> record =
+            duplicate::RecordFolder::readFile(path, &why))
+        return fromDuplicate(*record);
+    // The classic reader names a duplicate record's kind; the duplicate reader then says what
+    // is wrong with it.
+    if (error)
+        *error = classic.contains(QStringLiteral("une partie « duplicate »")) ? why : classic;
+    return std::nullopt;
 }
 
 GameReview replay(const GameRecord& game) {
@@ -152,14 +212,44 @@ GameList listGames(const RecordStore& store) {
         else if (!game->moves.isEmpty())
             list.games << summaryOf(name, *game);
     }
+    const duplicate::RecordFolder folder(store.dataFolder());
+    for (const QString& name : folder.fileNames()) {
+        QString error;
+        const std::optional<duplicate::Record> record =
+            duplicate::RecordFolder::readFile(QDir(folder.folder()).filePath(name), &error);
+        if (!record) {
+            list.errors << error;
+        } else if (!record->turns.isEmpty()) {
+            list.games << summaryOf(name, fromDuplicate(*record));
+            list.games.last().duplicate = true;
+        }
+    }
     return list;
 }
 
-QString kindText(const GameRecord&) {
-    return QStringLiteral("Classique");
+std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary& summary,
+                                     QString* error) {
+    if (!summary.duplicate)
+        return store.read(summary.fileName, error);
+    const QString folder = duplicate::RecordFolder(store.dataFolder()).folder();
+    const std::optional<duplicate::Record> record =
+        duplicate::RecordFolder::readFile(QDir(folder).filePath(summary.fileName), error);
+    if (!record)
+        return std::nullopt;
+    return fromDuplicate(*record);
+}
+
+QString kindText(const GameRecord& game) {
+    if (!game.duplicate)
+        return QStringLiteral("Classique");
+    if (game.duplicate->number == 0)
+        return QStringLiteral("Duplicate, tirages personnels");
+    return QStringLiteral("Duplicate n° %1").arg(game.duplicate->number);
 }
 
 QString endText(const GameRecord& game) {
+    if (game.duplicate && !game.duplicate->ended.isEmpty())
+        return game.duplicate->ended;
     switch (game.end) {
     case GameEnd::Bag:
         return QStringLiteral("fin du sac");
@@ -179,6 +269,26 @@ QString moveText(const finder::Move& move) {
 
 QString playedText(const MoveRecord& move) {
     return QStringLiteral("%1 %2").arg(move.word, squareLabel(move.col, move.row, move.horizontal));
+}
+
+QString playedText(const GameRecord& game, const MoveRecord& move) {
+    if (!game.duplicate)
+        return playedText(move);
+    if (move.answer.isEmpty())
+        return QStringLiteral("pas de réponse");
+    // A move in the notation of the review's other moves; a refused answer as it was written.
+    const std::optional<duplicate::Placement> at = duplicate::parseCoordinate(move.answerAt);
+    if (move.answerLegal && at)
+        return QStringLiteral("%1 %2").arg(
+            move.answer, squareLabel(at->start.col, at->start.row, at->horizontal));
+    const QString written = QStringLiteral("%1 %2").arg(move.answer, move.answerAt);
+    return move.answerLegal ? written : QStringLiteral("refusé : %1").arg(written);
+}
+
+QString topText(const MoveRecord& move) {
+    if (move.word.isEmpty())
+        return QStringLiteral("—");
+    return QStringLiteral("%1 %2").arg(playedText(move)).arg(move.bestPoints);
 }
 
 QString rackText(const MoveRecord& move) {

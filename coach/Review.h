@@ -4,6 +4,7 @@
 
 #include "coach/Record.h"
 #include "dict/Lexicon.h"
+#include "duplicate/Record.h"
 #include "finder/Move.h"
 #include "game/Direction.h"
 #include "game/GameState.h"
@@ -46,8 +47,15 @@ inline constexpr int FlaggedMoves = 3;
 // How many best moves a step keeps.
 inline constexpr int BestMovesKept = 5;
 
-// The rules a recorded game was played under: the game's own for a classic game.
+// The rules a recorded game was played under: the game's own for a classic game, club rules for
+// a duplicate one.
 move::Rules rulesOf(const GameRecord& game);
+
+// A duplicate game's record as the review reads it: a move per turn, the top laid on the board,
+// the player's answer's points, the top's as the best.
+GameRecord fromDuplicate(const duplicate::Record& record);
+// A record file of either kind; nothing, with the error to show, when it cannot be read.
+std::optional<GameRecord> readGameFile(const QString& path, QString* error);
 
 // The game replayed from its record: boards, laid squares, stored best points and totals. Quick:
 // no finder run.
@@ -72,6 +80,7 @@ struct GameSummary {
     int sevenPlayed = 0;
     int sevenPossible = 0;
     GameEnd end = GameEnd::Unfinished;
+    bool duplicate = false; // fileName lies in the duplicate records' folder
 };
 
 struct GameList {
@@ -80,15 +89,23 @@ struct GameList {
 };
 
 GameSummary summaryOf(const QString& fileName, const GameRecord& game);
-// Every game of the store that has a move, a file at a time (only the summaries are kept):
-// slow with many records, run it off the interface thread.
+// Every game of the store that has a move, classic and duplicate, a file at a time (only the
+// summaries are kept): slow with many records, run it off the interface thread.
 GameList listGames(const RecordStore& store);
+// The game of a line of the list.
+std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary& summary,
+                                     QString* error);
 
 // The review's texts, shared by the window and the report.
-QString kindText(const GameRecord& game);   // "Classique"
-QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"
+QString kindText(const GameRecord& game);   // "Classique", "Duplicate n° 12"
+QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"…
 QString moveText(const finder::Move& move); // "CHEVAL H04 30"
 QString playedText(const MoveRecord& move); // "CHEVAL H04"
-QString rackText(const MoveRecord& move);   // the rack, "?" for a blank; "—" when unknown
+// The move the player made; in a duplicate game the answer ("CHEVAL H04", in the review's
+// notation), "pas de réponse" or "refusé : " and the answer as written.
+QString playedText(const GameRecord& game, const MoveRecord& move);
+// A duplicate turn's top, "—" when the draw had none.
+QString topText(const MoveRecord& move);  // "CHEVAL H04 30"
+QString rackText(const MoveRecord& move); // the rack, "?" for a blank; "—" when unknown
 
 } // namespace coach

@@ -259,22 +259,34 @@ std::optional<RecordFolder::Loaded> RecordFolder::unfinished() const {
     return Loaded{names.back(), *record};
 }
 
+QStringList RecordFolder::fileNames() const {
+    // Pipes, devices and broken links named like a record included: what cannot be read is
+    // reported, never passed over.
+    return QDir(m_folder).entryList(
+        {QStringLiteral("*") + Extension},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+std::optional<Record> RecordFolder::readFile(const QString& path, QString* error) {
+    QString why;
+    const std::optional<QByteArray> text = files::readRegularFile(path, MaxRecordBytes, &why);
+    std::optional<Record> record;
+    if (text)
+        record = fromJsonLines(*text, &why);
+    if (!record && error)
+        *error = QStringLiteral("Partie duplicate illisible « %1 » : %2")
+                     .arg(QDir::toNativeSeparators(path), why);
+    return record;
+}
+
 QList<RecordFolder::Loaded> RecordFolder::readAll(QStringList* errors) const {
     QList<Loaded> all;
-    const QStringList names =
-        QDir(m_folder).entryList({QStringLiteral("*") + Extension}, QDir::Files, QDir::Name);
-    for (const QString& name : names) {
+    for (const QString& name : fileNames()) {
         QString error;
-        const QString path = QDir(m_folder).filePath(name);
-        const std::optional<QByteArray> text = files::readRegularFile(path, MaxRecordBytes, &error);
-        std::optional<Record> record;
-        if (text)
-            record = fromJsonLines(*text, &error);
-        if (record)
-            all.append({name, *record});
+        if (std::optional<Record> record = readFile(QDir(m_folder).filePath(name), &error))
+            all.append({name, std::move(*record)});
         else if (errors)
-            *errors << QStringLiteral("Partie duplicate illisible « %1 » : %2")
-                           .arg(QDir::toNativeSeparators(path), error);
+            *errors << error;
     }
     return all;
 }

@@ -54,6 +54,10 @@ class RecordFolder {
     // Every record of the folder, oldest first; the files that cannot be read are named in
     // `errors`.
     QList<Loaded> readAll(QStringList* errors = nullptr) const;
+    // The names of the folder's record files, oldest first (what readAll reads).
+    QStringList fileNames() const;
+    // A record file anywhere; nothing, with the error to show, when it cannot be read.
+    static std::optional<Record> readFile(const QString& path, QString* error);
     // The game started last, when it is unfinished: the one to offer again.
     std::optional<Loaded> unfinished() const;
 

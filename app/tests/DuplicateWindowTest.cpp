@@ -3,9 +3,12 @@
 #include "app/DuplicateWindow.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,6 +285,33 @@ TEST(BoardView, SquaresAtAnySizeAndDrawnAtThePixelRatio) {
         EXPECT_EQ(one.pixel(at.toPoint()), two.pixel((at * 2).toPoint()));
     EXPECT_EQ(QColor(two.pixel((face * 2).toPoint())), QColor(255, 255, 204));
     EXPECT_EQ(QColor(two.pixel((empty * 2).toPoint())), QColor(0x31, 0xd6, 0x5a));
+}
+
+TEST_F(DuplicateFixture, TheNewGameDialogSpeaksFrenchAndNothingElseChanges) {
+    window.askNewGame();
+    auto* dialog = window.findChild<QDialog*>(QStringLiteral("DuplicateNewGame"));
+    ASSERT_TRUE(dialog);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    QStringList texts;
+    for (QAbstractButton* b : buttons->buttons())
+        texts << QStringLiteral("%1 %2").arg(int(buttons->buttonRole(b))).arg(b->text());
+    texts.sort();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("%1 OK").arg(int(QDialogButtonBox::AcceptRole)),
+                           QStringLiteral("%1 Annuler").arg(int(QDialogButtonBox::RejectRole))}));
+    // Still so after a language change, which gives Qt's standard buttons Qt's texts again.
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(buttons, &change);
+    EXPECT_EQ(buttons->buttons().size(), 2);
+    for (QAbstractButton* b : buttons->buttons())
+        EXPECT_TRUE(b->text() == QStringLiteral("OK") || b->text() == QStringLiteral("Annuler"))
+            << b->text().toStdString();
+    // No translator for the application: another window's buttons keep Qt's own texts.
+    QDialogButtonBox other(QDialogButtonBox::Cancel);
+    EXPECT_EQ(other.button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+              QStringLiteral("Cancel"));
+    dialog->reject();
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // the keys, the costliest moves, an old record, the export; F4 from the game.
 #include "app/GamesWindow.h"
 #include "app/TForm1.h"
+#include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "game/tests/FakePorts.h"
 #include "game/tests/Files.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -158,6 +160,75 @@ TEST_F(GamesWindowFixture, ListsNewestFirstSortsAndStepsThroughAGame) {
     window->printTo(printer);
     EXPECT_TRUE(
         testing_support::readAll(dir.filePath(QStringLiteral("printed.pdf"))).startsWith("%PDF-"));
+}
+
+TEST_F(GamesWindowFixture, ADuplicateGameIsListedBesideTheClassicAndReviewedAgainstItsTops) {
+    ASSERT_EQ(store.save(QStringLiteral("c.jsonl"), playedOn(QDate(2025, 3, 1), 3, {0})),
+              QString());
+    const auto played = testing_support::playDuplicate(gameWords(), 3, 5);
+    ASSERT_EQ(played.record.turns.size(), 5);
+    const duplicate::RecordFolder folder(store.dataFolder());
+    ASSERT_EQ(folder.save(QStringLiteral("d.jsonl"), played.record), QString());
+    open();
+
+    ASSERT_EQ(window->gameCount(), 2);
+    EXPECT_TRUE(window->listErrors().isEmpty());
+    auto* list = window->findChild<QTableView*>(QStringLiteral("GamesList"));
+    // Newest first; the duplicate game unfinished, and marked so.
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), QStringLiteral("Duplicate n° 3 …"));
+    EXPECT_EQ(list->model()->index(1, 1).data().toString(), QStringLiteral("Classique"));
+    EXPECT_TRUE(list->model()->index(0, 0).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(list->model()->index(1, 0).data(Qt::FontRole).value<QFont>().italic());
+    EXPECT_TRUE(label("ListStatus").contains(QStringLiteral("inachevées")));
+    EXPECT_EQ(list->model()->index(0, 2).data().toInt(), played.record.score);
+
+    waitForBest();
+    const coach::GameReview* review = window->review();
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(review->game.duplicate);
+    EXPECT_EQ(review->rules, move::Rules::club());
+    ASSERT_EQ(review->steps.size(), 5);
+    EXPECT_TRUE(label("Step").startsWith(QStringLiteral("Tour 1 sur 5")));
+    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral("des tops")));
+    auto* best = window->findChild<QListWidget*>(QStringLiteral("BestMoves"));
+    auto* moves = window->findChild<QTableWidget*>(QStringLiteral("Moves"));
+    EXPECT_EQ(moves->horizontalHeaderItem(4)->text(), QStringLiteral("Top"));
+    // Turn by turn: your answer, the top, the finder's best under club rules first.
+    const char* answers[] = {"", "pas de réponse", "", "refusé : ZZZZ H8", ""};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window->step(), i);
+        const coach::ReviewStep& s = review->steps[i];
+        const duplicate::Turn& t = played.record.turns[i];
+        EXPECT_TRUE(label("Rack").contains(t.draw));
+        EXPECT_TRUE(label("Played").contains(QStringLiteral("Top : %1").arg(t.top.word)));
+        if (*answers[i]) {
+            EXPECT_TRUE(label("Played").contains(QString::fromUtf8(answers[i])));
+        }
+        ASSERT_GE(best->count(), 1);
+        EXPECT_TRUE(best->item(0)->text().startsWith(played.finderFirst[i].word));
+        EXPECT_EQ(s.lost, t.top.points - played.answerPoints[i]);
+        EXPECT_TRUE(label("Totals").contains(
+            QStringLiteral("%1 sur %2 au top").arg(s.scoreSoFar).arg(s.bestSoFar)));
+        // The board shows the top laid, its tiles marked.
+        EXPECT_EQ(window->findChild<app::DiagramView*>()->diagram().marked.size(), s.laid.size());
+        EXPECT_EQ(s.laid.size(), t.topTiles.size());
+        key(Qt::Key_Right);
+    }
+    EXPECT_EQ(window->step(), 4);
+    key(Qt::Key_Home);
+    EXPECT_EQ(window->step(), 0);
+
+    // The costliest turn (an answer missing) is a click away.
+    ASSERT_FALSE(review->worst.isEmpty());
+    window->findChild<QPushButton*>(QStringLiteral("Worst1"))->click();
+    EXPECT_EQ(window->step(), review->worst.first());
+    EXPECT_TRUE(label("Lost").contains(QString::number(review->steps[window->step()].lost)));
+
+    const QString out = dir.filePath(QStringLiteral("duplicate.html"));
+    EXPECT_EQ(window->exportTo(out), QString());
+    EXPECT_TRUE(QString::fromUtf8(testing_support::readAll(out))
+                    .contains(QStringLiteral("Duplicate n° 3")));
 }
 
 TEST_F(GamesWindowFixture, AnOldRecordShowsItsStoredBestWithoutAList) {

@@ -1,6 +1,8 @@
 // The report of a game: the HTML parsed (header, one table row per move, one inline diagram per
 // chosen move, nothing outside the file), the PDF's pages, and the export's errors.
 #include "app/Report.h"
+#include "coach/Texts.h"
+#include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "game/tests/Files.h"
 
@@ -214,6 +216,59 @@ TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {
         EXPECT_FALSE(QFile::exists(dir.filePath(QLatin1String(name)))) << name;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"a.html", "b.PDF", "c.html", "damaged.jsonl", "kept.html"}));
+}
+
+TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString os = QStringLiteral(BRIVANE_FIXTURE_OS);
+    const std::shared_ptr<const dict::Lexicon> words = dict::Lexicon::fromFolder(os);
+    // number, turns played, the header's words
+    const std::tuple<std::uint32_t, int, QString> games[] = {
+        {5, 6, QStringLiteral("Duplicate n° 5")},
+        {0, 1, QStringLiteral("Duplicate, tirages personnels")}};
+    for (const auto& [number, turns, kind] : games) {
+        SCOPED_TRACE(number);
+        const auto played = testing_support::playDuplicate(words, number, turns);
+        ASSERT_EQ(played.record.turns.size(), turns);
+        const duplicate::RecordFolder folder(dir.path());
+        const QString name = QStringLiteral("%1.jsonl").arg(number);
+        ASSERT_EQ(folder.save(name, played.record), QString());
+        const QString out = dir.filePath(QStringLiteral("%1.html").arg(number));
+        QString errors;
+        ASSERT_EQ(app::exportRecord(QDir(folder.folder()).filePath(name), out, os, &errors), 0)
+            << errors.toStdString();
+        const QString html = QString::fromUtf8(readAll(out));
+        const Parsed p = parse(html);
+        ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+        EXPECT_TRUE(html.contains(kind));
+        EXPECT_TRUE(p.headerKeys.contains(QStringLiteral("Part des tops")));
+        EXPECT_EQ(p.headerKeys.contains(QStringLiteral("Tirages")), number == 0);
+        EXPECT_EQ(p.diagrams, turns);
+        // Each row: number, draw, top, your move, points, lost, totals.
+        ASSERT_EQ(p.moveRows.size(), turns);
+        int score = 0, tops = 0;
+        for (int i = 0; i < turns; ++i) {
+            const duplicate::Turn& t = played.record.turns[i];
+            const QStringList& row = p.moveRows[i];
+            ASSERT_EQ(row.size(), 7);
+            EXPECT_EQ(row[1], t.draw);
+            EXPECT_TRUE(row[2].startsWith(t.top.word + u' ')) << row[2].toStdString();
+            EXPECT_TRUE(row[2].endsWith(QStringLiteral(" %1").arg(t.top.points)));
+            score += played.answerPoints[i];
+            tops += t.top.points;
+            EXPECT_EQ(row[4], QString::number(played.answerPoints[i]));
+            EXPECT_EQ(row[5], QString::number(t.top.points - played.answerPoints[i]));
+            EXPECT_EQ(row[6], QStringLiteral("%1 / %2").arg(score).arg(tops));
+        }
+        const finder::Move& top = played.answered[0]; // the first answer was the top
+        EXPECT_EQ(p.moveRows[0][3],
+                  QStringLiteral("%1 %2").arg(
+                      top.word, coach::squareLabel(top.col, top.row, top.horizontal)));
+        if (turns > 1) {
+            EXPECT_EQ(p.moveRows[1][3], QStringLiteral("pas de réponse"));
+        }
+    }
 }
 
 } // namespace
