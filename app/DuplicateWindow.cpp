@@ -181,12 +181,20 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_sheet->setObjectName(QStringLiteral("DuplicateSheet"));
     m_sheet->setHorizontalHeaderLabels(
         {QStringLiteral("Tour"), QStringLiteral("Tirage"), QStringLiteral("Top"),
-         QStringLiteral("Pts"), QStringLiteral("Votre coup"), QStringLiteral("Pts"),
+         QStringLiteral("Pts"), QStringLiteral("Vous"), QStringLiteral("Pts"),
          QStringLiteral("Total"), QStringLiteral("Tops"), QStringLiteral("Rejets")});
+    m_sheet->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Votre coup"));
     m_sheet->verticalHeader()->hide();
     m_sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheet->setFocusPolicy(Qt::NoFocus);
-    m_sheet->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The sheet fits its width: the figures and the draw take what they need, the moves share
+    // the rest (elided, whole on hover).
+    QHeaderView* header = m_sheet->horizontalHeader();
+    header->setMinimumSectionSize(24);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (const int c : {2, 4, 8})
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+    m_sheet->setTextElideMode(Qt::ElideRight);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("DuplicateSummary"));
     m_summary->setWordWrap(true);
@@ -652,8 +660,11 @@ void DuplicateWindow::refreshSheet() {
             QString::number(tops),
             t.rejected.join(QLatin1Char(' ')),
         };
-        for (int c = 0; c < cells.size(); ++c)
-            m_sheet->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            item->setToolTip(cells.at(c));
+            m_sheet->setItem(r, c, item);
+        }
     }
     m_sheet->scrollToBottom();
 }

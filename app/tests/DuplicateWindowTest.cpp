@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +180,15 @@ TEST_F(DuplicateFixture, TwoTurnsByKeyboardAlone) {
     EXPECT_EQ(window.game()->turns().at(0).answer.points, 10);
     EXPECT_EQ(window.game()->turns().at(1).answer.word, QStringLiteral("ET"));
     EXPECT_TRUE(window.game()->turns().at(1).answer.legal);
+    // At the window's default size the sheet's columns fit its width: no scrolling sideways.
+    QTableWidget* sheet = window.sheet();
+    QApplication::processEvents();
+    int width = 0;
+    for (int c = 0; c < sheet->columnCount(); ++c)
+        width += sheet->columnWidth(c);
+    EXPECT_LE(width, sheet->viewport()->width());
+    EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(sheet->item(1, 4)->toolTip(), QStringLiteral("ET I8"));
 }
 
 TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) {
