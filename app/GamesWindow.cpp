@@ -276,11 +276,13 @@ void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setAlternatingRowColors(true);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    // The figures keep their widths and the kind, elided, takes the rest: the columns fit the
+    // list's width, its scroll bar shown or not.
     m_list->setColumnWidth(GamesModel::Date, 118);
-    m_list->setColumnWidth(GamesModel::Kind, 124);
     m_list->setColumnWidth(GamesModel::Score, 50);
     m_list->setColumnWidth(GamesModel::Share, 64);
+    m_list->setColumnWidth(GamesModel::Seven, 64);
+    m_list->horizontalHeader()->setSectionResizeMode(GamesModel::Kind, QHeaderView::Stretch);
     // The game follows the selection; the list keeps its own up and down keys.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -266,6 +267,16 @@ TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {
     EXPECT_FALSE(window->listReady());
     EXPECT_TRUE(listed.wait(120000));
     EXPECT_EQ(window->gameCount(), 2000);
+    // Its scroll bar shown, the list's columns still fit its default width, « Sept » whole.
+    auto* list = window->findChild<QTableView*>(QStringLiteral("GamesList"));
+    QApplication::processEvents();
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    const int seven = list->model()->columnCount() - 1;
+    EXPECT_LE(list->columnViewportPosition(seven) + list->columnWidth(seven),
+              list->viewport()->width());
+    EXPECT_GE(list->columnWidth(seven), list->fontMetrics().horizontalAdvance(
+                                            list->model()->index(0, seven).data().toString()));
 }
 
 TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
