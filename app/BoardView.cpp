@@ -230,4 +230,8 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
         emit releasedAt(mapToGlobal(event->position()));
 }
 
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+    emit movedTo(mapToGlobal(event->position()));
+}
+
 } // namespace app

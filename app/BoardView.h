@@ -48,11 +48,14 @@ class BoardView : public QWidget {
     void squarePressed(game::Square square);
     // The button came up at `global` (screen coordinates), on the board or not.
     void releasedAt(QPointF global);
+    // The pointer moved, a button held (a tile being dragged), to `global`.
+    void movedTo(QPointF global);
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     void paintBackground(QPainter& p) const; // strips, squares, premiums, grid

@@ -117,6 +117,10 @@ void RackView::mouseReleaseEvent(QMouseEvent* event) {
         emit releasedAt(mapToGlobal(event->position()));
 }
 
+void RackView::mouseMoveEvent(QMouseEvent* event) {
+    emit movedTo(mapToGlobal(event->position()));
+}
+
 // ---- The window ----
 
 DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFolder) {
@@ -200,6 +204,11 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
 
+    m_dragTile = new QLabel(this);
+    m_dragTile->setObjectName(QStringLiteral("DuplicateDragTile"));
+    m_dragTile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dragTile->hide();
+
     auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(m_title, 1);
@@ -231,6 +240,8 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_board, &BoardView::releasedAt, this, &DuplicateWindow::boardReleased);
     connect(m_rack, &RackView::tilePressed, this, [this](int i) { m_drag.rackIndex = i; });
     connect(m_rack, &RackView::releasedAt, this, &DuplicateWindow::rackReleased);
+    connect(m_rack, &RackView::movedTo, this, &DuplicateWindow::dragMoved);
+    connect(m_board, &BoardView::movedTo, this, &DuplicateWindow::dragMoved);
     connect(m_moveField, &QLineEdit::textEdited, this, [this] {
         // A move typed in words replaces the tiles laid on the board.
         m_entry.clear();
@@ -831,6 +842,7 @@ void DuplicateWindow::boardPressed(game::Square q) {
 }
 
 void DuplicateWindow::boardReleased(QPointF global) {
+    m_dragTile->hide();
     const std::optional<game::Square> from = std::exchange(m_drag.from, std::nullopt);
     if (!from || !m_game)
         return;
@@ -851,7 +863,48 @@ void DuplicateWindow::boardReleased(QPointF global) {
     refreshEntry();
 }
 
+void DuplicateWindow::dragMoved(QPointF global) {
+    QChar letter;
+    bool blank = false;
+    if (m_drag.rackIndex >= 0) {
+        const QString left = m_entry.rackLeft();
+        if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking ||
+            m_drag.rackIndex >= left.size())
+            return;
+        letter = left.at(m_drag.rackIndex);
+        blank = letter == u'?';
+    } else if (m_drag.from) {
+        const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*m_drag.from);
+        if (!tile)
+            return;
+        letter = tile->letter;
+        blank = tile->blank;
+    } else {
+        return;
+    }
+    if (m_dragTile->isHidden()) {
+        // Drawn once per drag, at the board's square size, as a tile being entered.
+        const QSizeF side = m_board->squareRect({8, 8}).size();
+        const qreal dpr = devicePixelRatioF();
+        QPixmap pixmap((side * dpr).toSize());
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        paintTile(p, QRectF(QPointF(), side), letter, blank, 1);
+        p.end();
+        m_dragTile->setPixmap(pixmap);
+        m_dragTile->resize(side.toSize());
+    }
+    m_dragTile->move(mapFromGlobal(global).toPoint() -
+                     QPoint(m_dragTile->width() / 2, m_dragTile->height() / 2));
+    m_dragTile->show();
+    m_dragTile->raise();
+}
+
 void DuplicateWindow::rackReleased(QPointF global) {
+    m_dragTile->hide();
     const int index = std::exchange(m_drag.rackIndex, -1);
     if (index < 0 || !m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
         return;

@@ -42,11 +42,13 @@ class RackView : public QWidget {
   signals:
     void tilePressed(int index);
     void releasedAt(QPointF global);
+    void movedTo(QPointF global); // a button held: a tile being dragged
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
     QString m_tiles;
@@ -127,6 +129,7 @@ class DuplicateWindow : public QWidget {
     void boardPressed(game::Square q);
     void boardReleased(QPointF global);
     void rackReleased(QPointF global);
+    void dragMoved(QPointF global);
     void typeLetter(QChar letter);
     void enterPressed();
 
@@ -175,6 +178,7 @@ class DuplicateWindow : public QWidget {
     QListWidget* m_bestList = nullptr;
     QTableWidget* m_sheet = nullptr;
     QLabel* m_summary = nullptr;
+    QLabel* m_dragTile = nullptr; // the tile under the pointer while it is dragged
     QPointer<QDialog> m_newGameDialog;
 };
 

@@ -57,6 +57,7 @@ struct DuplicateFixture : ::testing::Test {
     }
     // Drags the rack's tile `tile` onto a board square.
     void dragFromRack(QChar tile, int col, int row) {
+        QApplication::processEvents(); // the window laid out for the turn
         app::RackView* rack = window.rackView();
         const int index = int(rack->tiles().indexOf(tile));
         ASSERT_GE(index, 0) << QString(tile).toStdString();
@@ -64,7 +65,14 @@ struct DuplicateFixture : ::testing::Test {
         const QPoint target =
             rack->mapFromGlobal(window.boardView()->mapToGlobal(centreOf(col, row)));
         QTest::mouseMove(rack, target);
+        // The tile follows the pointer, drawn under it, until the button comes up.
+        auto* moving = window.findChild<QLabel*>(QStringLiteral("DuplicateDragTile"));
+        ASSERT_TRUE(moving);
+        EXPECT_TRUE(moving->isVisible());
+        EXPECT_TRUE(moving->geometry().contains(window.mapFromGlobal(rack->mapToGlobal(target))));
+        EXPECT_FALSE(moving->pixmap().isNull());
         QTest::mouseRelease(rack, Qt::LeftButton, {}, target);
+        EXPECT_FALSE(moving->isVisible());
     }
     // Drags a tile laid now from the board back onto the rack.
     void dragToRack(int col, int row) {
