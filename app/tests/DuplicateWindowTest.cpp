@@ -138,7 +138,13 @@ TEST_F(DuplicateFixture, TilesDraggedOntoTheBoardAndBack) {
     EXPECT_EQ(window.judgementText(), expectedJudgement());
     // A tile laid now moves to another square.
     QTest::mousePress(window.boardView(), Qt::LeftButton, {}, centreOf(9, 8));
+    QTest::mouseMove(window.boardView(), centreOf(9, 10));
+    auto* moving = window.findChild<QLabel*>(QStringLiteral("DuplicateDragTile"));
+    EXPECT_TRUE(moving->isVisible());
+    EXPECT_TRUE(moving->geometry().contains(
+        window.mapFromGlobal(window.boardView()->mapToGlobal(centreOf(9, 10)))));
     QTest::mouseRelease(window.boardView(), Qt::LeftButton, {}, centreOf(9, 10));
+    EXPECT_FALSE(moving->isVisible());
     EXPECT_EQ(window.moveField()->text(), QString());
     EXPECT_TRUE(window.entry().laidAt({9, 10}).has_value());
 }
