@@ -371,7 +371,12 @@ void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
                                         QStringLiteral("Meilleur coup"), QStringLiteral("Perdus"),
                                         QStringLiteral("Total")});
     m_moves->verticalHeader()->hide();
-    m_moves->horizontalHeader()->setStretchLastSection(true);
+    // The numbers take what they need, the two moves share the rest (cut short with "…", whole
+    // on hover): the table never needs scrolling sideways.
+    QHeaderView* columns = m_moves->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(2, QHeaderView::Stretch);
+    columns->setSectionResizeMode(4, QHeaderView::Stretch);
     m_moves->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_moves->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_moves->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -515,12 +520,12 @@ void GamesWindow::showGame() {
                                    QStringLiteral("%1 / %2").arg(s.scoreSoFar).arg(s.bestSoFar)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
             if (s.flagged)
                 item->setForeground(QColor(FlagColour));
             m_moves->setItem(i, c, item);
         }
     }
-    m_moves->resizeColumnsToContents();
 
     qDeleteAll(m_worstButtons);
     m_worstButtons.clear();
