@@ -1,6 +1,7 @@
 // Board diagrams for the review and the report.
 #include "board/Diagram.h"
 
+#include "board/Pictures.h"
 #include "board/PremiumLayout.h"
 #include "game/LetterTable.h"
 
@@ -15,27 +16,18 @@ namespace board {
 namespace {
 
 // The game's board colours, paled so that a printed page stays light and the tiles stand out.
-QColor pale(QRgb rgb, double amount = 0.55) {
+QColor pale(QRgb rgb, double amount) {
     const QColor c = QColor::fromRgb(rgb);
     auto mix = [amount](int v) { return int(std::lround(v + (255 - v) * amount)); };
     return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
 QColor fillOf(SquareType type) {
-    switch (type) {
-    case SquareType::LetterDouble:
-        return pale(0xff0084ff);
-    case SquareType::LetterTriple:
-        return pale(0xffe7ad73, 0.3);
-    case SquareType::WordDouble:
-        return pale(0xffc6bd8c, 0.3);
-    case SquareType::WordTriple:
-        return pale(0xffff5252, 0.3);
-    case SquareType::Normal:
-    case SquareType::Centre:
-        break;
-    }
-    return pale(0xff31d65a, 0.7);
+    // The game's colours, each paled by its own amount so that they stay apart on paper.
+    const double amount = type == SquareType::LetterDouble                           ? 0.55
+                          : type == SquareType::Normal || type == SquareType::Centre ? 0.7
+                                                                                     : 0.3;
+    return pale(squareFill(type), amount);
 }
 
 QString labelOf(SquareType type) {

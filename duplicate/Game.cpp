@@ -103,6 +103,10 @@ void Game::reset() {
     m_score = 0;
     m_topSum = 0;
     m_turns.clear();
+    freshTurn();
+}
+
+void Game::freshTurn() {
     m_moves.reset();
     ++m_serial;
     m_msUsed = 0;
@@ -159,12 +163,7 @@ void Game::beginTurn(QList<Event>& events) {
 void Game::accept(QList<Event>& events) {
     m_draw = sortedTiles(m_draw);
     m_phase = Phase::Thinking;
-    m_moves.reset();
-    ++m_serial;
-    m_msUsed = 0;
-    m_msLeft = qint64(m_secondsPerMove) * 1000;
-    m_entryWord.clear();
-    m_entryCoordinate.clear();
+    freshTurn();
     events.append(Event(Event::Kind::Draw, m_turn, m_draw));
     emit clockChanged(m_msLeft);
 }

@@ -151,6 +151,8 @@ class Game : public QObject {
 
   private:
     void reset();
+    // A new turn's moves not yet found, its clock full and nothing entered.
+    void freshTurn();
     void beginTurn(QList<Event>& events);
     void accept(QList<Event>& events);
     void finishTurn(Answer answer, QList<Event>& events);
