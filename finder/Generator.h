@@ -1,0 +1,30 @@
+// The generator behind the finder, compiled twice: once for any processor of the family and once
+// for those that count bits in one instruction, picked at run time.
+#pragma once
+
+#include "dict/Lexicon.h"
+#include "move/Evaluate.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace finder::detail {
+
+// A found move, compact: its sort key (see Generator::record) and what the key does not hold.
+struct Record {
+    std::uint64_t word = 0; // letters 1..10
+    std::uint64_t rest = 0; // letters 11..15, direction, row, column, blanks as written
+    std::int32_t points = 0;
+    std::uint16_t newTiles = 0; // bit p-1: position p takes a tile from the rack
+    std::uint8_t length = 0;
+};
+
+// Appends every legal move of `position` under `rules` to `out`, unsorted.
+void generate(const dict::Lexicon& lexicon, const move::Position& position, move::Rules rules,
+              std::vector<Record>& out);
+void generatePortable(const dict::Lexicon& lexicon, const move::Position& position,
+                      move::Rules rules, std::vector<Record>& out);
+void generateWithPopcount(const dict::Lexicon& lexicon, const move::Position& position,
+                          move::Rules rules, std::vector<Record>& out);
+
+} // namespace finder::detail

@@ -1,0 +1,564 @@
+// Anchor-based generation over the word graph: for each square next to a tile, every left part
+// the rack can make on the free squares before it, extended to the right through the
+// cross-checks; points counted on the way as the click counts them.
+//
+// Included once per build flavour of the generator (each in its own source file): everything here
+// has internal linkage, so the two copies never mix.
+#pragma once
+
+#include "finder/Generator.h"
+
+#include "game/LetterTable.h"
+#include "move/Scoring.h"
+
+#include <algorithm>
+
+namespace finder::detail {
+
+namespace {
+
+
+using Lex = dict::Lexicon;
+
+// Set bits: one instruction in the flavour built for it, else the portable count.
+inline std::uint32_t countBits(std::uint32_t x) {
+#if defined(__POPCNT__)
+    return static_cast<std::uint32_t>(__builtin_popcount(x));
+#else
+    return Lex::bitCount(x);
+#endif
+}
+
+constexpr std::uint32_t AllLetters = (1u << 26) - 1;
+constexpr std::uint8_t Unknown = 27; // a board character that is no letter: nothing matches it
+
+int updated(int multiplier, int wordFactor) {
+    // The same steps as the click's word multiplier.
+    if (wordFactor == 2 && (multiplier == 1 || multiplier == 2))
+        return multiplier * 2;
+    if (wordFactor == 3 && (multiplier == 1 || multiplier == 3 || multiplier == 9))
+        return multiplier * 3;
+    return multiplier;
+}
+
+// The premiums of every square, read once: the layout is asked in the inner loops.
+struct PremiumTable {
+    move::Premiums at[17][17];
+    PremiumTable() {
+        for (int c = 1; c <= 15; ++c)
+            for (int r = 1; r <= 15; ++r)
+                at[c][r] = move::premiumsAt(c, r);
+    }
+};
+
+const PremiumTable& premiums() {
+    static const PremiumTable table;
+    return table;
+}
+
+// What one line (a row for horizontal words, a column for vertical ones) offers, index 1..15.
+struct Line {
+    std::uint8_t letter[17]{};
+    bool boardBlank[17]{};
+    std::uint32_t mask[17]{}; // empty square: the letters its cross-word allows
+    bool cross[17]{};         // empty square: a cross-word is formed there
+    int crossBase[17]{};      // the cross-word's other letters (own rules: with their premiums)
+    int crossMult[17]{};
+    int occCross[17]{};  // occupied square: the points of the run across it (0: none)
+    bool occValid[17]{}; // occupied square: that run is a word, or there is none
+    bool anchor[17]{};
+    int lf[17]{};
+    int wf[17]{};
+};
+
+// Club is the rule set, fixed at compile time: the inner loops ask it at every square.
+template <bool Club> class Generator {
+  public:
+    Generator(const Lex& lex, const move::Position& pos, move::Rules rules,
+              std::vector<Record>& out)
+        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules) {
+        m_first = pos.firstMove;
+        for (int c = 0; c < 17; ++c)
+            for (int r = 0; r < 17; ++r) {
+                const QChar ch = pos.SG[c][r];
+                std::uint8_t v = 0;
+                if (!m_first && c >= 1 && c <= 15 && r >= 1 && r <= 15 && ch != u' ' &&
+                    !ch.isNull())
+                    v = (ch >= u'A' && ch <= u'Z') ? std::uint8_t(ch.unicode() - u'A' + 1)
+                                                   : Unknown;
+                m_grid[c][r] = v;
+                m_blank[c][r] = v != 0 && game::isBlankMark(pos.SG2[c][r]);
+            }
+        // The letter table read once: the first entry of a letter gives its value, as a lookup
+        // of that letter would find it.
+        bool valued[28]{};
+        for (const QString& entry : pos.letterTable) {
+            if (entry.size() < 3 || entry.at(0) < u'A' || entry.at(0) > u'Z')
+                continue;
+            const int i = entry.at(0).unicode() - u'A' + 1;
+            if (!valued[i]) {
+                valued[i] = true;
+                m_value[i] = std::max(QStringView(entry).mid(1, 2).toInt(), 0);
+            }
+        }
+        m_rackSize = static_cast<int>(pos.rack.size());
+        for (QChar t : pos.rack) {
+            if (t == u'?')
+                ++m_rack[0];
+            else if (t >= u'A' && t <= u'Z')
+                ++m_rack[t.unicode() - u'A' + 1];
+        }
+        for (int x = 1; x <= 26; ++x)
+            if (m_rack[x] > 0)
+                m_rackLetters |= 1u << (x - 1);
+    }
+
+    void run() {
+        for (int h = 0; h < 2; ++h) {
+            m_horizontal = h == 0;
+            for (int line = 1; line <= 15; ++line) {
+                if (m_first && line != 8)
+                    continue;
+                m_lineIndex = line;
+                prepare();
+                for (int k = 1; k <= 15; ++k)
+                    if (m_line.anchor[k])
+                        fromAnchor(k);
+            }
+        }
+    }
+
+  private:
+    // The word graph's steps, as the lexicon takes them, with this flavour's bit count.
+    std::uint32_t lettersOf(std::uint32_t node) const { return node ? m_edges[node - 1] : 0; }
+    static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
+        return node + countBits(letters & ((1u << (letter - 1)) - 1));
+    }
+    std::uint32_t findEdge(std::uint32_t node, int letter) const {
+        if (letter < 1 || letter > 26)
+            return 0;
+        const std::uint32_t letters = lettersOf(node);
+        if (!((letters >> (letter - 1)) & 1u))
+            return 0;
+        return edgeOf(node, letters, letter);
+    }
+
+    // Board coordinates of index k along the current line, and `offset` squares across it.
+    std::uint8_t at(int k, int offset = 0) const {
+        return m_horizontal ? m_grid[k][m_lineIndex + offset] : m_grid[m_lineIndex + offset][k];
+    }
+    int colOf(int k, int offset = 0) const { return m_horizontal ? k : m_lineIndex + offset; }
+    int rowOf(int k, int offset = 0) const { return m_horizontal ? m_lineIndex + offset : k; }
+    bool blankAt(int k, int offset) const { return m_blank[colOf(k, offset)][rowOf(k, offset)]; }
+    int pointsAt(int k, int offset) const {
+        if (blankAt(k, offset))
+            return 0;
+        return m_value[at(k, offset)] * m_premiums.at[colOf(k, offset)][rowOf(k, offset)].letter;
+    }
+    int wordFactorAt(int k, int offset) const {
+        return m_premiums.at[colOf(k, offset)][rowOf(k, offset)].word;
+    }
+    // Club rules: an old tile scores its face value, a blank nothing.
+    int faceValueAt(int k, int offset) const {
+        return blankAt(k, offset) ? 0 : m_value[at(k, offset)];
+    }
+    // The word multiplier after one more square: the click's steps under the own rules, a plain
+    // product under club rules.
+    int times(int multiplier, int wordFactor) const {
+        return m_club ? multiplier * wordFactor : updated(multiplier, wordFactor);
+    }
+
+    void prepare() {
+        Line& L = m_line;
+        const int line = m_lineIndex;
+        for (int k = 0; k <= 16; ++k) {
+            L.letter[k] = (k >= 1 && k <= 15) ? at(k) : 0;
+            L.boardBlank[k] = (k >= 1 && k <= 15) && blankAt(k, 0);
+        }
+        for (int k = 1; k <= 15; ++k) {
+            const move::Premiums prem = m_premiums.at[colOf(k)][rowOf(k)];
+            L.lf[k] = prem.letter;
+            // Club rules: the centre doubles like any double-word square, first move or not.
+            L.wf[k] = m_club && colOf(k) == 8 && rowOf(k) == 8 ? 2 : (m_first ? 1 : prem.word);
+            L.cross[k] = false;
+            L.occCross[k] = 0;
+            L.occValid[k] = true;
+            L.mask[k] = AllLetters;
+            if (m_first) {
+                L.anchor[k] = k == 8 && line == 8;
+                continue;
+            }
+            const bool before = line >= 2 && at(k, -1) != 0;
+            const bool after = line <= 14 && at(k, +1) != 0;
+            L.anchor[k] = L.letter[k] == 0 &&
+                          (before || after || L.letter[k - 1] != 0 || L.letter[k + 1] != 0);
+            if (!before && !after)
+                continue;
+            // The run across: its letters in reading order, and the offset of q within it.
+            int up = 0;
+            while (line - up - 1 >= 1 && at(k, -up - 1) != 0)
+                ++up;
+            int down = 0;
+            while (line + down + 1 <= 15 && at(k, down + 1) != 0)
+                ++down;
+            if (m_club && L.letter[k] != 0)
+                continue; // an old tile's run across is neither checked nor scored
+            int base = 0;
+            int mult = m_club ? L.wf[k] : updated(1, wordFactorAt(k, 0));
+            for (int i = 1; m_club && i <= up; ++i)
+                base += faceValueAt(k, -i);
+            for (int i = 1; m_club && i <= down; ++i)
+                base += faceValueAt(k, i);
+            for (int i = 1; !m_club && i <= up; ++i) {
+                base += pointsAt(k, -i);
+                mult = updated(mult, wordFactorAt(k, -i));
+            }
+            for (int i = 1; !m_club && i <= down; ++i) {
+                base += pointsAt(k, i);
+                mult = updated(mult, wordFactorAt(k, i));
+            }
+            if (L.letter[k] != 0) {
+                std::uint8_t run[15];
+                int n = 0;
+                for (int i = -up; i <= down; ++i)
+                    run[n++] = at(k, i);
+                L.occValid[k] = m_lex.contains(run, n);
+                L.occCross[k] = (base + pointsAt(k, 0)) * mult;
+                continue;
+            }
+            L.cross[k] = true;
+            L.crossBase[k] = base;
+            L.crossMult[k] = mult;
+            // The letters x for which (letters above) x (letters below) is a word.
+            std::uint32_t node = m_lex.root();
+            for (int i = -up; i < 0 && node != 0; ++i) {
+                const std::uint32_t e = findEdge(node, at(k, i));
+                node = e ? Lex::childOf(m_edges[e]) : 0;
+            }
+            // Only the letters the rack can lay are ever asked of the square.
+            std::uint32_t mask = 0;
+            const std::uint32_t wanted = available();
+            for (std::uint32_t i = node; node != 0; ++i) {
+                const Lex::Edge e = m_edges[i];
+                if (!((wanted >> (Lex::letterOf(e) - 1)) & 1u)) {
+                    if (Lex::isLast(e))
+                        break;
+                    continue;
+                }
+                bool ok = Lex::endsWord(e);
+                std::uint32_t next = Lex::childOf(e);
+                for (int j = 1; j <= down; ++j) {
+                    const std::uint32_t f = findEdge(next, at(k, j));
+                    if (!f) {
+                        ok = false;
+                        break;
+                    }
+                    ok = Lex::endsWord(m_edges[f]);
+                    next = Lex::childOf(m_edges[f]);
+                }
+                if (ok)
+                    mask |= 1u << (Lex::letterOf(e) - 1);
+                if (Lex::isLast(e))
+                    break;
+            }
+            L.mask[k] = mask;
+        }
+    }
+
+    void fromAnchor(int k) {
+        const Line& L = m_line;
+        m_anchor = k;
+        if (L.letter[k - 1] != 0) {
+            // The tiles just before the anchor begin the word.
+            int j = k - 1;
+            while (j - 1 >= 1 && L.letter[j - 1] != 0)
+                --j;
+            std::uint32_t node = m_lex.root();
+            int sum = 0;
+            int mult = 1;
+            int cross = 0;
+            int len = 0;
+            for (int i = j; i < k; ++i) {
+                if (node == 0 || !L.occValid[i])
+                    return;
+                const std::uint32_t e = findEdge(node, L.letter[i]);
+                if (!e)
+                    return;
+                m_word[len] = L.letter[i];
+                m_wordBlank[len] = L.boardBlank[i];
+                m_wordNew[len] = false;
+                ++len;
+                sum += L.boardBlank[i] ? 0 : m_value[L.letter[i]] * (m_club ? 1 : L.lf[i]);
+                mult = m_club ? mult : updated(mult, L.wf[i]);
+                cross += L.occCross[i];
+                node = Lex::childOf(m_edges[e]);
+            }
+            if (node == 0)
+                return;
+            m_start = j;
+            extend(k, node, len, sum, mult, cross, 0);
+            return;
+        }
+        int limit = 0;
+        for (int j = k - 1; j >= 1 && L.letter[j] == 0 && !L.anchor[j]; --j)
+            ++limit;
+        limit = std::min(limit, m_rackSize - 1);
+        leftParts(limit);
+    }
+
+    // Every left part the full rack can make, up to `depth` letters, in depth-first order: the same
+    // for every anchor, so it is walked from the graph once per position.
+    void collectPrefixes(std::uint32_t node, int len, int depth, int letter, int tile) {
+        const std::size_t self = m_prefixes.size();
+        const std::uint32_t follow = lettersOf(node) & available();
+        m_prefixes.push_back(
+            {node, 0, follow, follow, std::uint8_t(len), std::uint8_t(letter), std::uint8_t(tile)});
+        if (len < depth) {
+            const std::uint32_t letters = lettersOf(node);
+            for (std::uint32_t open = letters & available(); open != 0; open &= open - 1) {
+                const int x = __builtin_ctz(open) + 1;
+                const std::uint32_t child = Lex::childOf(m_edges[edgeOf(node, letters, x)]);
+                if (child == 0)
+                    continue;
+                int taken[2];
+                const int n = tilesFor(x, taken);
+                for (int t = 0; t < n; ++t) {
+                    take(taken[t]);
+                    const std::size_t at = m_prefixes.size();
+                    collectPrefixes(child, len + 1, depth, x, taken[t]);
+                    m_prefixes[self].reach |= m_prefixes[at].reach;
+                    giveBack(taken[t]);
+                }
+            }
+        }
+        m_prefixes[self].skip = static_cast<std::uint32_t>(m_prefixes.size());
+    }
+
+    // Each left part of at most `limit` letters on the free squares before the anchor, extended
+    // through the anchor when one of its next letters can lie there.
+    void leftParts(int limit) {
+        if (m_prefixes.empty())
+            collectPrefixes(m_lex.root(), 0, m_rackSize - 1, 0, 0);
+        const Line& L = m_line;
+        const std::uint32_t anchorMask = L.mask[m_anchor];
+        std::uint8_t taken[16];
+        int depth = 0;
+        for (std::size_t i = 0; i < m_prefixes.size();) {
+            const Prefix& p = m_prefixes[i];
+            if (!(p.reach & anchorMask)) {
+                i = p.skip; // no left part from here can be followed on the anchor
+                continue;
+            }
+            // The list is in depth-first order and every entry reached here had its parent
+            // reached before: the rack follows the walk, one tile at a time.
+            while (depth >= p.len && depth > 0)
+                giveBack(taken[--depth]);
+            if (p.len > 0) {
+                m_word[p.len - 1] = p.letter;
+                m_wordBlank[p.len - 1] = p.tile == 0;
+                m_wordNew[p.len - 1] = true;
+                take(p.tile);
+                taken[depth++] = p.tile;
+            }
+            if (p.follow & anchorMask) {
+                m_start = m_anchor - p.len;
+                int sum = 0;
+                int mult = 1;
+                for (int j = 0; j < p.len; ++j) {
+                    const int k = m_start + j;
+                    sum += m_wordBlank[j] ? 0 : m_value[m_word[j]] * L.lf[k];
+                    mult = times(mult, L.wf[k]);
+                }
+                extend(m_anchor, p.node, p.len, sum, mult, 0, p.len);
+            }
+            i = p.len >= limit ? p.skip : i + 1;
+        }
+        while (depth > 0)
+            giveBack(taken[--depth]);
+    }
+
+    void extend(int j, std::uint32_t node, int len, int sum, int mult, int cross, int tiles) {
+        const Line& L = m_line;
+        if (j > 15 || node == 0)
+            return;
+        if (L.letter[j] != 0) {
+            if (!L.occValid[j])
+                return;
+            const int x = L.letter[j];
+            const std::uint32_t e = findEdge(node, x);
+            if (!e)
+                return;
+            m_word[len] = static_cast<std::uint8_t>(x);
+            m_wordBlank[len] = L.boardBlank[j];
+            m_wordNew[len] = false;
+            const int sum2 = sum + (L.boardBlank[j] ? 0 : m_value[x] * (m_club ? 1 : L.lf[j]));
+            const int mult2 = m_club ? mult : updated(mult, L.wf[j]);
+            const int cross2 = cross + L.occCross[j];
+            if (Lex::endsWord(m_edges[e]) && L.letter[j + 1] == 0)
+                record(len + 1, sum2, mult2, cross2, tiles);
+            if (leadsOn(j + 1, Lex::childOf(m_edges[e]), tiles))
+                extend(j + 1, Lex::childOf(m_edges[e]), len + 1, sum2, mult2, cross2, tiles);
+            return;
+        }
+        if (tiles >= m_rackSize)
+            return;
+        const std::uint32_t letters = lettersOf(node);
+        // The rack is the same at each turn of the loop: every tile taken is given back.
+        const std::uint32_t avail = available();
+        for (std::uint32_t open = letters & L.mask[j] & avail; open != 0; open &= open - 1) {
+            const int x = __builtin_ctz(open) + 1;
+            const Lex::Edge e = m_edges[edgeOf(node, letters, x)];
+            // Whether x ends a word here or leads on, decided before any tile is taken (the rack
+            // as it is now holds at least what it will hold then).
+            const bool ends = Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2;
+            const bool onwards = leadsOn(j + 1, Lex::childOf(e), tiles + 1, avail);
+            if (!ends && !onwards)
+                continue;
+            int taken[2];
+            const int n = tilesFor(x, taken);
+            for (int t = 0; t < n; ++t) {
+                take(taken[t]);
+                const bool blank = taken[t] == 0;
+                m_word[len] = static_cast<std::uint8_t>(x);
+                m_wordBlank[len] = blank;
+                m_wordNew[len] = true;
+                const int points = blank ? 0 : m_value[x] * L.lf[j];
+                const int sum2 = sum + points;
+                const int mult2 = times(mult, L.wf[j]);
+                const int cross2 =
+                    L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
+                if (ends)
+                    record(len + 1, sum2, mult2, cross2, tiles + 1);
+                if (onwards)
+                    extend(j + 1, Lex::childOf(e), len + 1, sum2, mult2, cross2, tiles + 1);
+                giveBack(taken[t]);
+            }
+        }
+    }
+
+    // Whether the word can go on at square `next` from graph node `child`, `tiles` tiles laid:
+    // through the tile there, or with a letter the square and the rack allow.
+    bool leadsOn(int next, std::uint32_t child, int tiles) const {
+        return leadsOn(next, child, tiles, available());
+    }
+    bool leadsOn(int next, std::uint32_t child, int tiles, std::uint32_t avail) const {
+        if (next > 15 || child == 0)
+            return false;
+        const Line& L = m_line;
+        const std::uint32_t letters = lettersOf(child);
+        if (L.letter[next] != 0)
+            return L.occValid[next] && L.letter[next] <= 26 &&
+                   ((letters >> (L.letter[next] - 1)) & 1u);
+        return tiles < m_rackSize && (letters & L.mask[next] & avail) != 0;
+    }
+
+    // The letters the rack can lay: all with a blank, else those it holds.
+    std::uint32_t available() const { return m_rack[0] > 0 ? AllLetters : m_rackLetters; }
+    void take(int tile) {
+        if (--m_rack[tile] == 0 && tile != 0)
+            m_rackLetters &= ~(1u << (tile - 1));
+    }
+    void giveBack(int tile) {
+        if (m_rack[tile]++ == 0 && tile != 0)
+            m_rackLetters |= 1u << (tile - 1);
+    }
+
+    // The tiles that can stand for letter x: under the own rules its own tile, or a blank when
+    // the rack holds none (as the click takes them); under club rules each that the rack holds.
+    int tilesFor(int x, int (&taken)[2]) const {
+        int n = 0;
+        if (m_rack[x] > 0)
+            taken[n++] = x;
+        if (m_rack[0] > 0 && (n == 0 || m_club))
+            taken[n++] = 0;
+        return n;
+    }
+
+    // A found move as its sort key: the word (5 bits a letter, 0 past its end) in two halves,
+    // the direction, row, column and its blanks as written (bit 14 for the first letter).
+    void record(int len, int sum, int mult, int cross, int tiles) {
+        if (m_first && len > 7)
+            return;
+        Record r;
+        r.points = m_first && !m_club ? sum * 2 : cross + sum * mult;
+        if (m_club ? tiles == 7 : tiles == m_rackSize)
+            r.points += move::FullRackBonus;
+        std::uint64_t word = 0;
+        std::uint64_t rest = 0;
+        std::uint32_t written = 0;
+        std::uint32_t laid = 0;
+        for (int i = 0; i < len; ++i) {
+            if (i < 10)
+                word = word << 5 | m_word[i];
+            else
+                rest = rest << 5 | m_word[i];
+            written |= std::uint32_t(m_wordBlank[i]) << (14 - i);
+            laid |= std::uint32_t(m_wordNew[i]) << i;
+        }
+        if (len < 10)
+            word <<= 5 * (10 - len);
+        rest <<= 5 * (5 - std::max(len - 10, 0));
+        const int col = m_horizontal ? m_start : m_lineIndex;
+        const int row = m_horizontal ? m_lineIndex : m_start;
+        rest = ((((rest << 1 | (m_horizontal ? 0u : 1u)) << 4 | std::uint64_t(row)) << 4 |
+                 std::uint64_t(col))
+                << 15) |
+               written;
+        r.word = word;
+        r.rest = rest;
+        r.newTiles = static_cast<std::uint16_t>(laid);
+        r.length = static_cast<std::uint8_t>(len);
+        m_out.push_back(r);
+    }
+
+    const Lex& m_lex;
+    const Lex::Edge* m_edges;
+    const PremiumTable& m_premiums = premiums();
+    std::vector<Record>& m_out;
+    const move::Rules m_rules;
+    static constexpr bool m_club = Club;
+    bool m_first = false;
+    std::uint8_t m_grid[17][17]{};
+    bool m_blank[17][17]{};
+    int m_value[28]{};
+    int m_rack[27]{};
+    std::uint32_t m_rackLetters = 0; // letters with a tile on the rack
+    int m_rackSize = 0;
+
+    bool m_horizontal = true;
+    int m_lineIndex = 0;
+    Line m_line;
+    int m_anchor = 0;
+    struct Prefix {
+        std::uint32_t node;
+        std::uint32_t skip;   // the entry after its longer left parts
+        std::uint32_t follow; // the letters that can come next, from the rack that is left
+        std::uint32_t reach;  // the same for it and every longer left part from it
+        std::uint8_t len;
+        std::uint8_t letter; // its last letter, and the tile that lays it (0: a blank)
+        std::uint8_t tile;
+    };
+    std::vector<Prefix> m_prefixes;
+    int m_start = 0;
+    std::uint8_t m_word[16]{};
+    bool m_wordBlank[16]{};
+    bool m_wordNew[16]{};
+};
+
+template <bool Club>
+void generateWith(const Lex& lexicon, const move::Position& position, move::Rules rules,
+                  std::vector<Record>& out) {
+    Generator<Club>(lexicon, position, rules, out).run();
+}
+
+void generateAll(const Lex& lexicon, const move::Position& position, move::Rules rules,
+                 std::vector<Record>& out) {
+    if (rules.isClub())
+        generateWith<true>(lexicon, position, rules, out);
+    else
+        generateWith<false>(lexicon, position, rules, out);
+}
+
+} // namespace
+
+} // namespace finder::detail
