@@ -141,6 +141,48 @@ void collectWords(const QByteArray& data, std::size_t length, std::vector<std::s
     }
 }
 
+// The nodes laid out again breadth first from the root: the few nodes near the root, which every
+// search passes through, then share cache lines instead of lying at the far ends of the build's
+// order. Returns the root's new first edge.
+std::uint32_t layOutBreadthFirst(std::vector<Lexicon::Edge>& edges, std::uint32_t root) {
+    if (root == 0)
+        return 0;
+    constexpr std::uint32_t Queued = ~0u;
+    std::vector<std::uint32_t> placed(edges.size(), 0); // by old first edge: the new one
+    std::vector<std::uint32_t> order;
+    order.push_back(root);
+    placed[root] = Queued;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::uint32_t e = order[i];; ++e) {
+            const std::uint32_t child = Lexicon::childOf(edges[e]);
+            if (child != 0 && placed[child] == 0) {
+                placed[child] = Queued;
+                order.push_back(child);
+            }
+            if (Lexicon::isLast(edges[e]))
+                break;
+        }
+    std::uint32_t next = 1;
+    for (std::uint32_t old : order) {
+        placed[old] = next + 1;
+        next += 1 + Lexicon::bitCount(edges[old - 1]);
+    }
+    std::vector<Lexicon::Edge> laid(next, 0);
+    for (std::uint32_t old : order) {
+        const std::uint32_t fresh = placed[old];
+        laid[fresh - 1] = edges[old - 1];
+        for (std::uint32_t e = old, f = fresh;; ++e, ++f) {
+            const std::uint32_t child = Lexicon::childOf(edges[e]);
+            const Lexicon::Edge flags = edges[e] & ((1u << Lexicon::ChildShift) - 1);
+            laid[f] = flags | (child ? placed[child] << Lexicon::ChildShift : 0);
+            if (Lexicon::isLast(edges[e]))
+                break;
+        }
+    }
+    edges = std::move(laid);
+    return placed[root];
+}
+
 } // namespace
 
 std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
@@ -151,7 +193,7 @@ std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
     for (const std::string& w : words)
         builder.add(w);
     auto lexicon = std::unique_ptr<Lexicon>(new Lexicon);
-    lexicon->m_root = builder.finish(lexicon->m_edges);
+    lexicon->m_root = layOutBreadthFirst(lexicon->m_edges, builder.finish(lexicon->m_edges));
     lexicon->m_edges.shrink_to_fit();
     lexicon->m_nodes = builder.nodes();
     lexicon->m_words = words.size();
