@@ -11,6 +11,9 @@ namespace dict {
 
 namespace {
 
+// An edge while building: the low half of the final edge (see Lexicon).
+using BuildEdge = std::uint32_t;
+
 // Daciuk's incremental construction for sorted words. Only the nodes along the previous word are
 // still open; each one left behind is frozen straight into the final edge layout, or replaced by
 // an equal run of edges frozen before. A node's run holds its edges with their children's runs and
@@ -26,7 +29,7 @@ class Builder {
         closeDownTo(common);
         for (std::size_t i = common; i < word.size(); ++i) {
             Open& node = m_path[i];
-            node.edges[node.count++] = static_cast<Lexicon::Edge>(word[i] - 'A' + 1);
+            node.edges[node.count++] = static_cast<BuildEdge>(word[i] - 'A' + 1);
             m_path[i + 1] = Open{};
         }
         m_path[word.size()].final = true;
@@ -36,7 +39,7 @@ class Builder {
     std::size_t nodes() const { return m_nodes; }
 
     // Closes every open node; returns the root's first edge.
-    std::uint32_t finish(std::vector<Lexicon::Edge>& edges) {
+    std::uint32_t finish(std::vector<BuildEdge>& edges) {
         closeDownTo(0);
         const std::uint32_t root = freeze(m_path[0]);
         edges = std::move(m_edges);
@@ -45,7 +48,7 @@ class Builder {
 
   private:
     struct Open {
-        Lexicon::Edge edges[26];
+        BuildEdge edges[26];
         int count = 0;
         bool final = false;
     };
@@ -54,7 +57,7 @@ class Builder {
         for (std::size_t d = m_last.size(); d > depth; --d) {
             const std::uint32_t run = freeze(m_path[d]);
             Open& parent = m_path[d - 1];
-            Lexicon::Edge& e = parent.edges[parent.count - 1];
+            BuildEdge& e = parent.edges[parent.count - 1];
             e |= run << Lexicon::ChildShift;
             if (m_path[d].final)
                 e |= Lexicon::EndsWord;
@@ -112,7 +115,7 @@ class Builder {
         }
     }
 
-    std::vector<Lexicon::Edge> m_edges;
+    std::vector<BuildEdge> m_edges;
     std::size_t m_nodes = 0;
     std::vector<std::uint32_t> m_slots;
     std::size_t m_used = 0;
@@ -144,9 +147,12 @@ void collectWords(const QByteArray& data, std::size_t length, std::vector<std::s
 // The nodes laid out again breadth first from the root: the few nodes near the root, which every
 // search passes through, then share cache lines instead of lying at the far ends of the build's
 // order. Returns the root's new first edge.
-std::uint32_t layOutBreadthFirst(std::vector<Lexicon::Edge>& edges, std::uint32_t root) {
-    if (root == 0)
+std::uint32_t layOutBreadthFirst(std::vector<BuildEdge>& edges, std::uint32_t root,
+                                 std::vector<Lexicon::Edge>& out) {
+    if (root == 0) {
+        out.assign(1, 0);
         return 0;
+    }
     constexpr std::uint32_t Queued = ~0u;
     std::vector<std::uint32_t> placed(edges.size(), 0); // by old first edge: the new one
     std::vector<std::uint32_t> order;
@@ -173,13 +179,16 @@ std::uint32_t layOutBreadthFirst(std::vector<Lexicon::Edge>& edges, std::uint32_
         laid[fresh - 1] = edges[old - 1];
         for (std::uint32_t e = old, f = fresh;; ++e, ++f) {
             const std::uint32_t child = Lexicon::childOf(edges[e]);
-            const Lexicon::Edge flags = edges[e] & ((1u << Lexicon::ChildShift) - 1);
-            laid[f] = flags | (child ? placed[child] << Lexicon::ChildShift : 0);
+            const BuildEdge flags = edges[e] & ((1u << Lexicon::ChildShift) - 1);
+            laid[f] = flags | (child ? Lexicon::Edge(placed[child]) << Lexicon::ChildShift |
+                                           Lexicon::Edge(edges[child - 1]) << Lexicon::NextShift
+                                     : 0);
             if (Lexicon::isLast(edges[e]))
                 break;
         }
     }
-    edges = std::move(laid);
+    std::vector<BuildEdge>().swap(edges);
+    out = std::move(laid);
     return placed[root];
 }
 
@@ -193,7 +202,9 @@ std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
     for (const std::string& w : words)
         builder.add(w);
     auto lexicon = std::unique_ptr<Lexicon>(new Lexicon);
-    lexicon->m_root = layOutBreadthFirst(lexicon->m_edges, builder.finish(lexicon->m_edges));
+    std::vector<BuildEdge> built;
+    const std::uint32_t root = builder.finish(built);
+    lexicon->m_root = layOutBreadthFirst(built, root, lexicon->m_edges);
     lexicon->m_edges.shrink_to_fit();
     lexicon->m_nodes = builder.nodes();
     lexicon->m_words = words.size();

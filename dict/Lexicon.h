@@ -15,20 +15,25 @@ namespace dict {
 // Every word of the word-list files, as a directed acyclic word graph whose equal suffixes are
 // shared. A node is a run of edges in letter order, just after one word holding its letters (bit
 // letter-1 each); an edge carries a letter (1..26 for A..Z), whether a word ends with it, whether
-// it is the last edge of its node, and the first edge of the node it leads to (0: none). Only the
-// capital words of 2..15 letters that a file lookup can find are held.
+// it is the last edge of its node, the first edge of the node it leads to (0: none) and that
+// node's letters, so that a search sees where it can go next without a second read. Nodes are
+// laid out breadth first from the root. Only the capital words of 2..15 letters that a file
+// lookup can find are held.
 class Lexicon final : public WordList {
   public:
-    using Edge = std::uint32_t;
+    using Edge = std::uint64_t;
     static constexpr int LetterBits = 0x1f;
     static constexpr Edge EndsWord = 1u << 5;
     static constexpr Edge LastEdge = 1u << 6;
     static constexpr int ChildShift = 7;
+    static constexpr int NextShift = 32;
 
     static int letterOf(Edge e) { return static_cast<int>(e & LetterBits); }
     static bool endsWord(Edge e) { return e & EndsWord; }
     static bool isLast(Edge e) { return e & LastEdge; }
-    static std::uint32_t childOf(Edge e) { return e >> ChildShift; }
+    static std::uint32_t childOf(Edge e) { return static_cast<std::uint32_t>(e) >> ChildShift; }
+    // The letters of the node the edge leads to (0: none).
+    static std::uint32_t nextLettersOf(Edge e) { return static_cast<std::uint32_t>(e >> NextShift); }
 
     // Builds from the fourteen files "Mo2.dat" .. "Mx5.dat" of `folder`; null, with the reason in
     // `why`, when one of them is missing or cannot be read (as a lookup would find it missing).
@@ -47,7 +52,9 @@ class Lexicon final : public WordList {
     std::uint32_t find(std::uint32_t node, int letter) const;
     // The letters of node `node`'s edges, bit letter-1 each (0 for node 0): the edge of letter x
     // is node + the count of its letters below x.
-    std::uint32_t lettersOf(std::uint32_t node) const { return node ? m_edges[node - 1] : 0; }
+    std::uint32_t lettersOf(std::uint32_t node) const {
+        return node ? static_cast<std::uint32_t>(m_edges[node - 1]) : 0;
+    }
     static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
         return node + bitCount(letters & ((1u << (letter - 1)) - 1));
     }

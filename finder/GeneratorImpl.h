@@ -130,7 +130,9 @@ template <bool Club> class Generator {
 
   private:
     // The word graph's steps, as the lexicon takes them, with this flavour's bit count.
-    std::uint32_t lettersOf(std::uint32_t node) const { return node ? m_edges[node - 1] : 0; }
+    std::uint32_t lettersOf(std::uint32_t node) const {
+        return node ? static_cast<std::uint32_t>(m_edges[node - 1]) : 0;
+    }
     static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
         return node + countBits(letters & ((1u << (letter - 1)) - 1));
     }
@@ -296,7 +298,7 @@ template <bool Club> class Generator {
             if (node == 0)
                 return;
             m_start = j;
-            extend(k, node, len, sum, mult, cross, 0);
+            extend(k, node, lettersOf(node), len, sum, mult, cross, 0);
             return;
         }
         int limit = 0;
@@ -310,11 +312,11 @@ template <bool Club> class Generator {
     // for every anchor, so it is walked from the graph once per position.
     void collectPrefixes(std::uint32_t node, int len, int depth, int letter, int tile) {
         const std::size_t self = m_prefixes.size();
-        const std::uint32_t follow = lettersOf(node) & available();
-        m_prefixes.push_back(
-            {node, 0, follow, follow, std::uint8_t(len), std::uint8_t(letter), std::uint8_t(tile)});
+        const std::uint32_t letters = lettersOf(node);
+        const std::uint32_t follow = letters & available();
+        m_prefixes.push_back({node, letters, 0, follow, follow, std::uint8_t(len),
+                              std::uint8_t(letter), std::uint8_t(tile)});
         if (len < depth) {
-            const std::uint32_t letters = lettersOf(node);
             for (std::uint32_t open = letters & available(); open != 0; open &= open - 1) {
                 const int x = __builtin_ctz(open) + 1;
                 const std::uint32_t child = Lex::childOf(m_edges[edgeOf(node, letters, x)]);
@@ -369,7 +371,7 @@ template <bool Club> class Generator {
                     sum += m_wordBlank[j] ? 0 : m_value[m_word[j]] * L.lf[k];
                     mult = times(mult, L.wf[k]);
                 }
-                extend(m_anchor, p.node, p.len, sum, mult, 0, p.len);
+                extend(m_anchor, p.node, p.letters, p.len, sum, mult, 0, p.len);
             }
             i = p.len >= limit ? p.skip : i + 1;
         }
@@ -377,7 +379,9 @@ template <bool Club> class Generator {
             giveBack(taken[--depth]);
     }
 
-    void extend(int j, std::uint32_t node, int len, int sum, int mult, int cross, int tiles) {
+    // `letters`: those of node `node`, read with the edge that led there.
+    void extend(int j, std::uint32_t node, std::uint32_t letters, int len, int sum, int mult,
+                int cross, int tiles) {
         const Line& L = m_line;
         if (j > 15 || node == 0)
             return;
@@ -385,24 +389,24 @@ template <bool Club> class Generator {
             if (!L.occValid[j])
                 return;
             const int x = L.letter[j];
-            const std::uint32_t e = findEdge(node, x);
-            if (!e)
+            if (x > 26 || !((letters >> (x - 1)) & 1u))
                 return;
+            const Lex::Edge e = m_edges[edgeOf(node, letters, x)];
             m_word[len] = static_cast<std::uint8_t>(x);
             m_wordBlank[len] = L.boardBlank[j];
             m_wordNew[len] = false;
             const int sum2 = sum + (L.boardBlank[j] ? 0 : m_value[x] * (m_club ? 1 : L.lf[j]));
             const int mult2 = m_club ? mult : updated(mult, L.wf[j]);
             const int cross2 = cross + L.occCross[j];
-            if (Lex::endsWord(m_edges[e]) && L.letter[j + 1] == 0)
+            if (Lex::endsWord(e) && L.letter[j + 1] == 0)
                 record(len + 1, sum2, mult2, cross2, tiles);
-            if (leadsOn(j + 1, Lex::childOf(m_edges[e]), tiles))
-                extend(j + 1, Lex::childOf(m_edges[e]), len + 1, sum2, mult2, cross2, tiles);
+            if (leadsOn(j + 1, Lex::nextLettersOf(e), tiles, available()))
+                extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2,
+                       cross2, tiles);
             return;
         }
         if (tiles >= m_rackSize)
             return;
-        const std::uint32_t letters = lettersOf(node);
         // The rack is the same at each turn of the loop: every tile taken is given back.
         const std::uint32_t avail = available();
         for (std::uint32_t open = letters & L.mask[j] & avail; open != 0; open &= open - 1) {
@@ -411,7 +415,7 @@ template <bool Club> class Generator {
             // Whether x ends a word here or leads on, decided before any tile is taken (the rack
             // as it is now holds at least what it will hold then).
             const bool ends = Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2;
-            const bool onwards = leadsOn(j + 1, Lex::childOf(e), tiles + 1, avail);
+            const bool onwards = leadsOn(j + 1, Lex::nextLettersOf(e), tiles + 1, avail);
             if (!ends && !onwards)
                 continue;
             int taken[2];
@@ -430,7 +434,8 @@ template <bool Club> class Generator {
                 if (ends)
                     record(len + 1, sum2, mult2, cross2, tiles + 1);
                 if (onwards)
-                    extend(j + 1, Lex::childOf(e), len + 1, sum2, mult2, cross2, tiles + 1);
+                    extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2,
+                           cross2, tiles + 1);
                 giveBack(taken[t]);
             }
         }
@@ -438,14 +443,11 @@ template <bool Club> class Generator {
 
     // Whether the word can go on at square `next` from graph node `child`, `tiles` tiles laid:
     // through the tile there, or with a letter the square and the rack allow.
-    bool leadsOn(int next, std::uint32_t child, int tiles) const {
-        return leadsOn(next, child, tiles, available());
-    }
-    bool leadsOn(int next, std::uint32_t child, int tiles, std::uint32_t avail) const {
-        if (next > 15 || child == 0)
+    // `letters`: those of the node reached (0: none).
+    bool leadsOn(int next, std::uint32_t letters, int tiles, std::uint32_t avail) const {
+        if (next > 15 || letters == 0)
             return false;
         const Line& L = m_line;
-        const std::uint32_t letters = lettersOf(child);
         if (L.letter[next] != 0)
             return L.occValid[next] && L.letter[next] <= 26 &&
                    ((letters >> (L.letter[next] - 1)) & 1u);
@@ -531,7 +533,8 @@ template <bool Club> class Generator {
     int m_anchor = 0;
     struct Prefix {
         std::uint32_t node;
-        std::uint32_t skip;   // the entry after its longer left parts
+        std::uint32_t letters; // the node's
+        std::uint32_t skip;    // the entry after its longer left parts
         std::uint32_t follow; // the letters that can come next, from the rack that is left
         std::uint32_t reach;  // the same for it and every longer left part from it
         std::uint8_t len;
