@@ -286,9 +286,7 @@ template <bool Club> class Generator {
                 const std::uint32_t e = findEdge(node, L.letter[i]);
                 if (!e)
                     return;
-                m_word[len] = L.letter[i];
-                m_wordBlank[len] = L.boardBlank[i];
-                m_wordNew[len] = false;
+                put(len, L.letter[i], L.boardBlank[i], false);
                 ++len;
                 sum += L.boardBlank[i] ? 0 : m_value[L.letter[i]] * (m_club ? 1 : L.lf[i]);
                 mult = m_club ? mult : updated(mult, L.wf[i]);
@@ -356,9 +354,7 @@ template <bool Club> class Generator {
             while (depth >= p.len && depth > 0)
                 giveBack(taken[--depth]);
             if (p.len > 0) {
-                m_word[p.len - 1] = p.letter;
-                m_wordBlank[p.len - 1] = p.tile == 0;
-                m_wordNew[p.len - 1] = true;
+                put(p.len - 1, p.letter, p.tile == 0, true);
                 take(p.tile);
                 taken[depth++] = p.tile;
             }
@@ -392,9 +388,7 @@ template <bool Club> class Generator {
             if (x > 26 || !((letters >> (x - 1)) & 1u))
                 return;
             const Lex::Edge e = m_edges[edgeOf(node, letters, x)];
-            m_word[len] = static_cast<std::uint8_t>(x);
-            m_wordBlank[len] = L.boardBlank[j];
-            m_wordNew[len] = false;
+            put(len, x, L.boardBlank[j], false);
             const int sum2 = sum + (L.boardBlank[j] ? 0 : m_value[x] * (m_club ? 1 : L.lf[j]));
             const int mult2 = m_club ? mult : updated(mult, L.wf[j]);
             const int cross2 = cross + L.occCross[j];
@@ -423,9 +417,7 @@ template <bool Club> class Generator {
             for (int t = 0; t < n; ++t) {
                 take(taken[t]);
                 const bool blank = taken[t] == 0;
-                m_word[len] = static_cast<std::uint8_t>(x);
-                m_wordBlank[len] = blank;
-                m_wordNew[len] = true;
+                put(len, x, blank, true);
                 const int points = blank ? 0 : m_value[x] * L.lf[j];
                 const int sum2 = sum + points;
                 const int mult2 = times(mult, L.wf[j]);
@@ -439,6 +431,16 @@ template <bool Club> class Generator {
                 giveBack(taken[t]);
             }
         }
+    }
+
+    // Letter x at position `at` of the word, and the key up to it.
+    void put(int at, int x, bool blank, bool laid) {
+        m_word[at] = static_cast<std::uint8_t>(x);
+        m_wordBlank[at] = blank;
+        m_wordNew[at] = laid;
+        m_key[at + 1] = at < 10 ? m_key[at] << 5 | std::uint64_t(x) : m_key[at];
+        m_written[at + 1] = m_written[at] | std::uint32_t(blank) << (14 - at);
+        m_laid[at + 1] = m_laid[at] | std::uint32_t(laid) << at;
     }
 
     // Whether the word can go on at square `next` from graph node `child`, `tiles` tiles laid:
@@ -485,21 +487,15 @@ template <bool Club> class Generator {
         r.points = m_first && !m_club ? sum * 2 : cross + sum * mult;
         if (m_club ? tiles == 7 : tiles == m_rackSize)
             r.points += move::FullRackBonus;
-        std::uint64_t word = 0;
+        std::uint64_t word = m_key[std::min(len, 10)];
         std::uint64_t rest = 0;
-        std::uint32_t written = 0;
-        std::uint32_t laid = 0;
-        for (int i = 0; i < len; ++i) {
-            if (i < 10)
-                word = word << 5 | m_word[i];
-            else
-                rest = rest << 5 | m_word[i];
-            written |= std::uint32_t(m_wordBlank[i]) << (14 - i);
-            laid |= std::uint32_t(m_wordNew[i]) << i;
-        }
+        for (int i = 10; i < len; ++i)
+            rest = rest << 5 | m_word[i];
         if (len < 10)
             word <<= 5 * (10 - len);
         rest <<= 5 * (5 - std::max(len - 10, 0));
+        const std::uint32_t written = m_written[len];
+        const std::uint32_t laid = m_laid[len];
         const int col = m_horizontal ? m_start : m_lineIndex;
         const int row = m_horizontal ? m_lineIndex : m_start;
         rest = ((((rest << 1 | (m_horizontal ? 0u : 1u)) << 4 | std::uint64_t(row)) << 4 |
@@ -546,6 +542,11 @@ template <bool Club> class Generator {
     std::uint8_t m_word[16]{};
     bool m_wordBlank[16]{};
     bool m_wordNew[16]{};
+    // The record's key of the first n letters, kept as the letters are put: the first ten
+    // packed 5 bits each, the blanks as written (bit 14 for the first letter), the tiles laid.
+    std::uint64_t m_key[17]{};
+    std::uint32_t m_written[17]{};
+    std::uint32_t m_laid[17]{};
 };
 
 template <bool Club>
