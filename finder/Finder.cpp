@@ -17,14 +17,17 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
     // The finder's order: points first (highest first), by one counting pass over the points;
     // then, among equal points, the record's key: the word (a shorter word before its
     // extensions), horizontal first, row, column, and last the blanks as written (a capital
-    // before a lower-case letter, from the first letter on).
+    // before a lower-case letter, from the first letter on). When there are many moves for the
+    // points, the counting pass splits them by first letter too, so that little is left to sort.
     int best = 0;
     for (const Record& r : found)
         best = std::max(best, r.points);
     const int MaxPoints = std::min(best, 4095);
-    std::vector<std::uint32_t> start(std::size_t(MaxPoints) + 2, 0);
-    auto bucketOf = [MaxPoints](const Record& r) {
-        return std::size_t(MaxPoints - std::clamp(r.points, 0, MaxPoints));
+    const int letterBits = found.size() >= 8 * (std::size_t(MaxPoints) + 1) ? 5 : 0;
+    std::vector<std::uint32_t> start((std::size_t(MaxPoints) + 1 << letterBits) + 1, 0);
+    auto bucketOf = [MaxPoints, letterBits](const Record& r) {
+        const auto points = std::size_t(MaxPoints - std::clamp(r.points, 0, MaxPoints));
+        return points << letterBits | std::size_t(r.word >> 45 & 31) >> (5 - letterBits);
     };
     for (const Record& r : found)
         ++start[bucketOf(r) + 1];
