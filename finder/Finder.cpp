@@ -55,7 +55,7 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
         p.points = r.points;
         p.rules = rules;
         p.newTiles = r.newTiles;
-        p.tilesLaid = static_cast<std::uint8_t>(dict::Lexicon::bitCount(r.newTiles));
+        p.tilesLaid = r.tilesLaid;
         p.col = static_cast<std::uint8_t>((r.rest >> 15) & 15);
         p.row = static_cast<std::uint8_t>((r.rest >> 19) & 15);
         p.horizontal = ((r.rest >> 23) & 1) == 0;

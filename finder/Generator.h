@@ -17,6 +17,7 @@ struct Record {
     std::int32_t points = 0;
     std::uint16_t newTiles = 0; // bit p-1: position p takes a tile from the rack
     std::uint8_t length = 0;
+    std::uint8_t tilesLaid = 0;
 };
 
 // Appends every legal move of `position` under `rules` to `out`, unsorted.

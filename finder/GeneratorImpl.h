@@ -506,6 +506,7 @@ template <bool Club> class Generator {
         r.rest = rest;
         r.newTiles = static_cast<std::uint16_t>(laid);
         r.length = static_cast<std::uint8_t>(len);
+        r.tilesLaid = static_cast<std::uint8_t>(tiles);
         m_out.push_back(r);
     }
 
