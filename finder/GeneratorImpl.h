@@ -145,6 +145,19 @@ template <bool Club> class Generator {
         return edgeOf(node, letters, letter);
     }
 
+    // Whether letters[0..length) is a word.
+    bool contains(const std::uint8_t* letters, int length) const {
+        std::uint32_t node = m_lex.root();
+        std::uint32_t edge = 0;
+        for (int i = 0; i < length; ++i) {
+            edge = findEdge(node, letters[i]);
+            if (edge == 0)
+                return false;
+            node = Lex::childOf(m_edges[edge]);
+        }
+        return length > 0 && Lex::endsWord(m_edges[edge]);
+    }
+
     // Board coordinates of index k along the current line, and `offset` squares across it.
     std::uint8_t at(int k, int offset = 0) const {
         return m_horizontal ? m_grid[k][m_lineIndex + offset] : m_grid[m_lineIndex + offset][k];
@@ -224,7 +237,7 @@ template <bool Club> class Generator {
                 int n = 0;
                 for (int i = -up; i <= down; ++i)
                     run[n++] = at(k, i);
-                L.occValid[k] = m_lex.contains(run, n);
+                L.occValid[k] = contains(run, n);
                 L.occCross[k] = (base + pointsAt(k, 0)) * mult;
                 continue;
             }
