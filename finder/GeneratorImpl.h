@@ -354,7 +354,20 @@ template <bool Club> class Generator {
             collectPrefixes(m_lex.root(), 0, m_rackSize - 1, 0, 0);
         const Line& L = m_line;
         const std::uint32_t anchorMask = L.mask[m_anchor];
+        // What the squares before the anchor make of a left part of each length: the word
+        // multiplier, and whether a letter there counts its face value.
+        int multFor[16];
+        bool plain = true;
+        multFor[0] = 1;
+        for (int n = 1; n <= limit; ++n) {
+            multFor[n] = 1;
+            for (int k = m_anchor - n; k < m_anchor; ++k)
+                multFor[n] = times(multFor[n], L.wf[k]);
+            plain = plain && L.lf[m_anchor - n] == 1;
+        }
         std::uint8_t taken[16];
+        int faceSum[16];
+        faceSum[0] = 0;
         int depth = 0;
         for (std::size_t i = 0; i < m_prefixes.size();) {
             const Prefix& p = m_prefixes[i];
@@ -369,18 +382,19 @@ template <bool Club> class Generator {
             if (p.len > 0) {
                 put(p.len - 1, p.letter, p.tile == 0, true);
                 take(p.tile);
-                taken[depth++] = p.tile;
+                taken[depth] = p.tile;
+                faceSum[depth + 1] = faceSum[depth] + (p.tile == 0 ? 0 : m_value[p.letter]);
+                ++depth;
             }
             if (p.follow & anchorMask) {
                 m_start = m_anchor - p.len;
-                int sum = 0;
-                int mult = 1;
-                for (int j = 0; j < p.len; ++j) {
-                    const int k = m_start + j;
-                    sum += m_wordBlank[j] ? 0 : m_value[m_word[j]] * L.lf[k];
-                    mult = times(mult, L.wf[k]);
+                int sum = faceSum[p.len];
+                if (!plain) {
+                    sum = 0;
+                    for (int j = 0; j < p.len; ++j)
+                        sum += m_wordBlank[j] ? 0 : m_value[m_word[j]] * L.lf[m_start + j];
                 }
-                extend(m_anchor, p.node, p.letters, p.len, sum, mult, 0, p.len);
+                extend(m_anchor, p.node, p.letters, p.len, sum, multFor[p.len], 0, p.len);
             }
             i = p.len >= limit ? p.skip : i + 1;
         }
