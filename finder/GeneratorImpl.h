@@ -67,6 +67,9 @@ struct Line {
     int occCross[17]{};  // occupied square: the points of the run across it (0: none)
     bool occValid[17]{}; // occupied square: that run is a word, or there is none
     bool anchor[17]{};
+    // The letters a word can carry on with at the square: its cross-check when empty, its tile's
+    // letter when that tile may be part of a word, else none (and none past the edge).
+    std::uint32_t need[17]{};
     int lf[17]{};
     int wf[17]{};
 };
@@ -278,6 +281,11 @@ template <bool Club> class Generator {
             }
             L.mask[k] = mask;
         }
+        for (int k = 1; k <= 15; ++k)
+            L.need[k] = L.letter[k] == 0 ? L.mask[k]
+                        : L.occValid[k] && L.letter[k] <= 26 ? 1u << (L.letter[k] - 1)
+                                                             : 0;
+        L.need[16] = 0;
     }
 
     void fromAnchor(int k) {
@@ -430,13 +438,17 @@ template <bool Club> class Generator {
             return;
         // The rack is the same at each turn of the loop: every tile taken is given back.
         const std::uint32_t avail = available();
+        // Whether a letter here can end a word or lead on, decided before any tile is taken (the
+        // rack as it is now holds at least what it will hold then).
+        const bool canEnd = L.letter[j + 1] == 0 && len >= 1;
+        const std::uint32_t onwardsNeed = L.letter[j + 1] != 0   ? L.need[j + 1]
+                                          : tiles + 1 < m_rackSize ? L.need[j + 1] & avail
+                                                                   : 0;
         for (std::uint32_t open = letters & L.mask[j] & avail; open != 0; open &= open - 1) {
             const int x = __builtin_ctz(open) + 1;
             const Lex::Edge e = m_edges[edgeOf(node, letters, x)];
-            // Whether x ends a word here or leads on, decided before any tile is taken (the rack
-            // as it is now holds at least what it will hold then).
-            const bool ends = Lex::endsWord(e) && L.letter[j + 1] == 0 && len + 1 >= 2;
-            const bool onwards = leadsOn(j + 1, Lex::nextLettersOf(e), tiles + 1, avail);
+            const bool ends = canEnd && Lex::endsWord(e);
+            const bool onwards = (Lex::nextLettersOf(e) & onwardsNeed) != 0;
             if (!ends && !onwards)
                 continue;
             int taken[2];
