@@ -60,15 +60,13 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
         p.row = static_cast<std::uint8_t>((r.rest >> 19) & 15);
         p.horizontal = ((r.rest >> 23) & 1) == 0;
         p.length = r.length;
-        // Letters past the word's end are 0 in the key and stay 0 in the play.
-        for (int k = 0; k < 10; ++k) {
-            const auto letter = static_cast<unsigned>((r.word >> (5 * (9 - k))) & 31);
-            p.letters[std::size_t(k)] = letter ? static_cast<char>('A' - 1 + letter) : '\0';
-        }
-        for (int k = 10; r.length > 10 && k < 15; ++k) {
-            const auto letter = static_cast<unsigned>((r.rest >> (24 + 5 * (14 - k))) & 31);
-            p.letters[std::size_t(k)] = letter ? static_cast<char>('A' - 1 + letter) : '\0';
-        }
+        // Letters past the word's end stay 0 in the play.
+        const int head = std::min<int>(r.length, 10);
+        for (int k = 0; k < head; ++k)
+            p.letters[std::size_t(k)] = static_cast<char>('A' - 1 + ((r.word >> (45 - 5 * k)) & 31));
+        for (int k = 10; k < r.length; ++k)
+            p.letters[std::size_t(k)] =
+                static_cast<char>('A' - 1 + ((r.rest >> (24 + 5 * (14 - k))) & 31));
         for (auto written = static_cast<std::uint32_t>(r.rest & 0x7fff); written != 0;
              written &= written - 1)
             p.blanks |= std::uint16_t(1u << (14 - __builtin_ctz(written)));

@@ -429,7 +429,10 @@ template <bool Club> class Generator {
             const int cross2 = cross + L.occCross[j];
             if (Lex::endsWord(e) && L.letter[j + 1] == 0)
                 record(len + 1, sum2, mult2, cross2, tiles);
-            if (leadsOn(j + 1, Lex::nextLettersOf(e), tiles, available()))
+            const std::uint32_t onwardsNeed = L.letter[j + 1] != 0 ? L.need[j + 1]
+                                              : tiles < m_rackSize ? L.need[j + 1] & available()
+                                                                   : 0;
+            if (Lex::nextLettersOf(e) & onwardsNeed)
                 extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2,
                        cross2, tiles);
             return;
@@ -480,19 +483,6 @@ template <bool Club> class Generator {
         m_key[at + 1] = at < 10 ? m_key[at] << 5 | std::uint64_t(x) : m_key[at];
         m_written[at + 1] = m_written[at] | std::uint32_t(blank) << (14 - at);
         m_laid[at + 1] = m_laid[at] | std::uint32_t(laid) << at;
-    }
-
-    // Whether the word can go on at square `next` from graph node `child`, `tiles` tiles laid:
-    // through the tile there, or with a letter the square and the rack allow.
-    // `letters`: those of the node reached (0: none).
-    bool leadsOn(int next, std::uint32_t letters, int tiles, std::uint32_t avail) const {
-        if (next > 15 || letters == 0)
-            return false;
-        const Line& L = m_line;
-        if (L.letter[next] != 0)
-            return L.occValid[next] && L.letter[next] <= 26 &&
-                   ((letters >> (L.letter[next] - 1)) & 1u);
-        return tiles < m_rackSize && (letters & L.mask[next] & avail) != 0;
     }
 
     // The letters the rack can lay: all with a blank, else those it holds.
