@@ -129,7 +129,8 @@ bool isWord(std::string_view w) {
 }
 
 // The words of one file that a lookup of their length in that file can find.
-void collectWords(const QByteArray& data, std::size_t length, std::vector<std::string>& out) {
+void collectWords(const QByteArray& data, std::size_t length,
+                  std::vector<std::string_view>& out) {
     const char* p = data.constData();
     const char* const end = p + data.size();
     while (p < end) {
@@ -196,10 +197,15 @@ std::uint32_t layOutBreadthFirst(std::vector<BuildEdge>& edges, std::uint32_t ro
 
 std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
     std::erase_if(words, [](const std::string& w) { return !isWord(w); });
-    std::sort(words.begin(), words.end());
+    if (!std::is_sorted(words.begin(), words.end()))
+        std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
+    return fromSortedWords(std::vector<std::string_view>(words.begin(), words.end()));
+}
+
+std::unique_ptr<Lexicon> Lexicon::fromSortedWords(const std::vector<std::string_view>& words) {
     Builder builder;
-    for (const std::string& w : words)
+    for (std::string_view w : words)
         builder.add(w);
     auto lexicon = std::unique_ptr<Lexicon>(new Lexicon);
     std::vector<BuildEdge> built;
@@ -212,22 +218,49 @@ std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
 }
 
 std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why) {
-    std::vector<std::string> words;
-    words.reserve(400000);
+    // The words are views into the files' bytes, which stay put while the graph is built.
+    std::vector<QByteArray> files;
+    files.reserve(14);
+    std::vector<std::vector<std::string_view>> lists;
     for (int length = 2; length <= 15; ++length) {
         // The same files, by the same names, as the lookups of a move.
         // Read by the same rule as a lookup: a regular file of a sane size, or missing.
         const QString name = QDir(folder).filePath(dictionaryFileName(length).mid(3));
-        const std::optional<QByteArray> data =
-            files::readRegularFile(name, WordFileMaxBytes, nullptr);
+        std::optional<QByteArray> data = files::readRegularFile(name, WordFileMaxBytes, nullptr);
         if (!data) {
             if (why)
                 *why = name;
             return nullptr;
         }
-        collectWords(*data, static_cast<std::size_t>(length), words);
+        files.push_back(std::move(*data));
+        lists.emplace_back();
+        collectWords(files.back(), static_cast<std::size_t>(length), lists.back());
     }
-    return fromWords(std::move(words));
+    // The files are in alphabetical order as the word-list tool writes them: merged, they give
+    // the graph its sorted words without sorting them all again. A file out of order is sorted
+    // on its own first.
+    std::size_t total = 0;
+    for (std::vector<std::string_view>& list : lists) {
+        if (!std::is_sorted(list.begin(), list.end()))
+            std::sort(list.begin(), list.end());
+        total += list.size();
+    }
+    std::vector<std::string_view> words;
+    words.reserve(total);
+    std::vector<std::size_t> at(lists.size(), 0);
+    while (true) {
+        int least = -1;
+        for (int i = 0; i < static_cast<int>(lists.size()); ++i)
+            if (at[i] < lists[i].size() &&
+                (least < 0 || lists[i][at[i]] < lists[least][at[least]]))
+                least = i;
+        if (least < 0)
+            break;
+        const std::string_view w = lists[least][at[least]++];
+        if (words.empty() || words.back() != w)
+            words.push_back(w);
+    }
+    return fromSortedWords(words);
 }
 
 std::uint32_t Lexicon::find(std::uint32_t node, int letter) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dict {
@@ -73,6 +74,9 @@ class Lexicon final : public WordList {
     std::vector<std::string> words() const;
 
   private:
+    // `words`: valid, sorted and without repeats.
+    static std::unique_ptr<Lexicon> fromSortedWords(const std::vector<std::string_view>& words);
+
     std::vector<Edge> m_edges;
     std::size_t m_nodes = 0;
     std::uint32_t m_root = 0;
