@@ -129,8 +129,7 @@ bool isWord(std::string_view w) {
 }
 
 // The words of one file that a lookup of their length in that file can find.
-void collectWords(const QByteArray& data, std::size_t length,
-                  std::vector<std::string_view>& out) {
+void collectWords(const QByteArray& data, std::size_t length, std::vector<std::string_view>& out) {
     const char* p = data.constData();
     const char* const end = p + data.size();
     while (p < end) {
@@ -251,8 +250,7 @@ std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why
     while (true) {
         int least = -1;
         for (int i = 0; i < static_cast<int>(lists.size()); ++i)
-            if (at[i] < lists[i].size() &&
-                (least < 0 || lists[i][at[i]] < lists[least][at[least]]))
+            if (at[i] < lists[i].size() && (least < 0 || lists[i][at[i]] < lists[least][at[least]]))
                 least = i;
         if (least < 0)
             break;

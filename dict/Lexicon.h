@@ -34,7 +34,9 @@ class Lexicon final : public WordList {
     static bool isLast(Edge e) { return e & LastEdge; }
     static std::uint32_t childOf(Edge e) { return static_cast<std::uint32_t>(e) >> ChildShift; }
     // The letters of the node the edge leads to (0: none).
-    static std::uint32_t nextLettersOf(Edge e) { return static_cast<std::uint32_t>(e >> NextShift); }
+    static std::uint32_t nextLettersOf(Edge e) {
+        return static_cast<std::uint32_t>(e >> NextShift);
+    }
 
     // Builds from the fourteen files "Mo2.dat" .. "Mx5.dat" of `folder`; null, with the reason in
     // `why`, when one of them is missing or cannot be read (as a lookup would find it missing).

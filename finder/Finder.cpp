@@ -63,7 +63,8 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
         // Letters past the word's end stay 0 in the play.
         const int head = std::min<int>(r.length, 10);
         for (int k = 0; k < head; ++k)
-            p.letters[std::size_t(k)] = static_cast<char>('A' - 1 + ((r.word >> (45 - 5 * k)) & 31));
+            p.letters[std::size_t(k)] =
+                static_cast<char>('A' - 1 + ((r.word >> (45 - 5 * k)) & 31));
         for (int k = 10; k < r.length; ++k)
             p.letters[std::size_t(k)] =
                 static_cast<char>('A' - 1 + ((r.rest >> (24 + 5 * (14 - k))) & 31));

@@ -17,7 +17,6 @@ namespace finder::detail {
 
 namespace {
 
-
 using Lex = dict::Lexicon;
 
 // Set bits: one instruction in the flavour built for it, else the portable count.
@@ -282,7 +281,7 @@ template <bool Club> class Generator {
             L.mask[k] = mask;
         }
         for (int k = 1; k <= 15; ++k)
-            L.need[k] = L.letter[k] == 0 ? L.mask[k]
+            L.need[k] = L.letter[k] == 0                     ? L.mask[k]
                         : L.occValid[k] && L.letter[k] <= 26 ? 1u << (L.letter[k] - 1)
                                                              : 0;
         L.need[16] = 0;
@@ -433,8 +432,8 @@ template <bool Club> class Generator {
                                               : tiles < m_rackSize ? L.need[j + 1] & available()
                                                                    : 0;
             if (Lex::nextLettersOf(e) & onwardsNeed)
-                extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2,
-                       cross2, tiles);
+                extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2, cross2,
+                       tiles);
             return;
         }
         if (tiles >= m_rackSize)
@@ -444,7 +443,7 @@ template <bool Club> class Generator {
         // Whether a letter here can end a word or lead on, decided before any tile is taken (the
         // rack as it is now holds at least what it will hold then).
         const bool canEnd = L.letter[j + 1] == 0 && len >= 1;
-        const std::uint32_t onwardsNeed = L.letter[j + 1] != 0   ? L.need[j + 1]
+        const std::uint32_t onwardsNeed = L.letter[j + 1] != 0     ? L.need[j + 1]
                                           : tiles + 1 < m_rackSize ? L.need[j + 1] & avail
                                                                    : 0;
         for (std::uint32_t open = letters & L.mask[j] & avail; open != 0; open &= open - 1) {
@@ -561,8 +560,8 @@ template <bool Club> class Generator {
         std::uint32_t node;
         std::uint32_t letters; // the node's
         std::uint32_t skip;    // the entry after its longer left parts
-        std::uint32_t follow; // the letters that can come next, from the rack that is left
-        std::uint32_t reach;  // the same for it and every longer left part from it
+        std::uint32_t follow;  // the letters that can come next, from the rack that is left
+        std::uint32_t reach;   // the same for it and every longer left part from it
         std::uint8_t len;
         std::uint8_t letter; // its last letter, and the tile that lays it (0: a blank)
         std::uint8_t tile;
