@@ -166,6 +166,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     PictureBox* Image1 = nullptr;
     PictureBox* Image2 = nullptr;
     std::array<PictureBox*, 7> m_slots{};
+    std::array<PictureBox*, 27> m_strip{}; // the tile pictures under the board
     QLineEdit* m_edit1 = nullptr;
     QLineEdit* m_jeVe = nullptr;
     QLineEdit* m_st = nullptr;
