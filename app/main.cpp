@@ -16,6 +16,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <QtConcurrent>
+
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <cstdio>
@@ -76,6 +79,9 @@ int main(int argc, char* argv[]) {
         return exportReport(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--import-list") == 0)
         return importList(argc, argv);
+    // Fontconfig reads its configuration (some forty files) when the first font is needed; read
+    // while the application connects to the display, it is ready for the window's captions.
+    QFuture<void> fontConfiguration = QtConcurrent::run([] { FcInit(); });
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));
@@ -83,6 +89,8 @@ int main(int argc, char* argv[]) {
     const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
+    // Before the first font: Qt would otherwise read the configuration a second time.
+    fontConfiguration.waitForFinished();
     try {
         app::QtDialogs dialogs;
         app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));
