@@ -863,8 +863,12 @@ void TForm1::rememberCoachWindow() {
 }
 
 void TForm1::rememberWordList() {
+    rememberWordList(WordListChoice::checkKept());
+}
+
+void TForm1::rememberWordList(const WordListChoice::Kept& kept) {
     QString why;
-    if (!m_wordLists.restoreFromSettings(&why))
+    if (!m_wordLists.restore(kept, &why))
         QTimer::singleShot(0, this, [this, why] {
             m_dialogs.message(why + QStringLiteral("\nLa liste du jeu sert à sa place."));
         });

@@ -89,6 +89,10 @@ int main(int argc, char* argv[]) {
     const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
+    // A list of the player's own is read and checked word by word before it serves: meanwhile
+    // the window is built.
+    QFuture<app::WordListChoice::Kept> keptList =
+        QtConcurrent::run(&app::WordListChoice::checkKept);
     // Before the first font: Qt would otherwise read the configuration a second time.
     fontConfiguration.waitForFinished();
     try {
@@ -103,7 +107,7 @@ int main(int argc, char* argv[]) {
                 qWarning("BRIVANE_BAG ignored: it must hold the 102 tiles of the distribution");
         }
         form.rememberCoachWindow();
-        form.rememberWordList();
+        form.rememberWordList(keptList.takeResult());
         form.show();
         // Drawn once the window is up: the icon is not needed to show it, and its seven sizes
         // would hold the window back.
