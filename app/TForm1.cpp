@@ -202,8 +202,11 @@ QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& te
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
+    // The colour by the palette: a style sheet of its own would be parsed and matched for each
+    // of the window's twenty captions before it shows.
+    QPalette lp = label->palette();
+    lp.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(lp);
     if (geometry.width() > 0) {
         label->setGeometry(geometry);
         // Debian's fonts run wider than the ones the window was laid out with: shrink a
