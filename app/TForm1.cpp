@@ -98,22 +98,28 @@ QString flatButtonStyle(const QString& textColour = QStringLiteral("#000000")) {
         .arg(textColour);
 }
 
+// A button's picture and its size in logical pixels, known without drawing it.
+struct ButtonIcon {
+    DrawnIcon::Maker maker;
+    QSize size;
+};
+
 QToolButton* addButton(QWidget* parent, const QString& name, QRect geometry, const QString& hint,
-                       const DrawnIcon::Maker& icon) {
+                       const ButtonIcon& icon) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setAutoRaise(true);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(DrawnIcon::make(icon));
-    button->setIconSize(icon(1).size());
+    button->setIcon(DrawnIcon::make(icon.maker, icon.size));
+    button->setIconSize(icon.size);
     button->setStyleSheet(flatButtonStyle());
     return button;
 }
 
-DrawnIcon::Maker drawn(board::Icon icon) {
-    return [icon](qreal dpr) { return board::drawIcon(icon, dpr); };
+ButtonIcon drawn(board::Icon icon) {
+    return {[icon](qreal dpr) { return board::drawIcon(icon, dpr); }, board::iconSize(icon)};
 }
 
 // The picture as the rules read it back from a file the build wrote: our drawing through the
@@ -140,14 +146,22 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     setPalette(p);
     setFont(makeFont(Sans, 11));
 
-    for (int i = 0; i < board::TilePictureCount; ++i)
-        m_tiles[static_cast<std::size_t>(i)] = board::drawTile(i);
-    Bank.setRows(1);
-    Bank.setCols(27);
-    Bank.setPicture(board::tileStripOf(m_tiles));
-    m_board = board::drawEmptyBoard().convertToFormat(QImage::Format_RGB32);
-    m_emptyBoard = m_board;
-    clearLaidTiles();
+    // The pictures take about as long to draw as the controls to build: they are drawn off the
+    // interface thread meanwhile, and are all in place before the window shows.
+    struct BoardAndTiles {
+        std::array<QImage, board::TilePictureCount> tiles;
+        QImage strip;
+        QImage board;
+    };
+    QFuture<BoardAndTiles> boardAndTiles = QtConcurrent::run([] {
+        BoardAndTiles drawn;
+        for (int i = 0; i < board::TilePictureCount; ++i)
+            drawn.tiles[static_cast<std::size_t>(i)] = board::drawTile(i);
+        drawn.strip = board::tileStripOf(drawn.tiles);
+        drawn.board = board::drawEmptyBoard().convertToFormat(QImage::Format_RGB32);
+        return drawn;
+    });
+    QFuture<QImage> rackBackground = QtConcurrent::run([] { return board::drawRackBackground(); });
 
     m_coach = std::make_unique<coach::Coach>(
         coach::RecordStore(coach::RecordStore::defaultDataFolder()));
@@ -165,6 +179,19 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     });
 
     buildControls();
+
+    BoardAndTiles drawn = boardAndTiles.takeResult();
+    m_tiles = std::move(drawn.tiles);
+    Bank.setRows(1);
+    Bank.setCols(27);
+    Bank.setPicture(drawn.strip);
+    m_board = drawn.board;
+    m_emptyBoard = m_board;
+    clearLaidTiles();
+    for (int i = 0; i < board::TilePictureCount; ++i)
+        m_strip[static_cast<std::size_t>(i)]->setImage(m_tiles[static_cast<std::size_t>(i)]);
+    Image2->setImage(rackBackground.takeResult());
+
     refresh();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -175,8 +202,11 @@ QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& te
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setFont(f);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour));
+    // The colour by the palette: a style sheet of its own would be parsed and matched for each
+    // of the window's twenty captions before it shows.
+    QPalette lp = label->palette();
+    lp.setColor(QPalette::WindowText, QColor(colour));
+    label->setPalette(lp);
     if (geometry.width() > 0) {
         label->setGeometry(geometry);
         // Debian's fonts run wider than the ones the window was laid out with: shrink a
@@ -237,7 +267,6 @@ void TForm1::buildControls() {
     Image2 = new PictureBox(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(692, 108, 318, 149);
-    Image2->setImage(board::drawRackBackground());
     Image2->setSharpMaker([](qreal dpr) { return board::drawRackBackground(dpr); });
     Image2->setMouseTracking(true);
     Image2->onPress = [this](QMouseEvent*) { Image2MouseDown(); };
@@ -276,7 +305,7 @@ void TForm1::buildControls() {
         tile->setObjectName(QStringLiteral("Image%1").arg(i + 3));
         const int x = i == 0 ? 144 : 184 + 32 * (i - 1);
         tile->setGeometry(x, i + 3 == 19 ? 688 : 689, 44, 44);
-        tile->setImage(m_tiles[static_cast<std::size_t>(i)]);
+        m_strip[static_cast<std::size_t>(i)] = tile;
         tile->setSharpMaker([this, i](qreal dpr) { return sharpTile(i, dpr); });
         tile->installEventFilter(this);
     }
@@ -314,7 +343,8 @@ void TForm1::buildControls() {
         QPainter(&padded).drawImage(0, 0, picture);
         return padded;
     };
-    auto* stop = addButton(Panel4, "SpeedButton1", QRect(78, 57, 315, 25), QString(), stopIcon);
+    auto* stop = addButton(Panel4, "SpeedButton1", QRect(78, 57, 315, 25), QString(),
+                           {stopIcon, board::iconSize(board::Icon::Stop) + QSize(4, 0)});
     stop->setText(QStringLiteral("Je désire arrêter cette partie"));
     stop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     stop->setFont(makeFont(Wide, 13, QFont::Bold));
@@ -836,8 +866,12 @@ void TForm1::rememberCoachWindow() {
 }
 
 void TForm1::rememberWordList() {
+    rememberWordList(WordListChoice::checkKept());
+}
+
+void TForm1::rememberWordList(const WordListChoice::Kept& kept) {
     QString why;
-    if (!m_wordLists.restoreFromSettings(&why))
+    if (!m_wordLists.restore(kept, &why))
         QTimer::singleShot(0, this, [this, why] {
             m_dialogs.message(why + QStringLiteral("\nLa liste du jeu sert à sa place."));
         });

@@ -86,6 +86,8 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The game, not the runner: the list kept in the settings is put to use (a missing or
     // damaged one is reported once the window is up, and the game's own list serves).
     void rememberWordList();
+    // The same with the kept list already read and checked (WordListChoice::checkKept).
+    void rememberWordList(const WordListChoice::Kept& kept);
     // « Listes de mots… »: the window that imports lists and chooses the one in use.
     void showWordListsWindow();
 
@@ -166,6 +168,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     PictureBox* Image1 = nullptr;
     PictureBox* Image2 = nullptr;
     std::array<PictureBox*, 7> m_slots{};
+    std::array<PictureBox*, 27> m_strip{}; // the tile pictures under the board
     QLineEdit* m_edit1 = nullptr;
     QLineEdit* m_jeVe = nullptr;
     QLineEdit* m_st = nullptr;

@@ -81,8 +81,8 @@ void CoordinateStrip::paintEvent(QPaintEvent*) {
     }
 }
 
-QIcon DrawnIcon::make(Maker maker) {
-    return QIcon(new DrawnIcon(std::move(maker)));
+QIcon DrawnIcon::make(Maker maker, QSize size) {
+    return QIcon(new DrawnIcon(std::move(maker), size));
 }
 
 QSize DrawnIcon::logicalSize() {

@@ -70,15 +70,16 @@ class CoordinateStrip : public QWidget {
 class DrawnIcon : public QIconEngine {
   public:
     using Maker = std::function<QImage(qreal dpr)>;
-    explicit DrawnIcon(Maker maker) : m_maker(std::move(maker)) {}
-    static QIcon make(Maker maker);
+    // `size`, in logical pixels, when known: the icon is then not drawn just to learn it.
+    explicit DrawnIcon(Maker maker, QSize size = {}) : m_maker(std::move(maker)), m_size(size) {}
+    static QIcon make(Maker maker, QSize size = {});
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override;
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
-    QIconEngine* clone() const override { return new DrawnIcon(m_maker); }
+    QIconEngine* clone() const override { return new DrawnIcon(m_maker, m_size); }
 
   private:
     QSize logicalSize();

@@ -16,40 +16,58 @@ const QString SettingKey = QStringLiteral("wordlist/name");
 
 WordListChoice::WordListChoice(QObject* parent) : QObject(parent) {}
 
+WordListChoice::Kept WordListChoice::check(const QString& name) {
+    Kept checked{name, QString(), QStringLiteral("Os"), 0};
+    if (name.isEmpty())
+        return checked;
+    QString problem = dict::listNameProblem(name);
+    const QString candidate = dict::playerListFolder(files::dataFolder(), name);
+    std::optional<qsizetype> words;
+    if (problem.isEmpty())
+        words = dict::checkWordFolder(candidate, &problem);
+    if (!words) {
+        checked.why = QStringLiteral("La liste « %1 » ne peut pas servir : %2").arg(name, problem);
+        return checked;
+    }
+    checked.folder = candidate;
+    checked.words = *words;
+    return checked;
+}
+
 bool WordListChoice::choose(const QString& name, QString* why, qsizetype* words) {
-    QString folder = QStringLiteral("Os");
-    qsizetype count = 0;
-    if (!name.isEmpty()) {
-        QString problem = dict::listNameProblem(name);
-        const QString candidate = dict::playerListFolder(files::dataFolder(), name);
-        std::optional<qsizetype> checked;
-        if (problem.isEmpty())
-            checked = dict::checkWordFolder(candidate, &problem);
-        if (!checked) {
-            if (why)
-                *why = QStringLiteral("La liste « %1 » ne peut pas servir : %2").arg(name, problem);
-            return false;
-        }
-        folder = candidate;
-        count = *checked;
+    return use(check(name), why, words);
+}
+
+bool WordListChoice::use(const Kept& checked, QString* why, qsizetype* words) {
+    if (!checked.why.isEmpty()) {
+        if (why)
+            *why = checked.why;
+        return false;
     }
     if (words)
-        *words = count;
+        *words = checked.words;
     if (m_remember)
-        QSettings().setValue(SettingKey, name);
-    const bool same = folder == m_folder;
-    m_folder = folder;
-    m_name = name;
+        QSettings().setValue(SettingKey, checked.name);
+    const bool same = checked.folder == m_folder;
+    m_folder = checked.folder;
+    m_name = checked.name;
     // Chosen again, a list may have been imported anew: its graph is built again too.
-    if (!same || !name.isEmpty())
+    if (!same || !checked.name.isEmpty())
         emit changed(m_folder);
     return true;
 }
 
 bool WordListChoice::restoreFromSettings(QString* why) {
+    return restore(checkKept(), why);
+}
+
+WordListChoice::Kept WordListChoice::checkKept() {
+    return check(QSettings().value(SettingKey).toString());
+}
+
+bool WordListChoice::restore(const Kept& kept, QString* why) {
     m_remember = false; // trying the kept choice must not overwrite it
-    const QString kept = QSettings().value(SettingKey).toString();
-    const bool ok = kept.isEmpty() || choose(kept, why);
+    const bool ok = kept.name.isEmpty() || use(kept, why, nullptr);
     m_remember = true;
     return ok;
 }

@@ -11,6 +11,14 @@ class WordListChoice : public QObject {
     Q_OBJECT
 
   public:
+    // The kept list and the verdict on its files, read and checked before it is put to use.
+    struct Kept {
+        QString name; // empty: the game folder's list
+        QString why;  // why it cannot serve; empty when it can
+        QString folder;
+        qsizetype words = 0;
+    };
+
     explicit WordListChoice(QObject* parent = nullptr);
 
     // The folder of the fourteen word-list files: "Os" under the current directory (the game
@@ -28,12 +36,20 @@ class WordListChoice : public QObject {
     // the one kept before is put to use. A kept list that is missing or damaged gives way to the
     // game folder's list (the setting stays, for the day it comes back); false, with the reason.
     bool restoreFromSettings(QString* why);
+    // The same in two steps: reading and checking the kept list, which takes a few milliseconds
+    // for a list of the player's own and runs on any thread, then putting it to use.
+    static Kept checkKept();
+    bool restore(const Kept& kept, QString* why);
 
   signals:
     // Another list is in use: whoever holds a word graph builds it again from `folder`.
     void changed(const QString& folder);
 
   private:
+    // `name`'s folder and number of words once its files are checked, or why it cannot serve.
+    static Kept check(const QString& name);
+    bool use(const Kept& checked, QString* why, qsizetype* words);
+
     QString m_folder = QStringLiteral("Os");
     QString m_name;
     bool m_remember = false;

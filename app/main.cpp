@@ -16,6 +16,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <QtConcurrent>
+
+#include <fontconfig/fontconfig.h>
 
 #include <csignal>
 #include <cstdio>
@@ -76,6 +79,9 @@ int main(int argc, char* argv[]) {
         return exportReport(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--import-list") == 0)
         return importList(argc, argv);
+    // Fontconfig reads its configuration (some forty files) when the first font is needed; read
+    // while the application connects to the display, it is ready for the window's captions.
+    QFuture<void> fontConfiguration = QtConcurrent::run([] { FcInit(); });
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Brivane"));
     QApplication::setApplicationName(QStringLiteral("Brivane"));
@@ -83,6 +89,12 @@ int main(int argc, char* argv[]) {
     const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));
+    // A list of the player's own is read and checked word by word before it serves: meanwhile
+    // the window is built.
+    QFuture<app::WordListChoice::Kept> keptList =
+        QtConcurrent::run(&app::WordListChoice::checkKept);
+    // Before the first font: Qt would otherwise read the configuration a second time.
+    fontConfiguration.waitForFinished();
     try {
         app::QtDialogs dialogs;
         app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));
@@ -95,7 +107,7 @@ int main(int argc, char* argv[]) {
                 qWarning("BRIVANE_BAG ignored: it must hold the 102 tiles of the distribution");
         }
         form.rememberCoachWindow();
-        form.rememberWordList();
+        form.rememberWordList(keptList.takeResult());
         form.show();
         // Drawn once the window is up: the icon is not needed to show it, and its seven sizes
         // would hold the window back.

@@ -190,8 +190,30 @@ QImage transparentImage(int width, int height, qreal dpr) {
     return image;
 }
 
+QSize iconSizeOf(Icon icon) {
+    switch (icon) {
+    case Icon::Stop:
+    case Icon::Erase:
+        return {16, 16};
+    case Icon::Quit:
+        return {45, 25};
+    case Icon::Site:
+    case Icon::Help:
+        return {20, 20};
+    case Icon::PlaceH:
+    case Icon::PlaceV:
+        break;
+    }
+    return {96, 88};
+}
+
+QImage iconCanvas(Icon icon, qreal dpr) {
+    const QSize size = iconSizeOf(icon);
+    return transparentImage(size.width(), size.height(), dpr);
+}
+
 QImage drawDirectionIcon(bool horizontal, qreal dpr) {
-    QImage image = transparentImage(96, 88, dpr);
+    QImage image = iconCanvas(horizontal ? Icon::PlaceH : Icon::PlaceV, dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const int tile = 26;
@@ -209,9 +231,13 @@ QImage drawDirectionIcon(bool horizontal, qreal dpr) {
 }
 
 // Horizontal grain that wobbles along the plank; pure maths, so the same pixels every time.
-// Each device pixel takes the grain at its place in logical pixels.
-QImage woodTexture(QSize size, QColor base, qreal dpr) {
+// Each device pixel takes the grain at its place in logical pixels. Rows above `grainTop`
+// (logical) are never painted with it: they keep the plain colour, which saves their sines.
+QImage woodTexture(QSize size, QColor base, qreal dpr, int grainTop = 0) {
     QImage wood = canvas(size.width(), size.height(), dpr, QImage::Format_RGB32);
+    const int firstRow = std::clamp(qFloor(grainTop * dpr), 0, wood.height());
+    for (int row = 0; row < firstRow; ++row)
+        std::fill_n(reinterpret_cast<QRgb*>(wood.scanLine(row)), wood.width(), base.rgb());
     // The grain is a sum of waves in x and y; the sines of sums are taken apart into sines and
     // cosines of each coordinate, worked out once per column and once per row, so that a pixel
     // needs one sine of its own (this picture is drawn while the window opens).
@@ -229,7 +255,7 @@ QImage woodTexture(QSize size, QColor base, qreal dpr) {
         drift[std::size_t(column)] = wave(x * 0.011);
         fibre[std::size_t(column)] = wave(x * 0.9 + std::sin(x * 0.05));
     }
-    for (int row = 0; row < wood.height(); ++row) {
+    for (int row = firstRow; row < wood.height(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(wood.scanLine(row));
         const double y = row / dpr;
         const Wave bendY = wave(1.7 * std::sin(y * 0.13));
@@ -328,7 +354,8 @@ QImage drawRackBackground(qreal dpr) {
     QImage rack = transparentImage(318, 149, dpr);
     QPainter p(&rack);
     p.setRenderHint(QPainter::Antialiasing);
-    const QImage wood = woodTexture(QSize(318, 149), QColor(190, 130, 72), dpr);
+    // The wood shows from the back board's top edge down (y = 50.5, its outline from 49.75).
+    const QImage wood = woodTexture(QSize(318, 149), QColor(190, 130, 72), dpr, 45);
     const QColor outline(78, 46, 20);
 
     // The back board the tiles lean against; the panel above hides everything before y = 37.
@@ -392,10 +419,14 @@ QImage drawEmptySlot(qreal dpr) {
     return slot;
 }
 
+QSize iconSize(Icon icon) {
+    return iconSizeOf(icon);
+}
+
 QImage drawIcon(Icon icon, qreal dpr) {
     switch (icon) {
     case Icon::Stop: {
-        QImage image = transparentImage(16, 16, dpr);
+        QImage image = iconCanvas(icon, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         QPolygonF octagon;
@@ -410,7 +441,7 @@ QImage drawIcon(Icon icon, qreal dpr) {
         return image;
     }
     case Icon::Erase: {
-        QImage image = transparentImage(16, 16, dpr);
+        QImage image = iconCanvas(icon, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QPolygonF key{QPointF(0.5, 8), QPointF(5, 2.5), QPointF(15.5, 2.5),
@@ -424,7 +455,7 @@ QImage drawIcon(Icon icon, qreal dpr) {
         return image;
     }
     case Icon::Quit: {
-        QImage image = transparentImage(45, 25, dpr);
+        QImage image = iconCanvas(icon, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QLineF strokes[] = {QLineF(15, 5, 30, 20), QLineF(30, 5, 15, 20)};
@@ -435,7 +466,7 @@ QImage drawIcon(Icon icon, qreal dpr) {
         return image;
     }
     case Icon::Site: {
-        QImage image = transparentImage(20, 20, dpr);
+        QImage image = iconCanvas(icon, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         QRadialGradient sea(QPointF(7, 7), 12);
@@ -457,7 +488,7 @@ QImage drawIcon(Icon icon, qreal dpr) {
         return image;
     }
     case Icon::Help: {
-        QImage image = transparentImage(20, 20, dpr);
+        QImage image = iconCanvas(icon, dpr);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(120, 80, 0), 1));

@@ -45,6 +45,8 @@ enum class Icon { Stop, Erase, Quit, Site, Help, PlaceH, PlaceV };
 // Button pictures on a transparent background: Stop and Erase 16 × 16, Quit 45 × 25,
 // Site and Help 20 × 20, PlaceH and PlaceV 96 × 88.
 QImage drawIcon(Icon icon, qreal dpr = 1);
+// The size of drawIcon(icon) in logical pixels, known without drawing it.
+QSize iconSize(Icon icon);
 
 // An 8-bit palette copy of an opaque picture (alpha is dropped). The colours are kept
 // exactly when there are at most 256 of them; otherwise the board, bevel, star and tile

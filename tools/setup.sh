@@ -9,6 +9,7 @@ packages=(
   qt6-charts-dev        # the coach's progress chart
   libqt6opengl6-dev     # Qt Charts' CMake package needs Qt6OpenGL, which qt6-charts-dev does not pull in
   libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
+  libfontconfig-dev     # the game reads the font configuration itself, early in its start-up
   googletest libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev   # the libFuzzer targets (tools/fuzz.sh, a short run in test.sh)
   wfrench               # the French word list the dictionary is built from

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,31 @@ TEST(WordListsWindow, AKeptListThatHasGoneIsReportedAndTheGamesOwnServes) {
     // Nothing lost: the choice stays for the day the list comes back.
     EXPECT_EQ(QSettings().value(QStringLiteral("wordlist/name")).toString(),
               QStringLiteral("Partie"));
+}
+
+TEST(WordListsWindow, AKeptListCheckedOffTheInterfaceThreadServesOnceRemembered) {
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QTemporaryDir in;
+    ASSERT_TRUE(in.isValid());
+    const QString file = in.filePath(QStringLiteral("club.txt"));
+    ASSERT_TRUE(testing_support::writeFile(file, "qi\nwok\n"));
+    QString error;
+    ASSERT_TRUE(dict::importPlayerList(file, QStringLiteral("Club"), files::dataFolder(), &error))
+        << error.toStdString();
+    QSettings().setValue(QStringLiteral("wordlist/name"), QStringLiteral("Club"));
+
+    // As the game starts: the list is checked on a pool thread while the window is built.
+    QFuture<app::WordListChoice::Kept> kept = QtConcurrent::run(&app::WordListChoice::checkKept);
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+    form.rememberWordList(kept.takeResult());
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.log.isEmpty());
+    EXPECT_EQ(form.wordLists().name(), QStringLiteral("Club"));
+    EXPECT_EQ(form.state().WordFolder,
+              dict::playerListFolder(files::dataFolder(), QStringLiteral("Club")));
+    QDir(dict::listsFolder(files::dataFolder())).removeRecursively();
 }
 
 } // namespace

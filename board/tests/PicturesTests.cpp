@@ -186,6 +186,8 @@ TEST(Icons, EachFitsItsButtonAndShowsSomething) {
         EXPECT_LE(icon.width(), c.button.width()) << c.name;
         EXPECT_LE(icon.height(), c.button.height()) << c.name;
         EXPECT_TRUE(hasVisiblePixels(icon, icon.rect())) << c.name;
+        // The buttons take their icon's size from iconSize, before any drawing.
+        EXPECT_EQ(board::iconSize(c.icon), icon.size()) << c.name;
     }
     EXPECT_FALSE(board::drawIcon(Icon::PlaceH) == board::drawIcon(Icon::PlaceV));
 }
