@@ -77,13 +77,17 @@ void moveOldRecords() {
                            u'/' + QCoreApplication::applicationName();
     if (now == before)
         return;
-    const QString from = before + QStringLiteral("/parties");
-    const QString to = now + QStringLiteral("/parties");
-    const QFileInfo old(from);
-    if (!old.isDir() || old.isSymLink() || QFileInfo::exists(to) || !QDir().mkpath(now))
-        return;
-    // One rename within the same folder tree: all the records move, or none does.
-    QDir().rename(from, to);
+    // The classic games' records, the duplicate games' and the lists imported from the command
+    // line, which went to the old folder too.
+    for (const char* kind : {"parties", "duplicate", "lists"}) {
+        const QString from = before + u'/' + QLatin1String(kind);
+        const QString to = now + u'/' + QLatin1String(kind);
+        const QFileInfo old(from);
+        if (!old.isDir() || old.isSymLink() || QFileInfo::exists(to) || !QDir().mkpath(now))
+            continue;
+        // One rename within the same folder tree: all of a kind move, or none does.
+        QDir().rename(from, to);
+    }
 }
 
 } // namespace app

@@ -18,8 +18,9 @@ QString settingsFilePath();
 // is fine).
 QString guardSettingsFile();
 
-// Records kept before the organisation was named (`<data>/Brivane/parties`) move to the folder
-// the game now uses, unless that folder already holds records.
+// Records and lists kept before the organisation was named (`<data>/Brivane/parties`,
+// `duplicate`, `lists`) move to the folder the game now uses, each kind unless that folder
+// already holds some.
 void moveOldRecords();
 
 } // namespace app

@@ -27,12 +27,19 @@
 
 namespace {
 
+// The names the per-user folders are found by (`<data>/Brivane/Brivane`, the settings file): the
+// same for the game and for its command-line uses.
+void nameApplication() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Brivane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brivane"));
+}
+
 // `brivane --export RECORD OUT`: the report of a recorded game, for batch use; no window.
 int exportReport(int argc, char* argv[]) {
     // Batch use shows nothing: drawn off screen, it needs no display whatever the session says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Brivane"));
+    nameApplication();
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 4) {
         std::fputs("Usage : brivane --export PARTIE.jsonl RAPPORT.html|RAPPORT.pdf\n", stderr);
@@ -52,7 +59,8 @@ int exportReport(int argc, char* argv[]) {
 // brivane --import-list FILE NAME: the import without a window (no display needed).
 int importList(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Brivane"));
+    // The same names as the game, so that the list lands in the folder the game reads.
+    nameApplication();
     if (argc != 4) {
         std::fprintf(stderr, "brivane: usage: brivane --import-list FICHIER NOM\n");
         return 1;
@@ -83,8 +91,7 @@ int main(int argc, char* argv[]) {
     // while the application connects to the display, it is ready for the window's captions.
     QFuture<void> fontConfiguration = QtConcurrent::run([] { FcInit(); });
     QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brivane"));
-    QApplication::setApplicationName(QStringLiteral("Brivane"));
+    nameApplication();
     app::moveOldRecords();
     const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.

@@ -115,6 +115,15 @@ TEST_F(UserFiles, RecordsOfTheFolderUsedBeforeMoveToTheNewOne) {
     app::moveOldRecords();
     EXPECT_EQ(readAll(now + QStringLiteral("/a.jsonl")), "record");
     EXPECT_EQ(readAll(before + QStringLiteral("/a.jsonl")), "older");
+
+    // Each kind moves on its own: a list imported into the old folder joins the others.
+    const QString oldList = home.filePath(QStringLiteral("data/Brivane/lists/Club/Os"));
+    ASSERT_TRUE(QDir().mkpath(oldList));
+    ASSERT_TRUE(writeFile(oldList + QStringLiteral("/Mo2.dat"), "QI"));
+    app::moveOldRecords();
+    EXPECT_EQ(readAll(home.filePath(QStringLiteral("data/Brivane/Brivane/lists/Club/Os/Mo2.dat"))),
+              "QI");
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data/Brivane/lists"))));
 }
 
 TEST_F(UserFiles, RelativeXdgFoldersAreIgnored) {

@@ -52,5 +52,12 @@ LIST
 out=$("$game" --import-list "$work/in/club.txt" 2>"$work/err")
 [ $? = 1 ] && grep -q usage "$work/err" || fail "missing name: $(cat "$work/err")"
 
+# Without a folder named for the run, the list goes where the game reads the player's lists.
+out=$(env -u BRIVANE_DATA_DIR XDG_DATA_HOME="$work/xdg" HOME="$work/home" \
+    "$game" --import-list "$work/in/club.txt" "Chez moi" 2>"$work/err")
+[ $? = 0 ] || fail "default folder: $(cat "$work/err")"
+[ -f "$work/xdg/Brivane/Brivane/lists/Chez moi/Os/Mo2.dat" ] ||
+    fail "default folder: $(cd "$work" && find xdg home 2>/dev/null)"
+
 [ "$failures" = 0 ] || exit 1
 echo "import-list: all checks passed"
