@@ -12,6 +12,7 @@
 #include "move/Scoring.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace finder::detail {
 
@@ -89,6 +90,8 @@ template <bool Club> class Generator {
                     v = (ch >= u'A' && ch <= u'Z') ? std::uint8_t(ch.unicode() - u'A' + 1)
                                                    : Unknown;
                 m_grid[c][r] = v;
+                m_tilesIn[0][r] += v != 0;
+                m_tilesIn[1][c] += v != 0;
                 m_blank[c][r] = v != 0 && game::isBlankMark(pos.SG2[c][r]);
             }
         // The letter table read once: the first entry of a letter gives its value, as a lookup
@@ -103,6 +106,7 @@ template <bool Club> class Generator {
                 m_value[i] = std::max(QStringView(entry).mid(1, 2).toInt(), 0);
             }
         }
+        std::memset(m_runIsWord, -1, sizeof m_runIsWord);
         m_rackSize = static_cast<int>(pos.rack.size());
         for (QChar t : pos.rack) {
             if (t == u'?')
@@ -119,8 +123,8 @@ template <bool Club> class Generator {
         for (int h = 0; h < 2; ++h) {
             m_horizontal = h == 0;
             for (int line = 1; line <= 15; ++line) {
-                if (m_first && line != 8)
-                    continue;
+                if (m_first ? line != 8 : !nearTiles(line))
+                    continue; // no anchor on this line
                 m_lineIndex = line;
                 prepare();
                 for (int k = 1; k <= 15; ++k)
@@ -131,6 +135,12 @@ template <bool Club> class Generator {
     }
 
   private:
+    // Whether the line or one beside it holds a tile, in the current direction.
+    bool nearTiles(int line) const {
+        const int* tiles = m_tilesIn[m_horizontal ? 0 : 1];
+        return tiles[line - 1] + tiles[line] + tiles[line + 1] > 0;
+    }
+
     // The word graph's steps, as the lexicon takes them, with this flavour's bit count.
     std::uint32_t lettersOf(std::uint32_t node) const {
         return node ? static_cast<std::uint32_t>(m_edges[node - 1]) : 0;
@@ -235,11 +245,17 @@ template <bool Club> class Generator {
                 mult = updated(mult, wordFactorAt(k, i));
             }
             if (L.letter[k] != 0) {
-                std::uint8_t run[15];
-                int n = 0;
-                for (int i = -up; i <= down; ++i)
-                    run[n++] = at(k, i);
-                L.occValid[k] = contains(run, n);
+                // Every tile of a run asks whether it is a word: the graph answers once a run.
+                std::int8_t& known =
+                    m_runIsWord[m_horizontal ? 1 : 0][colOf(k, -up)][rowOf(k, -up)];
+                if (known < 0) {
+                    std::uint8_t run[15];
+                    int n = 0;
+                    for (int i = -up; i <= down; ++i)
+                        run[n++] = at(k, i);
+                    known = contains(run, n) ? 1 : 0;
+                }
+                L.occValid[k] = known == 1;
                 L.occCross[k] = (base + pointsAt(k, 0)) * mult;
                 continue;
             }
@@ -547,6 +563,10 @@ template <bool Club> class Generator {
     bool m_first = false;
     std::uint8_t m_grid[17][17]{};
     bool m_blank[17][17]{};
+    // Whether the run across starting at a square is a word (-1: not asked yet), by direction of
+    // the lines that cross it.
+    std::int8_t m_runIsWord[2][17][17];
+    int m_tilesIn[2][17]{}; // tiles in each row (0) and column (1)
     int m_value[28]{};
     int m_rack[27]{};
     std::uint32_t m_rackLetters = 0; // letters with a tile on the rack
