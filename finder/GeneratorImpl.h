@@ -392,8 +392,11 @@ template <bool Club> class Generator {
         int faceSum[16];
         faceSum[0] = 0;
         int depth = 0;
-        for (std::size_t i = 0; i < m_prefixes.size();) {
-            const Prefix& p = m_prefixes[i];
+        // The list does not change while it is walked.
+        const Prefix* const prefixes = m_prefixes.data();
+        const std::size_t count = m_prefixes.size();
+        for (std::size_t i = 0; i < count;) {
+            const Prefix& p = prefixes[i];
             if (!(p.reach & anchorMask)) {
                 i = p.skip; // no left part from here can be followed on the anchor
                 continue;
