@@ -24,29 +24,47 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
         best = std::max(best, r.points);
     const int MaxPoints = std::min(best, 4095);
     const int letterBits = found.size() >= 8 * (std::size_t(MaxPoints) + 1) ? 5 : 0;
-    std::vector<std::uint32_t> start((std::size_t(MaxPoints) + 1 << letterBits) + 1, 0);
+    std::vector<std::uint32_t> end((std::size_t(MaxPoints) + 1) << letterBits, 0);
     auto bucketOf = [MaxPoints, letterBits](const Record& r) {
         const auto points = std::size_t(MaxPoints - std::clamp(r.points, 0, MaxPoints));
         return points << letterBits | std::size_t(r.word >> 45 & 31) >> (5 - letterBits);
     };
     for (const Record& r : found)
-        ++start[bucketOf(r) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b)
-        start[b] += start[b - 1];
+        ++end[bucketOf(r)];
+    std::uint32_t total = 0;
+    for (std::uint32_t& e : end) {
+        const std::uint32_t size = e;
+        e = total; // where the bucket begins, until the scatter has filled it
+        total += size;
+    }
     // Records are sorted in place of an uninitialised copy, then unpacked straight into the plays.
     const std::size_t count = found.size();
-    std::unique_ptr<Record[]> sorted(new Record[count]);
-    {
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (const Record& r : found)
-            sorted[next[bucketOf(r)]++] = r;
+    const auto sorted = std::make_unique_for_overwrite<Record[]>(count);
+    for (const Record& r : found)
+        sorted[end[bucketOf(r)]++] = r;
+    const auto before = [](const Record& x, const Record& y) {
+        return x.word != y.word ? x.word < y.word : x.rest < y.rest;
+    };
+    std::uint32_t begin = 0;
+    for (const std::uint32_t e : end) {
+        Record* const first = sorted.get() + begin;
+        Record* const last = sorted.get() + e;
+        begin = e;
+        if (last - first <= 1)
+            continue;
+        if (last - first > 16) {
+            std::sort(first, last, before);
+            continue;
+        }
+        // Most runs hold a few moves: an insertion sort.
+        for (Record* i = first + 1; i < last; ++i) {
+            const Record r = *i;
+            Record* j = i;
+            for (; j > first && before(r, j[-1]); --j)
+                *j = j[-1];
+            *j = r;
+        }
     }
-    for (std::size_t b = 0; b + 1 < start.size(); ++b)
-        if (start[b + 1] - start[b] > 1)
-            std::sort(sorted.get() + start[b], sorted.get() + start[b + 1],
-                      [](const Record& x, const Record& y) {
-                          return x.word != y.word ? x.word < y.word : x.rest < y.rest;
-                      });
     std::vector<Play> plays;
     plays.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

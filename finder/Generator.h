@@ -11,13 +11,15 @@
 namespace finder::detail {
 
 // A found move, compact: its sort key (see Generator::record) and what the key does not hold.
+// Every field is set where a move is found, and nowhere else: left uninitialised, arrays of them
+// cost nothing to make.
 struct Record {
-    std::uint64_t word = 0; // letters 1..10
-    std::uint64_t rest = 0; // letters 11..15, direction, row, column, blanks as written
-    std::int32_t points = 0;
-    std::uint16_t newTiles = 0; // bit p-1: position p takes a tile from the rack
-    std::uint8_t length = 0;
-    std::uint8_t tilesLaid = 0;
+    std::uint64_t word; // letters 1..10
+    std::uint64_t rest; // letters 11..15, direction, row, column, blanks as written
+    std::int32_t points;
+    std::uint16_t newTiles; // bit p-1: position p takes a tile from the rack
+    std::uint8_t length;
+    std::uint8_t tilesLaid;
 };
 
 // Appends every legal move of `position` under `rules` to `out`, unsorted.
