@@ -150,14 +150,21 @@ void Game::beginTurn(QList<Event>& events) {
         m_kept.clear();
         if (meetsRule(m_draw, need))
             return accept(events);
-        const QString back = sortedTiles(m_draw);
-        events.append(Event(Event::Kind::Rejected, m_turn, back));
-        m_rejected << back;
-        m_bag += back;
-        m_draw.clear();
-        if (++m_rejectedInARow >= MaxRejections)
-            return finish(End::Rejections, events);
+        if (reject(events))
+            return;
     }
+}
+
+bool Game::reject(QList<Event>& events) {
+    const QString back = sortedTiles(m_draw);
+    events.append(Event(Event::Kind::Rejected, m_turn, back));
+    m_rejected << back;
+    m_bag += back;
+    m_draw.clear();
+    if (++m_rejectedInARow < MaxRejections)
+        return false;
+    finish(End::Rejections, events);
+    return true;
 }
 
 void Game::accept(QList<Event>& events) {
@@ -186,13 +193,7 @@ QList<Event> Game::offerDraw(QStringView tiles) {
         accept(events);
         return events;
     }
-    const QString back = sortedTiles(m_draw);
-    events.append(Event(Event::Kind::Rejected, m_turn, back));
-    m_rejected << back;
-    m_bag += back;
-    m_draw.clear();
-    if (++m_rejectedInARow >= MaxRejections)
-        finish(End::Rejections, events);
+    reject(events);
     return events;
 }
 

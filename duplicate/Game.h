@@ -155,6 +155,9 @@ class Game : public QObject {
     void freshTurn();
     void beginTurn(QList<Event>& events);
     void accept(QList<Event>& events);
+    // The draw goes back to the bag; true when that was the last rejection allowed and the game
+    // has ended.
+    bool reject(QList<Event>& events);
     void finishTurn(Answer answer, QList<Event>& events);
     bool closeTurn(Turn turn, QList<Event>& events);
     void finish(End why, QList<Event>& events);
