@@ -261,27 +261,6 @@ std::unique_ptr<Lexicon> Lexicon::fromFolder(const QString& folder, QString* why
     return fromSortedWords(words);
 }
 
-std::uint32_t Lexicon::find(std::uint32_t node, int letter) const {
-    if (letter < 1 || letter > 26)
-        return 0;
-    const std::uint32_t letters = lettersOf(node);
-    if (!((letters >> (letter - 1)) & 1u))
-        return 0;
-    return edgeOf(node, letters, letter);
-}
-
-bool Lexicon::contains(const std::uint8_t* letters, int length) const {
-    std::uint32_t node = m_root;
-    std::uint32_t edge = 0;
-    for (int i = 0; i < length; ++i) {
-        edge = find(node, letters[i]);
-        if (edge == 0)
-            return false;
-        node = childOf(m_edges[edge]);
-    }
-    return length > 0 && endsWord(m_edges[edge]);
-}
-
 Lookup Lexicon::lookup(QStringView word) const {
     if (word.size() < 2 || word.size() > 15)
         return Lookup::NotFound;

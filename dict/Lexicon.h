@@ -44,29 +44,52 @@ class Lexicon final : public WordList {
     // Builds from a list of words; anything but 2..15 capitals is left out.
     static std::unique_ptr<Lexicon> fromWords(std::vector<std::string> words);
 
-    Lookup lookup(QStringView word) const override;
-    // `letters` holds 1..26 for A..Z.
-    bool contains(const std::uint8_t* letters, int length) const;
-
-    // Index of the root's first edge.
-    std::uint32_t root() const { return m_root; }
-    const Edge* edges() const { return m_edges.data(); }
-    // The edge of node `node` (index of its first edge; 0 for none) carrying `letter`, or 0.
-    std::uint32_t find(std::uint32_t node, int letter) const;
-    // The letters of node `node`'s edges, bit letter-1 each (0 for node 0): the edge of letter x
-    // is node + the count of its letters below x.
-    std::uint32_t lettersOf(std::uint32_t node) const {
-        return node ? static_cast<std::uint32_t>(m_edges[node - 1]) : 0;
-    }
-    static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
-        return node + bitCount(letters & ((1u << (letter - 1)) - 1));
-    }
     // Set bits, without the processor's own instruction, which a portable build cannot assume.
     static std::uint32_t bitCount(std::uint32_t x) {
         x = x - ((x >> 1) & 0x55555555u);
         x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
         x = (x + (x >> 4)) & 0x0f0f0f0fu;
         return (x * 0x01010101u) >> 24;
+    }
+    // The walks below count bits with `Count`: a build that may use the processor's own
+    // instruction brings its own.
+    using BitCount = std::uint32_t (*)(std::uint32_t);
+
+    Lookup lookup(QStringView word) const override;
+    // `letters` holds 1..26 for A..Z.
+    template <BitCount Count = bitCount>
+    bool contains(const std::uint8_t* letters, int length) const {
+        std::uint32_t node = m_root;
+        std::uint32_t edge = 0;
+        for (int i = 0; i < length; ++i) {
+            edge = find<Count>(node, letters[i]);
+            if (edge == 0)
+                return false;
+            node = childOf(m_edges[edge]);
+        }
+        return length > 0 && endsWord(m_edges[edge]);
+    }
+
+    // Index of the root's first edge.
+    std::uint32_t root() const { return m_root; }
+    const Edge* edges() const { return m_edges.data(); }
+    // The edge of node `node` (index of its first edge; 0 for none) carrying `letter`, or 0.
+    template <BitCount Count = bitCount> std::uint32_t find(std::uint32_t node, int letter) const {
+        if (letter < 1 || letter > 26)
+            return 0;
+        const std::uint32_t letters = lettersOf(node);
+        if (!((letters >> (letter - 1)) & 1u))
+            return 0;
+        return edgeOf<Count>(node, letters, letter);
+    }
+    // The letters of node `node`'s edges, bit letter-1 each (0 for node 0): the edge of letter x
+    // is node + the count of its letters below x.
+    std::uint32_t lettersOf(std::uint32_t node) const {
+        return node ? static_cast<std::uint32_t>(m_edges[node - 1]) : 0;
+    }
+    template <BitCount Count = bitCount>
+    static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
+        return node + Count(letters & ((1u << (letter - 1)) - 1));
     }
 
     std::size_t wordCount() const { return m_words; }

@@ -3,11 +3,6 @@
 
 namespace finder::detail {
 
-void generatePortable(const dict::Lexicon& lexicon, const move::Position& position,
-                      move::Rules rules, std::vector<Record>& out) {
-    generateAll(lexicon, position, rules, out);
-}
-
 void generate(const dict::Lexicon& lexicon, const move::Position& position, move::Rules rules,
               std::vector<Record>& out) {
 #if defined(BRIVANE_POPCOUNT_FLAVOUR) && (defined(__x86_64__) || defined(__i386__))
@@ -16,7 +11,7 @@ void generate(const dict::Lexicon& lexicon, const move::Position& position, move
     if (popcount)
         return generateWithPopcount(lexicon, position, rules, out);
 #endif
-    generatePortable(lexicon, position, rules, out);
+    generateAll(lexicon, position, rules, out);
 }
 
 } // namespace finder::detail

@@ -25,8 +25,7 @@ struct Record {
 // Appends every legal move of `position` under `rules` to `out`, unsorted.
 void generate(const dict::Lexicon& lexicon, const move::Position& position, move::Rules rules,
               std::vector<Record>& out);
-void generatePortable(const dict::Lexicon& lexicon, const move::Position& position,
-                      move::Rules rules, std::vector<Record>& out);
+// The same, built to count bits in one instruction: only where the processor has it.
 void generateWithPopcount(const dict::Lexicon& lexicon, const move::Position& position,
                           move::Rules rules, std::vector<Record>& out);
 

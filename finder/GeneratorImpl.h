@@ -77,9 +77,8 @@ struct Line {
 // Club is the rule set, fixed at compile time: the inner loops ask it at every square.
 template <bool Club> class Generator {
   public:
-    Generator(const Lex& lex, const move::Position& pos, move::Rules rules,
-              std::vector<Record>& out)
-        : m_lex(lex), m_edges(lex.edges()), m_out(out), m_rules(rules) {
+    Generator(const Lex& lex, const move::Position& pos, std::vector<Record>& out)
+        : m_lex(lex), m_edges(lex.edges()), m_out(out) {
         m_first = pos.firstMove;
         for (int c = 0; c < 17; ++c)
             for (int r = 0; r < 17; ++r) {
@@ -141,33 +140,16 @@ template <bool Club> class Generator {
         return tiles[line - 1] + tiles[line] + tiles[line + 1] > 0;
     }
 
-    // The word graph's steps, as the lexicon takes them, with this flavour's bit count.
-    std::uint32_t lettersOf(std::uint32_t node) const {
-        return node ? static_cast<std::uint32_t>(m_edges[node - 1]) : 0;
-    }
+    // The word graph's steps, with this flavour's bit count.
+    std::uint32_t lettersOf(std::uint32_t node) const { return m_lex.lettersOf(node); }
     static std::uint32_t edgeOf(std::uint32_t node, std::uint32_t letters, int letter) {
-        return node + countBits(letters & ((1u << (letter - 1)) - 1));
+        return Lex::edgeOf<countBits>(node, letters, letter);
     }
     std::uint32_t findEdge(std::uint32_t node, int letter) const {
-        if (letter < 1 || letter > 26)
-            return 0;
-        const std::uint32_t letters = lettersOf(node);
-        if (!((letters >> (letter - 1)) & 1u))
-            return 0;
-        return edgeOf(node, letters, letter);
+        return m_lex.find<countBits>(node, letter);
     }
-
-    // Whether letters[0..length) is a word.
     bool contains(const std::uint8_t* letters, int length) const {
-        std::uint32_t node = m_lex.root();
-        std::uint32_t edge = 0;
-        for (int i = 0; i < length; ++i) {
-            edge = findEdge(node, letters[i]);
-            if (edge == 0)
-                return false;
-            node = Lex::childOf(m_edges[edge]);
-        }
-        return length > 0 && Lex::endsWord(m_edges[edge]);
+        return m_lex.contains<countBits>(letters, length);
     }
 
     // Board coordinates of index k along the current line, and `offset` squares across it.
@@ -497,7 +479,6 @@ template <bool Club> class Generator {
     void put(int at, int x, bool blank, bool laid) {
         m_word[at] = static_cast<std::uint8_t>(x);
         m_wordBlank[at] = blank;
-        m_wordNew[at] = laid;
         m_key[at + 1] = at < 10 ? m_key[at] << 5 | std::uint64_t(x) : m_key[at];
         m_written[at + 1] = m_written[at] | std::uint32_t(blank) << (14 - at);
         m_laid[at + 1] = m_laid[at] | std::uint32_t(laid) << at;
@@ -561,7 +542,6 @@ template <bool Club> class Generator {
     const Lex::Edge* m_edges;
     const PremiumTable& m_premiums = premiums();
     std::vector<Record>& m_out;
-    const move::Rules m_rules;
     static constexpr bool m_club = Club;
     bool m_first = false;
     std::uint8_t m_grid[17][17]{};
@@ -593,7 +573,6 @@ template <bool Club> class Generator {
     int m_start = 0;
     std::uint8_t m_word[16]{};
     bool m_wordBlank[16]{};
-    bool m_wordNew[16]{};
     // The record's key of the first n letters, kept as the letters are put: the first ten
     // packed 5 bits each, the blanks as written (bit 14 for the first letter), the tiles laid.
     std::uint64_t m_key[17]{};
@@ -601,18 +580,12 @@ template <bool Club> class Generator {
     std::uint32_t m_laid[17]{};
 };
 
-template <bool Club>
-void generateWith(const Lex& lexicon, const move::Position& position, move::Rules rules,
-                  std::vector<Record>& out) {
-    Generator<Club>(lexicon, position, rules, out).run();
-}
-
 void generateAll(const Lex& lexicon, const move::Position& position, move::Rules rules,
                  std::vector<Record>& out) {
     if (rules.isClub())
-        generateWith<true>(lexicon, position, rules, out);
+        Generator<true>(lexicon, position, out).run();
     else
-        generateWith<false>(lexicon, position, rules, out);
+        Generator<false>(lexicon, position, out).run();
 }
 
 } // namespace
