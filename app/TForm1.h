@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,8 +32,14 @@ class WordListsWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
+    // How the window comes up. Tests and the scenario runner build it unseen; the game has it
+    // mapped before its controls are built, so that the window is on screen while they are
+    // made, and paints it whole once they are.
+    enum class Appearance { Hidden, MappedWhileBuilding };
+
     // `siteAddress` is the author's web site, opened unchanged.
-    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
+    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr,
+           Appearance appearance = Appearance::Hidden);
     ~TForm1() override;
 
     game::GameState& state() { return m_state; }
@@ -71,6 +78,8 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void toggleCoach();
     // Whether the coach window is open and where is kept between runs (the game, not the runner).
     void rememberCoachWindow();
+    // Runs `work` once, as soon as the window's first picture has been painted.
+    void afterFirstPicture(std::function<void()> work) { m_afterFirstPicture = std::move(work); }
     // « Mes parties » (F4, or from the coach's window): opens it, or closes it when open.
     void toggleGames();
     GamesWindow* gamesWindow() const { return m_gamesWindow.get(); }
@@ -192,6 +201,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;
+    std::function<void()> m_afterFirstPicture;
 };
 
 } // namespace app

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -104,7 +105,8 @@ int main(int argc, char* argv[]) {
     fontConfiguration.waitForFinished();
     try {
         app::QtDialogs dialogs;
-        app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));
+        app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL), nullptr,
+                         app::TForm1::Appearance::MappedWhileBuilding);
         dialogs.setMainWindow(&form);
         // For end-to-end tests: deal this bag (102 letters) instead of shuffling.
         if (const QString bag = qEnvironmentVariable("BRIVANE_BAG"); !bag.isEmpty()) {
@@ -116,13 +118,20 @@ int main(int argc, char* argv[]) {
         form.rememberCoachWindow();
         form.rememberWordList(keptList.takeResult());
         form.show();
-        // Drawn once the window is up: the icon is not needed to show it, and its seven sizes
-        // would hold the window back.
-        QTimer::singleShot(0, [] {
-            QIcon icon;
-            for (const int size : {16, 24, 32, 48, 64, 128, 256})
-                icon.addPixmap(QPixmap::fromImage(board::drawAppIcon(size)));
-            QApplication::setWindowIcon(icon);
+        // The icon is not needed to show the window, and its seven sizes would hold back its first
+        // picture: they are drawn off the interface thread once that picture is out.
+        form.afterFirstPicture([] {
+            QtConcurrent::run([] {
+                std::vector<QImage> sizes;
+                for (const int size : {16, 24, 32, 48, 64, 128, 256})
+                    sizes.push_back(board::drawAppIcon(size));
+                return sizes;
+            }).then(qApp, [](const std::vector<QImage>& sizes) {
+                QIcon icon;
+                for (const QImage& size : sizes)
+                    icon.addPixmap(QPixmap::fromImage(size));
+                QApplication::setWindowIcon(icon);
+            });
         });
         if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
             form.openDuplicate();
