@@ -113,6 +113,7 @@ template <bool Club> class Generator {
             else if (t >= u'A' && t <= u'Z')
                 ++m_rack[t.unicode() - u'A' + 1];
         }
+        m_blanks = m_rack[0];
         for (int x = 1; x <= 26; ++x)
             if (m_rack[x] > 0)
                 m_rackLetters |= 1u << (x - 1);
@@ -495,26 +496,89 @@ template <bool Club> class Generator {
             m_rackLetters |= 1u << (tile - 1);
     }
 
-    // The tiles that can stand for letter x: under the own rules its own tile, or a blank when
-    // the rack holds none (as the click takes them); under club rules each that the rack holds.
+    // The tile that stands for letter x: its own, or a blank when the rack holds none (as the
+    // click takes them). Under club rules the other blank choices of a word are found when it is
+    // recorded: the rack left this way can go on with anything theirs could.
     int tilesFor(int x, int (&taken)[2]) const {
         int n = 0;
         if (m_rack[x] > 0)
             taken[n++] = x;
-        if (m_rack[0] > 0 && (n == 0 || m_club))
+        if (m_rack[0] > 0 && n == 0)
             taken[n++] = 0;
         return n;
     }
 
-    // A found move as its sort key: the word (5 bits a letter, 0 past its end) in two halves,
-    // the direction, row, column and its blanks as written (bit 14 for the first letter).
+    // A found move, with each of its blank choices under club rules.
     void record(int len, int sum, int mult, int cross, int tiles) {
         if (m_first && len > 7)
             return;
-        Record r;
-        r.points = m_first && !m_club ? sum * 2 : cross + sum * mult;
+        int points = m_first && !m_club ? sum * 2 : cross + sum * mult;
         if (m_club ? tiles == 7 : tiles == m_rackSize)
-            r.points += move::FullRackBonus;
+            points += move::FullRackBonus;
+        if (m_club && m_blanks > 0)
+            recordBlankChoices(len, points, mult);
+        else
+            keep(len, points, m_written[len], tiles);
+    }
+
+    // Club rules: any new tile may be a blank, so long as the rack's own tiles cover the others.
+    // The walk laid a blank only where the rack had no tile of the letter left (those letters must
+    // take that many blanks at least); every choice is scored from that one. A blank scores
+    // nothing, in the word and in its cross-word.
+    [[gnu::noinline]] void recordBlankChoices(int len, int points, int mult) {
+        const Line& L = m_line;
+        const std::uint32_t laid = m_laid[len];
+        int at[7];
+        int worth[7]; // what the tile at word position at[t] adds when it is not a blank
+        int n = 0;
+        std::uint32_t writtenBlanks = 0; // the laid blanks of the walk, as written
+        int forcedLetter[2];
+        int forcedCount[2] = {0, 0};
+        int forced = 0;
+        for (std::uint32_t bits = laid; bits != 0; bits &= bits - 1) {
+            const int i = __builtin_ctz(bits);
+            const int j = m_start + i;
+            at[n] = i;
+            worth[n] = m_value[m_word[i]] * L.lf[j] * (mult + (L.cross[j] ? L.crossMult[j] : 0));
+            if (m_wordBlank[i]) {
+                points += worth[n];
+                writtenBlanks |= 1u << (14 - i);
+                const int k = forced > 0 && forcedLetter[0] == m_word[i] ? 0 : forced++;
+                forcedLetter[k] = m_word[i];
+                ++forcedCount[k];
+            }
+            ++n;
+        }
+        // `points` is now the move's with no blank at all.
+        const std::uint32_t written = m_written[len] & ~writtenBlanks;
+        const int tiles = n;
+        // Whether blanks on word positions a and b (-1: none) leave enough of the rack's tiles.
+        const auto covers = [&](int a, int b) {
+            for (int k = 0; k < forced; ++k) {
+                const int onIt = (a >= 0 && m_word[at[a]] == forcedLetter[k]) +
+                                 (b >= 0 && m_word[at[b]] == forcedLetter[k]);
+                if (onIt < forcedCount[k])
+                    return false;
+            }
+            return true;
+        };
+        if (forced == 0)
+            keep(len, points, written, tiles);
+        for (int a = 0; a < n; ++a) {
+            if (covers(a, -1))
+                keep(len, points - worth[a], written | 1u << (14 - at[a]), tiles);
+            for (int b = a + 1; m_blanks >= 2 && b < n; ++b)
+                if (covers(a, b))
+                    keep(len, points - worth[a] - worth[b],
+                         written | 1u << (14 - at[a]) | 1u << (14 - at[b]), tiles);
+        }
+    }
+
+    // A found move as its sort key: the word (5 bits a letter, 0 past its end) in two halves,
+    // the direction, row, column and its blanks as written (bit 14 for the first letter).
+    void keep(int len, int points, std::uint32_t written, int tiles) {
+        Record r;
+        r.points = points;
         std::uint64_t word = m_key[std::min(len, 10)];
         std::uint64_t rest = 0;
         for (int i = 10; i < len; ++i)
@@ -522,7 +586,6 @@ template <bool Club> class Generator {
         if (len < 10)
             word <<= 5 * (10 - len);
         rest <<= 5 * (5 - std::max(len - 10, 0));
-        const std::uint32_t written = m_written[len];
         const std::uint32_t laid = m_laid[len];
         const int col = m_horizontal ? m_start : m_lineIndex;
         const int row = m_horizontal ? m_lineIndex : m_start;
@@ -578,6 +641,7 @@ template <bool Club> class Generator {
     std::uint64_t m_key[17]{};
     std::uint32_t m_written[17]{};
     std::uint32_t m_laid[17]{};
+    int m_blanks = 0; // on the rack at the start
 };
 
 void generateAll(const Lex& lexicon, const move::Position& position, move::Rules rules,
