@@ -2,7 +2,6 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
-#include "app/Display.h"
 #include "app/DuplicateWindow.h"
 #include "app/GamesWindow.h"
 #include "app/Placement.h"
@@ -135,8 +134,7 @@ QString imageError(const QString& file) {
 
 } // namespace
 
-TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent,
-               Appearance appearance)
+TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(*this, dialogs),
       m_siteAddress(siteAddress) {
     setObjectName(QStringLiteral("Form1"));
@@ -147,13 +145,6 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     p.setColor(QPalette::Window, QColor(0x52, 0x68, 0x76));
     setPalette(p);
     setFont(makeFont(Sans, 11));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    if (appearance == Appearance::MappedWhileBuilding) {
-        // Nothing is painted before the controls are in: no event is handled until then.
-        show();
-        sendQueuedRequests();
-    }
 
     // The pictures take about as long to draw as the controls to build: they are drawn off the
     // interface thread meanwhile, and are all in place before the window shows.
@@ -202,14 +193,8 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     Image2->setImage(rackBackground.takeResult());
 
     refresh();
-    if (appearance == Appearance::MappedWhileBuilding) {
-        // Controls made under a visible window wait to be shown, as a window's first show would
-        // show them: all but those hidden on purpose.
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow() && !(child->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                                        child->testAttribute(Qt::WA_WState_Hidden)))
-                child->show();
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 QLabel* TForm1::addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
@@ -494,7 +479,8 @@ QWidget* TForm1::control(const QString& name) const {
 bool TForm1::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::Paint:
-        // The window paints before its controls: the work waits until the whole picture is out.
+        // The window is painted before its controls: the work waits until the whole picture is
+        // out.
         if (m_afterFirstPicture)
             QTimer::singleShot(0, this, std::exchange(m_afterFirstPicture, {}));
         break;

@@ -32,14 +32,8 @@ class WordListsWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
   public:
-    // How the window comes up. Tests and the scenario runner build it unseen; the game has it
-    // mapped before its controls are built, so that the window is on screen while they are
-    // made, and paints it whole once they are.
-    enum class Appearance { Hidden, MappedWhileBuilding };
-
     // `siteAddress` is the author's web site, opened unchanged.
-    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr,
-           Appearance appearance = Appearance::Hidden);
+    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
     ~TForm1() override;
 
     game::GameState& state() { return m_state; }

@@ -105,8 +105,7 @@ int main(int argc, char* argv[]) {
     fontConfiguration.waitForFinished();
     try {
         app::QtDialogs dialogs;
-        app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL), nullptr,
-                         app::TForm1::Appearance::MappedWhileBuilding);
+        app::TForm1 form(dialogs, QStringLiteral(BRIVANE_SITE_URL));
         dialogs.setMainWindow(&form);
         // For end-to-end tests: deal this bag (102 letters) instead of shuffling.
         if (const QString bag = qEnvironmentVariable("BRIVANE_BAG"); !bag.isEmpty()) {

@@ -273,41 +273,19 @@ TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {
 
 // The records are read before the coach's window first shows its view: a damaged one is
 // reported at once, not at the second opening.
-// The game maps its window before building the controls: once shown, it must hold the same
-// visible controls, at the same places, as a window built first and shown after.
-TEST(FormAppearance, MappedWhileBuildingEndsAsBuiltThenShown) {
-    const auto visibleControls = [](const QWidget& window) {
-        QStringList seen;
-        for (const QWidget* w : window.findChildren<QWidget*>())
-            if (!w->isWindow() && w->isVisibleTo(&window))
-                seen << QStringLiteral("%1 %2 %3,%4 %5x%6")
-                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
-                            .arg(w->x())
-                            .arg(w->y())
-                            .arg(w->width())
-                            .arg(w->height());
-        seen.sort();
-        return seen;
-    };
+// The game draws its icon once the window's first picture is out: the work runs once, after it.
+TEST(FormAppearance, WorkPutOffUntilTheFirstPictureRunsOnceAfterIt) {
     testing_support::ScriptedDialogs dialogs;
-    app::TForm1 later(dialogs, QStringLiteral("https://example.org/site"));
-    later.show();
-    app::TForm1 early(dialogs, QStringLiteral("https://example.org/site"), nullptr,
-                      app::TForm1::Appearance::MappedWhileBuilding);
-    EXPECT_TRUE(early.isVisible());
-    EXPECT_EQ(early.pos(), later.pos());
-    const QStringList expected = visibleControls(later);
-    EXPECT_GT(expected.size(), 50);
-    EXPECT_EQ(visibleControls(early), expected);
-
-    // Work put off until the first picture runs once, after that picture.
+    app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
     int runs = 0;
-    early.afterFirstPicture([&runs] { ++runs; });
-    early.repaint();
+    form.afterFirstPicture([&runs] { ++runs; });
+    form.show();
+    EXPECT_EQ(runs, 0);
+    form.repaint();
     QDeadlineTimer deadline(5000);
     while (runs == 0 && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    early.repaint();
+    form.repaint();
     QApplication::processEvents();
     EXPECT_EQ(runs, 1);
 }
