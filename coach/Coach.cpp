@@ -306,13 +306,18 @@ void Coach::setPastGames(const PastGames& read) {
     m_historyRead = true;
     for (const QString& error : read.errors)
         report(error, error);
+    const auto closedUnread = [this](const QString& fileName) {
+        return std::any_of(m_closedUnread.cbegin(), m_closedUnread.cend(),
+                           [&fileName](const auto& closed) { return closed.first == fileName; });
+    };
     for (const auto& [fileName, past] : read.games) {
-        if (fileName != m_fileName && past.moves > 0)
+        if (fileName != m_fileName && past.moves > 0 && !closedUnread(fileName))
             m_history << past;
     }
-    // The game just ended is past already.
-    if (m_gameOpen && m_closed && !m_game.moves.isEmpty())
-        m_history << pastOf(m_game);
+    // The games that ended meanwhile, the last one included, as they ended.
+    for (const auto& closed : std::as_const(m_closedUnread))
+        m_history << closed.second;
+    m_closedUnread.clear();
 }
 
 QList<PastGame> Coach::history() {
@@ -339,8 +344,12 @@ void Coach::report(const QString& key, const QString& error) {
 
 void Coach::closeCurrentIntoHistory() {
     m_closed = true;
-    if (m_historyRead && !m_game.moves.isEmpty())
+    if (m_game.moves.isEmpty())
+        return;
+    if (m_historyRead)
         m_history << pastOf(m_game);
+    else
+        m_closedUnread.append({m_fileName, pastOf(m_game)});
 }
 
 QString Coach::summaryOf(const GameRecord& game) const {

@@ -180,6 +180,9 @@ class Coach {
 
     bool m_historyRead = false;
     QList<PastGame> m_history;
+    // Games closed before the records were read in (file name, line): a read under way may miss
+    // them, or find them half-written.
+    QList<std::pair<QString, PastGame>> m_closedUnread;
 
     QStringList m_errors;
     QSet<QString> m_reported;

@@ -261,6 +261,33 @@ TEST_F(CoachTest, HistoryHoldsPastGamesAndSkipsWhatItCannotRead) {
     EXPECT_EQ(c.recordErrors().size(), 1); // reported once
 }
 
+// The window reads the records off the interface thread: a game may end while they are read,
+// and the read may have missed it or caught it half-way.
+TEST_F(CoachTest, GamesEndingWhileTheRecordsAreReadJoinTheHistory) {
+    coach::Coach c(store());
+    const coach::Coach::PastGames beforeAny = coach::Coach::readPastGames(c.store());
+    c.newGame(Start);
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
+    const coach::Coach::PastGames halfWay = coach::Coach::readPastGames(c.store());
+    ASSERT_EQ(halfWay.games.size(), 1);
+    c.gameEnded(coach::GameEnd::Stop, 14);
+    c.newGame(Start.addSecs(60));
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
+
+    for (const auto* read : {&beforeAny, &halfWay}) {
+        coach::Coach copy = c;
+        copy.setPastGames(*read);
+        const QList<coach::PastGame> past = copy.history();
+        ASSERT_EQ(past.size(), 1);
+        EXPECT_EQ(past[0].end, coach::GameEnd::Stop);
+        EXPECT_EQ(past[0].score, 14);
+        // The game under way joins when it ends, once.
+        copy.gameEnded(coach::GameEnd::Bag, 30);
+        ASSERT_EQ(copy.history().size(), 2);
+        EXPECT_EQ(copy.history()[1].end, coach::GameEnd::Bag);
+    }
+}
+
 TEST_F(CoachTest, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
     QFile plain(QDir(dataFolder()).filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
