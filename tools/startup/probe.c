@@ -52,7 +52,7 @@ static long changed_pixels(XImage* now, XImage* was, int x0, int y0) {
     return changed;
 }
 
-/* Whether most of the middle row and column of `w`'s place on screen (root coordinates x, y,
+/* Whether most of the middle row and column of a window's place on screen (root coordinates x, y,
    size width × height) have changed from `screen`, the picture taken before the start. */
 static int painted(Display* d, XImage* screen, int x, int y, int width, int height) {
     const Window root = DefaultRootWindow(d);
