@@ -393,7 +393,7 @@ void DuplicateWindow::saveRecord() {
     m_recordError =
         m_records.save(m_recordName, duplicate::recordOf(*m_game, m_started, m_minutes));
     if (m_game->phase() == duplicate::Game::Phase::Over)
-        emit gameFinished(duplicate::sharePercent(m_game->score(), m_game->topSum()));
+        emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));
 }
 
 void DuplicateWindow::askNewGame() {

@@ -104,8 +104,8 @@ class DuplicateWindow : public QWidget {
     void offerOwnDraw(const QString& tiles);
 
   signals:
-    // A game ended, with its share of the tops (its record written).
-    void gameFinished(int share);
+    // A game ended, with its share of the tops (its record written, under `fileName`).
+    void gameFinished(const QString& fileName, int share);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

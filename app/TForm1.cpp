@@ -839,24 +839,20 @@ void TForm1::showCoach() {
     const QList<coach::PastGame> history = m_coach->history();
     m_coachWindow->showView(m_coach->view());
     m_coachWindow->showHistory(history);
-    if (m_duplicateShares) {
-        m_coachWindow->showDuplicateHistory(*m_duplicateShares);
-    } else if (!m_duplicateSharesReading) {
+    if (m_duplicateShares.known()) {
+        m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
+    } else if (!m_duplicateShares.reading()) {
         // The duplicate records are read once, off the interface thread.
-        m_duplicateSharesReading = true;
-        auto* watcher = new QFutureWatcher<QList<int>>(this);
+        m_duplicateShares.startReading();
+        auto* watcher = new QFutureWatcher<duplicate::FinishedShares::Entries>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-            m_duplicateShares = watcher->result();
+            m_duplicateShares.readDone(watcher->result());
             if (m_coachWindow)
-                m_coachWindow->showDuplicateHistory(*m_duplicateShares);
+                m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
             watcher->deleteLater();
         });
         watcher->setFuture(QtConcurrent::run([folder = coach::RecordStore::defaultDataFolder()] {
-            QList<int> shares;
-            for (const auto& loaded : duplicate::RecordFolder(folder).readAll())
-                if (loaded.record.finished())
-                    shares << loaded.record.share();
-            return shares;
+            return duplicate::FinishedShares::read(folder);
         }));
     }
 }
@@ -971,13 +967,12 @@ void TForm1::openDuplicate() {
             }
             m_duplicateWindow->setGeometry(placed);
         }
-        connect(m_duplicateWindow.get(), &DuplicateWindow::gameFinished, this, [this](int share) {
-            if (m_duplicateShares) {
-                m_duplicateShares->append(share);
-                if (m_coachWindow)
-                    m_coachWindow->showDuplicateHistory(*m_duplicateShares);
-            }
-        });
+        connect(m_duplicateWindow.get(), &DuplicateWindow::gameFinished, this,
+                [this](const QString& fileName, int share) {
+                    m_duplicateShares.finished(fileName, share);
+                    if (m_duplicateShares.known() && m_coachWindow)
+                        m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
+                });
     }
     m_duplicateWindow->show();
     m_duplicateWindow->raise();

@@ -5,6 +5,7 @@
 #include "app/WordListChoice.h"
 #include "board/BankImg.h"
 #include "coach/Analyst.h"
+#include "duplicate/Record.h"
 #include "game/GameState.h"
 #include "game/Ports.h"
 #include "rack/RackDrag.h"
@@ -190,8 +191,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;
     std::unique_ptr<WordListsWindow> m_wordListsWindow;
-    std::optional<QList<int>> m_duplicateShares; // finished duplicate games' shares, once read
-    bool m_duplicateSharesReading = false;
+    duplicate::FinishedShares m_duplicateShares;
     bool m_rememberCoach = false;
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;

@@ -291,4 +291,46 @@ QList<RecordFolder::Loaded> RecordFolder::readAll(QStringList* errors) const {
     return all;
 }
 
+FinishedShares::Entries FinishedShares::read(const QString& dataFolder) {
+    Entries entries;
+    for (const auto& loaded : RecordFolder(dataFolder).readAll())
+        if (loaded.record.finished())
+            entries.append({loaded.fileName, loaded.record.share()});
+    return entries;
+}
+
+void FinishedShares::readDone(const Entries& read) {
+    Entries entries = read;
+    for (const auto& [fileName, share] : std::as_const(m_meanwhile))
+        add(entries, fileName, share);
+    m_meanwhile.clear();
+    m_known = std::move(entries);
+    m_reading = false;
+}
+
+void FinishedShares::finished(const QString& fileName, int share) {
+    if (m_known)
+        add(*m_known, fileName, share);
+    else if (m_reading)
+        add(m_meanwhile, fileName, share);
+    // Else the read to come finds its record.
+}
+
+QList<int> FinishedShares::shares() const {
+    QList<int> shares;
+    if (m_known)
+        for (const auto& entry : *m_known)
+            shares << entry.second;
+    return shares;
+}
+
+void FinishedShares::add(Entries& entries, const QString& fileName, int share) {
+    for (auto& entry : entries)
+        if (entry.first == fileName) {
+            entry.second = share;
+            return;
+        }
+    entries.append({fileName, share});
+}
+
 } // namespace duplicate

@@ -65,4 +65,29 @@ class RecordFolder {
     QString m_folder;
 };
 
+// The finished games' shares for the progress chart, oldest first, each game once. The records
+// are read once, off the interface thread, and games may finish meanwhile: one the read missed,
+// or found unfinished, still counts, and once.
+class FinishedShares {
+  public:
+    using Entries = QList<std::pair<QString, int>>; // record file name, share
+    // The finished games of a data folder's records (safe off the interface thread).
+    static Entries read(const QString& dataFolder);
+
+    bool known() const { return m_known.has_value(); }
+    bool reading() const { return m_reading; }
+    void startReading() { m_reading = true; }
+    void readDone(const Entries& read);
+    // A game has just finished, its record written.
+    void finished(const QString& fileName, int share);
+    QList<int> shares() const;
+
+  private:
+    static void add(Entries& entries, const QString& fileName, int share);
+
+    bool m_reading = false;
+    std::optional<Entries> m_known;
+    Entries m_meanwhile; // finished while the records were read
+};
+
 } // namespace duplicate

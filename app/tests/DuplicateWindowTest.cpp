@@ -253,7 +253,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     // A game that ends leaves nothing to take up, and says its share.
     QList<int> shares;
     QObject::connect(&later, &app::DuplicateWindow::gameFinished,
-                     [&shares](int share) { shares << share; });
+                     [&shares](const QString&, int share) { shares << share; });
     later.startOwn(0);
     later.offerOwnDraw(QStringLiteral("AEKQWXZ")); // no move with these on the small list
     later.submitEntered();

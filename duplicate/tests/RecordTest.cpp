@@ -30,6 +30,14 @@ void play(Game& game, int turns) {
     }
 }
 
+// The record of numbered game 7 after three turns.
+Record numberedRecord(const QDateTime& started) {
+    Game game(lexicon());
+    game.startNumbered(7);
+    play(game, 3);
+    return recordOf(game, started, 2);
+}
+
 } // namespace
 
 TEST(DuplicateRecord, ReadBackAsWrittenAndTakenUpWhereTheGameStopped) {
@@ -114,4 +122,35 @@ TEST(DuplicateRecord, TheFolderKeepsOneFilePerGame) {
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.front().record.turns.size(), game.turns().size());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// The chart's shares are read once, off the interface thread, while games may finish: a game
+// the read missed or found unfinished counts, and once.
+TEST(DuplicateRecord, GamesFinishingWhileTheSharesAreReadCountOnce) {
+    FinishedShares shares;
+    shares.finished(QStringLiteral("before.jsonl"), 40); // not read yet: the read will find it
+    EXPECT_FALSE(shares.known());
+    shares.startReading();
+    shares.finished(QStringLiteral("missed.jsonl"), 55);
+    shares.finished(QStringLiteral("seen.jsonl"), 70);
+    shares.readDone({{QStringLiteral("before.jsonl"), 40}, {QStringLiteral("seen.jsonl"), 70}});
+    ASSERT_TRUE(shares.known());
+    EXPECT_FALSE(shares.reading());
+    EXPECT_EQ(shares.shares(), (QList<int>{40, 70, 55}));
+    shares.finished(QStringLiteral("later.jsonl"), 81);
+    EXPECT_EQ(shares.shares(), (QList<int>{40, 70, 55, 81}));
+
+    // The read itself: finished games only, oldest first.
+    QTemporaryDir data;
+    const RecordFolder folder(data.path());
+    const QDateTime started = QDateTime::currentDateTime();
+    Record unfinished = numberedRecord(started);
+    unfinished.end = Game::End::None;
+    ASSERT_EQ(folder.save(folder.newFileName(started), unfinished), QString());
+    Record done = numberedRecord(started.addSecs(60));
+    done.end = Game::End::Tiles;
+    const QString finished = folder.newFileName(started.addSecs(60));
+    ASSERT_EQ(folder.save(finished, done), QString());
+    EXPECT_EQ(FinishedShares::read(data.path()),
+              (FinishedShares::Entries{{finished, done.share()}}));
 }
