@@ -57,10 +57,6 @@ bool WordListChoice::use(const Kept& checked, QString* why, qsizetype* words) {
     return true;
 }
 
-bool WordListChoice::restoreFromSettings(QString* why) {
-    return restore(checkKept(), why);
-}
-
 WordListChoice::Kept WordListChoice::checkKept() {
     return check(QSettings().value(SettingKey).toString());
 }

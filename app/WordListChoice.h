@@ -33,11 +33,10 @@ class WordListChoice : public QObject {
     bool choose(const QString& name, QString* why = nullptr, qsizetype* words = nullptr);
 
     // The game, not the scenario runner: the choice is kept in the settings from now on, and
-    // the one kept before is put to use. A kept list that is missing or damaged gives way to the
+    // the one kept before is put to use. It comes in two steps: reading and checking the kept
+    // list, which takes a few milliseconds for a list of the player's own and runs on any
+    // thread, then putting it to use. A kept list that is missing or damaged gives way to the
     // game folder's list (the setting stays, for the day it comes back); false, with the reason.
-    bool restoreFromSettings(QString* why);
-    // The same in two steps: reading and checking the kept list, which takes a few milliseconds
-    // for a list of the player's own and runs on any thread, then putting it to use.
     static Kept checkKept();
     bool restore(const Kept& kept, QString* why);
 

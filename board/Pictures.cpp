@@ -190,25 +190,8 @@ QImage transparentImage(int width, int height, qreal dpr) {
     return image;
 }
 
-QSize iconSizeOf(Icon icon) {
-    switch (icon) {
-    case Icon::Stop:
-    case Icon::Erase:
-        return {16, 16};
-    case Icon::Quit:
-        return {45, 25};
-    case Icon::Site:
-    case Icon::Help:
-        return {20, 20};
-    case Icon::PlaceH:
-    case Icon::PlaceV:
-        break;
-    }
-    return {96, 88};
-}
-
 QImage iconCanvas(Icon icon, qreal dpr) {
-    const QSize size = iconSizeOf(icon);
+    const QSize size = iconSize(icon);
     return transparentImage(size.width(), size.height(), dpr);
 }
 
@@ -420,7 +403,20 @@ QImage drawEmptySlot(qreal dpr) {
 }
 
 QSize iconSize(Icon icon) {
-    return iconSizeOf(icon);
+    switch (icon) {
+    case Icon::Stop:
+    case Icon::Erase:
+        return {16, 16};
+    case Icon::Quit:
+        return {45, 25};
+    case Icon::Site:
+    case Icon::Help:
+        return {20, 20};
+    case Icon::PlaceH:
+    case Icon::PlaceV:
+        break;
+    }
+    return {96, 88};
 }
 
 QImage drawIcon(Icon icon, qreal dpr) {

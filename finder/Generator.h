@@ -10,7 +10,7 @@
 
 namespace finder::detail {
 
-// A found move, compact: its sort key (see Generator::record) and what the key does not hold.
+// A found move, compact: its sort key (see Generator::keep) and what the key does not hold.
 // Every field is set where a move is found, and nowhere else: left uninitialised, arrays of them
 // cost nothing to make.
 struct Record {

@@ -271,8 +271,6 @@ TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {
     EXPECT_EQ(hover(8, 8), QStringLiteral("Joker : E"));
 }
 
-// The records are read before the coach's window first shows its view: a damaged one is
-// reported at once, not at the second opening.
 // The game draws its icon once the window's first picture is out: the work runs once, after it.
 TEST(FormAppearance, WorkPutOffUntilTheFirstPictureRunsOnceAfterIt) {
     testing_support::ScriptedDialogs dialogs;
@@ -290,6 +288,8 @@ TEST(FormAppearance, WorkPutOffUntilTheFirstPictureRunsOnceAfterIt) {
     EXPECT_EQ(runs, 1);
 }
 
+// The records are read before the coach's window first shows its view: a damaged one is
+// reported at once, not at the second opening.
 TEST(FormCoach, ARecordErrorShowsTheFirstTimeTheWindowOpens) {
     const QString folder = qEnvironmentVariable("BRIVANE_DATA_DIR") + QStringLiteral("/parties");
     ASSERT_TRUE(QDir().mkpath(folder));
