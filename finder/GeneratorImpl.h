@@ -339,15 +339,12 @@ template <bool Club> class Generator {
                 const std::uint32_t child = Lex::childOf(m_edges[edgeOf(node, letters, x)]);
                 if (child == 0)
                     continue;
-                int taken[2];
-                const int n = tilesFor(x, taken);
-                for (int t = 0; t < n; ++t) {
-                    take(taken[t]);
-                    const std::size_t at = m_prefixes.size();
-                    collectPrefixes(child, len + 1, depth, x, taken[t]);
-                    m_prefixes[self].reach |= m_prefixes[at].reach;
-                    giveBack(taken[t]);
-                }
+                const int tile = tileFor(x);
+                take(tile);
+                const std::size_t at = m_prefixes.size();
+                collectPrefixes(child, len + 1, depth, x, tile);
+                m_prefixes[self].reach |= m_prefixes[at].reach;
+                giveBack(tile);
             }
         }
         m_prefixes[self].skip = static_cast<std::uint32_t>(m_prefixes.size());
@@ -455,24 +452,21 @@ template <bool Club> class Generator {
             const bool onwards = (Lex::nextLettersOf(e) & onwardsNeed) != 0;
             if (!ends && !onwards)
                 continue;
-            int taken[2];
-            const int n = tilesFor(x, taken);
-            for (int t = 0; t < n; ++t) {
-                take(taken[t]);
-                const bool blank = taken[t] == 0;
-                put(len, x, blank, true);
-                const int points = blank ? 0 : m_value[x] * L.lf[j];
-                const int sum2 = sum + points;
-                const int mult2 = times(mult, L.wf[j]);
-                const int cross2 =
-                    L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
-                if (ends)
-                    record(len + 1, sum2, mult2, cross2, tiles + 1);
-                if (onwards)
-                    extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2,
-                           cross2, tiles + 1);
-                giveBack(taken[t]);
-            }
+            const int tile = tileFor(x);
+            take(tile);
+            const bool blank = tile == 0;
+            put(len, x, blank, true);
+            const int points = blank ? 0 : m_value[x] * L.lf[j];
+            const int sum2 = sum + points;
+            const int mult2 = times(mult, L.wf[j]);
+            const int cross2 =
+                L.cross[j] ? cross + (L.crossBase[j] + points) * L.crossMult[j] : cross;
+            if (ends)
+                record(len + 1, sum2, mult2, cross2, tiles + 1);
+            if (onwards)
+                extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), len + 1, sum2, mult2, cross2,
+                       tiles + 1);
+            giveBack(tile);
         }
     }
 
@@ -496,17 +490,10 @@ template <bool Club> class Generator {
             m_rackLetters |= 1u << (tile - 1);
     }
 
-    // The tile that stands for letter x: its own, or a blank when the rack holds none (as the
-    // click takes them). Under club rules the other blank choices of a word are found when it is
-    // recorded: the rack left this way can go on with anything theirs could.
-    int tilesFor(int x, int (&taken)[2]) const {
-        int n = 0;
-        if (m_rack[x] > 0)
-            taken[n++] = x;
-        if (m_rack[0] > 0 && n == 0)
-            taken[n++] = 0;
-        return n;
-    }
+    // The tile that lays letter x, one the rack can lay: its own, or a blank when the rack holds
+    // none (as the click takes them). Under club rules the other blank choices of a word are
+    // found when it is recorded: the rack left this way can go on with anything theirs could.
+    int tileFor(int x) const { return m_rack[x] > 0 ? x : 0; }
 
     // A found move, with each of its blank choices under club rules.
     void record(int len, int sum, int mult, int cross, int tiles) {
