@@ -173,8 +173,9 @@ TEST(Draws, MakeASevenLetterWordAndFollowTheBag) {
             ASSERT_EQ(draw.size(), 7u);
             EXPECT_EQ(draw, study::sortedDraw(draw));
             EXPECT_FALSE(searches.anagrams(draw).empty()) << draw;
-            if (!blanks)
+            if (!blanks) {
                 EXPECT_EQ(draw.find('?'), std::string::npos);
+            }
         }
     }
 
