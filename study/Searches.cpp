@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace study {
 
@@ -121,7 +120,8 @@ std::uint32_t follow(const Lexicon& lexicon, std::uint32_t node, std::string_vie
 class PatternWalk {
   public:
     PatternWalk(const Lexicon& lexicon, std::string_view pattern, std::vector<std::string>& out)
-        : m_lexicon(lexicon), m_edges(lexicon.edges()), m_out(out) {
+        : m_lexicon(lexicon), m_edges(lexicon.edges()), m_out(out),
+          m_dead(lexicon.bytes() / sizeof(Lexicon::Edge)) {
         const int n = int(pattern.size());
         m_accept = 1u << n;
         for (int i = 0; i < n; ++i) {
@@ -181,13 +181,13 @@ class PatternWalk {
                     const std::uint32_t child = Lexicon::childOf(e);
                     if (child && (next & (m_accept - 1))) {
                         // Equal endings share their nodes: a node that gave nothing for these
-                        // states gives nothing on any other way in.
-                        const std::uint64_t key = (std::uint64_t(child) << 17) | next;
-                        if (!m_dead.contains(key)) {
+                        // states gives nothing on any other way in. One set kept per node: the
+                        // last that gave nothing.
+                        if (m_dead[child] != next) {
                             if (walk(child, next, depth + 1))
                                 found = true;
                             else
-                                m_dead.insert(key);
+                                m_dead[child] = next;
                         }
                     }
                 }
@@ -206,7 +206,8 @@ class PatternWalk {
     States m_stars = 0;
     States m_accept = 0;
     States m_start = 0;
-    std::unordered_set<std::uint64_t> m_dead;
+    // Zeroed pages come from the system untouched: only the nodes met cost anything.
+    std::vector<States> m_dead;
     char m_word[16] = {};
 };
 

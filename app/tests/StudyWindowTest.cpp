@@ -26,13 +26,13 @@ struct StudyFixture : ::testing::Test {
     void SetUp() override { open(); }
     void open() {
         window = std::make_unique<app::StudyWindow>(
-            QtConcurrent_run(), QString(), data.path());
+            fixtureList(), QString(), data.path());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->waitForList();
     }
-    static app::StudyWindow::LexiconFuture QtConcurrent_run() {
-        return QtFuture::makeReadyValueFuture(std::shared_ptr<const dict::Lexicon>(
+    static app::StudyWindow::LexiconFuture fixtureList() {
+        return QtFuture::makeReadyFuture(std::shared_ptr<const dict::Lexicon>(
             dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS))));
     }
     template <class T> T* child(const char* name) {
@@ -40,51 +40,48 @@ struct StudyFixture : ::testing::Test {
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // Key by key, as the player types: the field folds and searches after each.
+    static void keys(QWidget* field, const QString& text) {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), {});
+    }
     void type(const QString& text) {
         auto* field = child<QLineEdit>("QueryField");
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
+        keys(field, text);
     }
-    // Each group's title, then its words.
-    QStringList results() { return window->resultsText().split(u'\n', Qt::SkipEmptyParts); }
+    // Each group's title, then its words, one line each.
+    std::string results() { return window->resultsText().toStdString(); }
 };
 
 TEST_F(StudyFixture, ResultsAsThePlayerTypes) {
     EXPECT_TRUE(child<QLabel>("ListLabel")->text().contains(QStringLiteral("liste du jeu")));
     type(QStringLiteral("pârdon"));
     EXPECT_EQ(child<QLineEdit>("QueryField")->text(), QStringLiteral("PARDON"));
-    EXPECT_EQ(results(), (QStringList{QStringLiteral("6 lettres (1)"), QStringLiteral("PARDON"),
-                                      QStringLiteral("+ 1 : S (1)"), QStringLiteral("PARDONS")}));
+    EXPECT_EQ(results(), std::string("6 lettres (1)\nPARDON\n+ 1 : S (1)\nPARDONS\n"));
     EXPECT_EQ(child<QLabel>("CountLabel")->text(), QStringLiteral("1 mot ; « + 1 » : 1 mot"));
 
     // Typed one key at a time: the results follow each key.
     type(QStringLiteral("RU"));
-    EXPECT_EQ(results(), (QStringList{QStringLiteral("2 lettres (1)"), QStringLiteral("RU"),
-                                      QStringLiteral("+ 1 : E (1)"), QStringLiteral("RUE")}));
+    EXPECT_EQ(results(), std::string("2 lettres (1)\nRU\n+ 1 : D (1)\nDUR\n+ 1 : E (1)\nRUE\n+ 1 : M (1)\nMUR\n"
+                          "+ 1 : S (1)\nSUR\n"));
 
     child<QComboBox>("SearchKind")->setCurrentIndex(1);
     type(QStringLiteral("RUES"));
     EXPECT_EQ(results(),
-              (QStringList{QStringLiteral("4 lettres (1)"), QStringLiteral("RUES"),
-                           QStringLiteral("3 lettres (2)"), QStringLiteral("RUE"),
-                           QStringLiteral("SUR"), QStringLiteral("2 lettres (5)"),
-                           QStringLiteral("ES"), QStringLiteral("RE"), QStringLiteral("RU"),
-                           QStringLiteral("SE"), QStringLiteral("US")}));
+              std::string("4 lettres (1)\nRUES\n3 lettres (2)\nRUE\nSUR\n2 lettres (6)\nES\nEU\nRE\nRU\nSE\nUS\n"));
 
     child<QComboBox>("SearchKind")->setCurrentIndex(2);
     type(QStringLiteral("RUE"));
-    EXPECT_EQ(results(), (QStringList{QStringLiteral("Devant : aucune (0)"),
-                                      QStringLiteral("Derrière : S (1)"), QStringLiteral("RUES"),
-                                      QStringLiteral("Benjamins (0)")}));
+    EXPECT_EQ(results(), std::string("Devant : aucune (0)\nDerrière : S (1)\nRUES\nBenjamins (0)\n"));
 
     child<QComboBox>("SearchKind")->setCurrentIndex(3);
     type(QStringLiteral("P*S"));
-    EXPECT_EQ(results(), (QStringList{QStringLiteral("7 lettres (1)"), QStringLiteral("PARDONS"),
-                                      QStringLiteral("5 lettres (1)"), QStringLiteral("PARIS")}));
+    EXPECT_EQ(results(), std::string("7 lettres (1)\nPARDONS\n5 lettres (1)\nPARIS\n"));
     type(QStringLiteral("*A*B*"));
     EXPECT_TRUE(child<QLabel>("CountLabel")->text().contains(QStringLiteral("deux * au plus")));
-    EXPECT_TRUE(results().isEmpty());
+    EXPECT_EQ(results(), "");
 }
 
 TEST_F(StudyFixture, AClickShowsTheHooksAndTheResultsExport) {
@@ -119,8 +116,8 @@ TEST_F(StudyFixture, ADrawIsDrilledAndResumedWhereItStopped) {
     EXPECT_EQ(child<QLabel>("DrawLabel")->text().remove(u' '), draw);
 
     auto* answer = child<QLineEdit>("AnswerField");
-    QTest::keyClicks(answer, draw == QStringLiteral("ABEIRST") ? QStringLiteral("abrités")
-                                                               : QStringLiteral("pardons"));
+    keys(answer, draw == QStringLiteral("ABEIRST") ? QStringLiteral("abrités")
+                                                   : QStringLiteral("pardons"));
     QTest::keyClick(answer, Qt::Key_Return);
     EXPECT_EQ(child<QListWidget>("TypedList")->count(), 1);
     child<QPushButton>("FinishButton")->click();

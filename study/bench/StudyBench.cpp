@@ -32,6 +32,7 @@ void report(const char* what, double targetMs, const std::vector<std::string>& q
             const std::function<std::size_t(const std::string&)>& run) {
     std::vector<double> all;
     double worst = 0;
+    std::string slowest;
     std::size_t results = 0;
     for (const std::string& q : queries) {
         std::vector<double> times;
@@ -42,12 +43,16 @@ void report(const char* what, double targetMs, const std::vector<std::string>& q
             if (r == 0)
                 results += n;
         }
-        worst = std::max(worst, median(times));
+        if (median(times) > worst) {
+            worst = median(times);
+            slowest = q;
+        }
         all.insert(all.end(), times.begin(), times.end());
     }
-    std::printf("%-28s median %8.3f ms  slowest query %8.3f ms  target %6.2f ms  (%zu queries, "
+    std::printf("%-26s median %7.3f ms  target %5.2f ms  slowest %7.3f ms %-9s (%zu queries, "
                 "%zu results)\n",
-                what, median(all) / 1000, worst / 1000, targetMs, queries.size(), results);
+                what, median(all) / 1000, targetMs, worst / 1000, slowest.c_str(), queries.size(),
+                results);
 }
 
 } // namespace
