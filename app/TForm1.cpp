@@ -472,13 +472,14 @@ void TForm1::buildControls() {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::ApplicationShortcut);
     connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
-    // The window « Vocabulaire »: searches and drills, from the button beside the duplicate's or F6.
-    auto* studyButton = new QToolButton(this);
+    // The window « Vocabulaire »: searches and drills, from the button just above the duplicate's
+    // (in the commands panel's free corner, so that the panel's raising keeps it shown) or F6.
+    auto* studyButton = new QToolButton(Panel1);
     studyButton->setObjectName(QStringLiteral("StudyButton"));
-    studyButton->setGeometry(1094, 612, 74, 42);
+    studyButton->setGeometry(401, 342, 68, 38);
     studyButton->setText(QStringLiteral("Vocabulaire\n(F6)"));
     studyButton->setToolTip(QStringLiteral("Ouvrir la fenêtre « Vocabulaire »"));
-    studyButton->setFont(makeFont(Sans, 11, QFont::Bold));
+    studyButton->setFont(makeFont(Sans, 9, QFont::Bold));
     studyButton->setCursor(Qt::PointingHandCursor);
     studyButton->setStyleSheet(coachButton->styleSheet());
     connect(studyButton, &QToolButton::clicked, this, [this] { openStudy(); });

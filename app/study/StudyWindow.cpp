@@ -119,6 +119,16 @@ StudyWindow::~StudyWindow() {
         m_timer->stop();
 }
 
+void StudyWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The keys go to the search field from the first one, once the window is up.
+    if (m_tabs->currentIndex() == 0)
+        QTimer::singleShot(0, m_query, [query = m_query] {
+            query->activateWindow();
+            query->setFocus(Qt::ActiveWindowFocusReason);
+        });
+}
+
 void StudyWindow::setList(LexiconFuture lexicon, const QString& list) {
     if (m_timer)
         m_timer->stop();

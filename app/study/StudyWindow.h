@@ -48,6 +48,9 @@ class StudyWindow : public QWidget {
     // Runs the search in the field at once, without waiting for the word graph's signal (tests).
     void waitForList();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     enum Kind { Anagrams, Subwords, Hooks, Pattern };
 
