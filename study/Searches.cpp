@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace study {
@@ -121,7 +124,11 @@ class PatternWalk {
   public:
     PatternWalk(const Lexicon& lexicon, std::string_view pattern, std::vector<std::string>& out)
         : m_lexicon(lexicon), m_edges(lexicon.edges()), m_out(out),
-          m_dead(lexicon.bytes() / sizeof(Lexicon::Edge)) {
+          m_dead(static_cast<States*>(std::calloc(lexicon.bytes() / sizeof(Lexicon::Edge),
+                                                  sizeof(States))),
+                 &std::free) {
+        if (!m_dead)
+            throw std::bad_alloc();
         const int n = int(pattern.size());
         m_accept = 1u << n;
         for (int i = 0; i < n; ++i) {
@@ -206,8 +213,9 @@ class PatternWalk {
     States m_stars = 0;
     States m_accept = 0;
     States m_start = 0;
-    // Zeroed pages come from the system untouched: only the nodes met cost anything.
-    std::vector<States> m_dead;
+    // One entry per edge slot, from calloc: a large block comes from the system as zeroed pages
+    // that cost nothing until touched, so only the nodes met cost anything.
+    std::unique_ptr<States[], void (*)(void*)> m_dead;
     char m_word[16] = {};
 };
 
