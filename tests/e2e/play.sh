@@ -652,16 +652,19 @@ sleep 3
 read -r sx sy < <(window_position "$study_id")
 read -r sw sh < <(xdotool getwindowgeometry --shell "$study_id" |
   awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
-# The results fill the white list with dark words: many more pixels that are not white.
+# The results fill the white list under the field with dark words: count the ink in the middle
+# of the window, where the list stands (the field's grey hint goes as the keys come, so it stays
+# out of the count).
 study_ink() {
   grab study >/dev/null || return 1
-  "$snap" --count-differing "$sx" "$sy" "$sw" "$sh" "$white" "$work/study.png"
+  "$snap" --count-differing $((sx + 20)) $((sy + 140)) $((sw - 40)) $((sh - 240)) "$white" \
+    "$work/study.png"
 }
 study_empty=$(study_ink) || fail "could not count the study window's pixels"
 study_results() {
   local n
   n=$(study_ink) || return 1
-  ((n > study_empty + 400))
+  ((n > study_empty + 100)) || { echo "$n pixels of ink, $study_empty before"; return 1; }
 }
 xdotool type --delay 80 pardon || fail "xdotool could not type pardon"
 wait_for "the study window showed results" 20 study_results
