@@ -417,7 +417,8 @@ void DuplicateWindow::askNewGame() {
     auto* random = new QPushButton(QStringLiteral("Au hasard"), dialog);
     random->setAutoDefault(false);
     connect(random, &QPushButton::clicked, dialog, [number, numbered] {
-        number->setValue(int(QRandomGenerator::global()->bounded(1, 2147483647)));
+        // A number short enough to say to a clubmate and type again: 1 to 99,999.
+        number->setValue(int(QRandomGenerator::global()->bounded(1, 100000)));
         numbered->setChecked(true);
     });
     auto* time = new QComboBox(dialog);

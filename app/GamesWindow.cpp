@@ -34,6 +34,7 @@ namespace app {
 namespace {
 
 const QString FlagColour = QStringLiteral("#ffb040");
+const QString RefusedColour = QStringLiteral("#ff7070");
 // After the kind of a game not played to its end.
 const QString UnfinishedMark = QStringLiteral(" …");
 
@@ -576,6 +577,11 @@ void GamesWindow::showStep() {
                              .arg(s.flagged ? QStringLiteral(" ⚑") : QString()));
     m_rack->setText(
         QStringLiteral("Tirage : <b>%1</b>").arg(coach::rackText(s.move).toHtmlEscaped()));
+    // Green says a good move: the best one, or the top found; a refused answer is never green.
+    const bool refused = g.duplicate && !s.move.answer.isEmpty() && !s.move.answerLegal;
+    const QString playedColour = refused ? RefusedColour : s.lost == 0 ? Lime : White;
+    m_played->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; font-weight: bold;").arg(playedColour));
     if (!g.duplicate)
         m_played->setText(QStringLiteral("Joué : %1 en %2, %3")
                               .arg(CoachWindow::wordHtml(s.move.word),

@@ -487,6 +487,9 @@ bool TForm1::event(QEvent* event) {
     case QEvent::WindowActivate:
         FormActivate();
         break;
+    case QEvent::Close:
+        saveCoachWindow();
+        break;
     case QEvent::Show:
         // Without a window manager the window may never be activated: deal all the same.
         QTimer::singleShot(0, this, [this] { FormActivate(); });
@@ -749,12 +752,18 @@ void TForm1::refresh() {
     notePosition();
 }
 
+void TForm1::saveCoachWindow() {
+    if (!m_rememberCoach || !m_coachWindow || std::exchange(m_coachSaved, true))
+        return;
+    QSettings settings;
+    settings.setValue(QStringLiteral("coach/open"), m_coachWindow->isVisible());
+    settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
+}
+
 TForm1::~TForm1() {
-    if (m_rememberCoach && m_coachWindow) {
-        QSettings settings;
-        settings.setValue(QStringLiteral("coach/open"), m_coachWindow->isVisible());
-        settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
-    }
+    // Written when the game's window closed, before quitting closed every other window (the
+    // coach's too): here the coach would always read as closed.
+    saveCoachWindow();
     // The coach's runs report to this window: stop them before the window goes.
     m_analyst.reset();
 }
@@ -974,6 +983,9 @@ void TForm1::openDuplicate() {
                         m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
                 });
     }
+    // Brought back to the front, also from the task bar where it was minimised.
+    if (m_duplicateWindow->isMinimized())
+        m_duplicateWindow->setWindowState(m_duplicateWindow->windowState() & ~Qt::WindowMinimized);
     m_duplicateWindow->show();
     m_duplicateWindow->raise();
     m_duplicateWindow->activateWindow();

@@ -193,6 +193,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<WordListsWindow> m_wordListsWindow;
     duplicate::FinishedShares m_duplicateShares;
     bool m_rememberCoach = false;
+    bool m_coachSaved = false; // the coach's state written at the close
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;
     std::function<void()> m_afterFirstPicture;

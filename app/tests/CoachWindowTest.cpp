@@ -48,12 +48,12 @@ TEST_F(CoachWindowFixture, ShowsTheMoveTheBestTheTopMovesAndTheMissedSeven) {
 
     coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
     window.showView(coach.view());
-    EXPECT_TRUE(text("Yours").contains(QStringLiteral("HALE en H05, horizontal : 14 points")));
-    EXPECT_TRUE(text("Best").contains(QStringLiteral("CHEVAL en H04, horizontal : 30 points")));
+    EXPECT_TRUE(text("Yours").contains(QStringLiteral("HALE en H5, horizontal : 14 points")));
+    EXPECT_TRUE(text("Best").contains(QStringLiteral("CHEVAL en H4, horizontal : 30 points")));
     EXPECT_TRUE(text("Verdict").contains(QStringLiteral("47 %")));
     // The blank's letter stands out: a capital, underlined in its own colour.
     EXPECT_EQ(text("Top2_1"), QStringLiteral("2. ACHEV<u style=\"color:#ffb040\">A</u>T"));
-    EXPECT_EQ(text("Top2_2"), QStringLiteral("08B"));
+    EXPECT_EQ(text("Top2_2"), QStringLiteral("8B"));
     EXPECT_EQ(text("Top2_3"), QStringLiteral("vertical"));
     EXPECT_EQ(text("Top3_4"), QStringLiteral("14 pts"));
     EXPECT_TRUE(text("Top4_1").isEmpty());

@@ -206,6 +206,11 @@ TEST_F(GamesWindowFixture, ADuplicateGameIsListedBesideTheClassicAndReviewedAgai
         if (*answers[i]) {
             EXPECT_TRUE(label("Played").contains(QString::fromUtf8(answers[i])));
         }
+        // Green only for the top found; a refused answer never.
+        const QString colour =
+            window->findChild<QLabel*>(QStringLiteral("Played"))->styleSheet();
+        EXPECT_EQ(colour.contains(QStringLiteral("#00ff00")), s.lost == 0 && s.move.answerLegal)
+            << colour.toStdString();
         ASSERT_GE(best->count(), 1);
         EXPECT_TRUE(best->item(0)->text().startsWith(played.finderFirst[i].word));
         EXPECT_EQ(s.lost, t.top.points - played.answerPoints[i]);
