@@ -2,8 +2,8 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
-#include "app/DuplicateWindow.h"
-#include "app/GamesWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
+#include "app/review/GamesWindow.h"
 #include "app/Placement.h"
 #include "app/WordListsWindow.h"
 #include "duplicate/Record.h"

@@ -1,6 +1,6 @@
 // The duplicate window: tiles laid by keys and by drag (blanks included) judged as evaluate
 // judges them, a turn to its top and the sheet, the clock.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // The main window: controls at their places with their texts, start-up, window moves.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
 #include "app/HelpWindow.h"
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"

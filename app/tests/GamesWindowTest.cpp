@@ -1,6 +1,6 @@
 // « Mes parties »: the list read off the interface thread and sorted, a game stepped through with
 // the keys, the costliest moves, an old record, the export; F4 from the game.
-#include "app/GamesWindow.h"
+#include "app/review/GamesWindow.h"
 #include "app/TForm1.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"

@@ -1,5 +1,5 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
 
 #include "coach/Record.h"
 #include "duplicate/Tiles.h"

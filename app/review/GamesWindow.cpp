@@ -1,5 +1,5 @@
 // « Mes parties ».
-#include "app/GamesWindow.h"
+#include "app/review/GamesWindow.h"
 
 #include "app/CoachWindow.h"
 #include "app/Widgets.h"
