@@ -1006,6 +1006,12 @@ void TForm1::toggleGames() {
         m_gamesWindow = std::make_unique<GamesWindow>(
             coach::RecordStore(coach::RecordStore::defaultDataFolder()), std::move(words));
         m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        // A finished numbered game played again: its draws, in the duplicate window.
+        connect(m_gamesWindow.get(), &GamesWindow::replayRequested, this,
+                [this](std::uint32_t number) {
+                    openDuplicate();
+                    m_duplicateWindow->replayNumbered(number);
+                });
     }
     if (m_gamesWindow->isVisible()) {
         m_gamesWindow->hide();

@@ -13,9 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 #include <QtConcurrent>
 
 #include <fontconfig/fontconfig.h>
@@ -43,7 +46,8 @@ int exportReport(int argc, char* argv[]) {
     nameApplication();
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 4) {
-        std::fputs("Usage : brivane --export PARTIE.jsonl RAPPORT.html|RAPPORT.pdf\n", stderr);
+        std::fputs("Usage : brivane --export PARTIE.jsonl RAPPORT.html|RAPPORT.pdf|FEUILLE.csv\n",
+                   stderr);
         return 1;
     }
     QString messages;
@@ -93,6 +97,12 @@ int main(int argc, char* argv[]) {
     QFuture<void> fontConfiguration = QtConcurrent::run([] { FcInit(); });
     QApplication application(argc, argv);
     nameApplication();
+    // The game speaks French, whatever the system's language: Qt's own dialogs too (file
+    // dialogs, input boxes), from Qt's French translations when they are installed.
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtFrench);
     app::moveOldRecords();
     const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.

@@ -70,6 +70,8 @@ GameRecord fromDuplicate(const duplicate::Record& record) {
         m.answerLegal = t.answer.given && t.answer.legal;
         m.points = m.answerLegal ? t.answer.points : 0;
         m.sevenPlayed = m.answerLegal && t.answer.tilesLaid == 7;
+        m.rejected = t.rejected;
+        m.answerMs = t.answer.ms;
         game.moves << m;
     }
     return game;

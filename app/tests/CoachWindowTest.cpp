@@ -174,6 +174,35 @@ TEST(CoachChart, AxisStepsAreRoundNumbers) {
         EXPECT_EQ(app::CoachWindow::niceStep(atLeast), step) << atLeast;
 }
 
+// The chart's legend was cut short (« % du meill… ») and ran over the word-list line after a
+// missed seven-tile move: at the window's default size it is whole, between the two.
+TEST_F(CoachWindowFixture, TheChartLegendIsWholeAndOverlapsNothing) {
+    coach.newGame();
+    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
+    window.showView(coach.view());
+    window.showHistory({{QDateTime(), 120, 60, 10, coach::GameEnd::Bag, false},
+                        {QDateTime(), 6, 27, 3, coach::GameEnd::Stop, true}});
+    window.showDuplicateHistory({55, 62});
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(shown("MissedSeven"));
+    auto* legend = window.findChild<QLabel*>(QStringLiteral("ChartLegend"));
+    auto* words = window.findChild<QLabel*>(QStringLiteral("WordList"));
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("ProgressChart"));
+    ASSERT_TRUE(legend && words && chart);
+    for (const char* entry : {"score final", "partie arrêtée", "% du meilleur coup",
+                              "duplicate : % des tops"})
+        EXPECT_TRUE(legend->text().contains(QString::fromUtf8(entry).replace(
+            u' ', QStringLiteral("&nbsp;"))))
+            << entry;
+    EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
+    auto area = [this](QWidget* w) { return QRect(w->mapTo(&window, QPoint()), w->size()); };
+    EXPECT_FALSE(area(legend).intersects(area(words)));
+    EXPECT_FALSE(area(legend).intersects(area(chart)));
+    EXPECT_TRUE(window.rect().contains(area(legend)));
+    EXPECT_FALSE(chart->chart()->legend()->isVisible());
+}
+
 // Sixty damaged files once cut the list off under the chart: the list scrolls, the chart keeps
 // its room, and every error is there to read.
 TEST_F(CoachWindowFixture, ManyRecordErrorsScrollAboveAWholeChart) {
