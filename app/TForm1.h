@@ -134,6 +134,8 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void showCoach();
     void startAnalyst();
     bool boardToolTip(QHelpEvent* event);
+    // The coach's state for the next run, once: when the game's window closes.
+    void saveCoachWindow();
     void clearLaidTiles();
     const QImage& sharpTile(int index, qreal dpr);
     QImage sharpBoard(qreal dpr);

@@ -61,12 +61,16 @@ bool resume(Game& game, const Record& record) {
 }
 
 QByteArray toJsonLines(const Record& r) {
-    QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
-                            {QStringLiteral("version"), Version},
-                            {QStringLiteral("kind"), QStringLiteral("duplicate")},
-                            {QStringLiteral("started"), r.started.toString(Qt::ISODateWithMs)},
-                            {QStringLiteral("number"), qint64(r.number)},
-                            {QStringLiteral("minutes"), r.minutes}});
+    QJsonObject header{{QStringLiteral("type"), QStringLiteral("game")},
+                       {QStringLiteral("version"), Version},
+                       {QStringLiteral("kind"), QStringLiteral("duplicate")},
+                       {QStringLiteral("started"), r.started.toString(Qt::ISODateWithMs)},
+                       {QStringLiteral("number"), qint64(r.number)},
+                       {QStringLiteral("minutes"), r.minutes}};
+    // Only a training game says so: the header of a club game stays as it always was.
+    if (r.training)
+        header.insert(QStringLiteral("training"), true);
+    QByteArray text = line(header);
     for (const Turn& t : r.turns) {
         QJsonArray rejected;
         for (const QString& d : t.rejected)
@@ -153,6 +157,7 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
             r.number = std::uint32_t(gameNumber);
             r.minutes = int(minutes);
             r.started = QDateTime::fromString(started, Qt::ISODateWithMs);
+            r.training = o.value(QStringLiteral("training")).toBool();
             header = true;
             continue;
         }

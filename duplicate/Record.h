@@ -18,6 +18,7 @@ struct Record {
     QDateTime started;
     std::uint32_t number = 0; // 0: a game of one's own draws
     int minutes = 0;          // time per move, 0: none
+    bool training = false;    // a training game: its clock could be paused
     QList<Turn> turns;
     Game::End end = Game::End::None;
     int score = 0;

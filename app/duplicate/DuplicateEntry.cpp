@@ -274,13 +274,12 @@ void DuplicateWindow::submitEntered() {
     const QStringList parts =
         m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     // Training: a move that would be refused is played only once confirmed, while time is left.
-    if (m_confirmRefused && !parts.isEmpty() &&
+    if (m_training && !parts.isEmpty() &&
         (m_game->secondsPerMove() == 0 || m_game->msLeft() > 0)) {
         const duplicate::Judgement j = m_game->judge(parts.value(0), parts.value(1));
         if (!j.legal) {
             QMessageBox box(QMessageBox::Question, QStringLiteral("Duplicate"),
-                            QStringLiteral("Ce coup serait refusé : %1
-Le jouer quand même ?")
+                            QStringLiteral("Ce coup serait refusé : %1\nLe jouer quand même ?")
                                 .arg(j.reason),
                             QMessageBox::NoButton, this);
             box.setObjectName(QStringLiteral("DuplicateConfirmRefused"));

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@ namespace {
 
 const QColor Found(0, 110, 0);
 const QColor Refused(170, 0, 0);
+// What the sheet may take of a window 1000 pixels wide, the board keeping the rest.
+constexpr int MaxWidth = 560;
 
 } // namespace
 
@@ -48,8 +51,12 @@ DuplicateSheet::DuplicateSheet(QWidget* parent) : QTableWidget(0, Columns, paren
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setStretchLastSection(false);
     setTextElideMode(Qt::ElideRight);
-    setStyleSheet(QStringLiteral("QTableWidget { font-size: 12px; } "
-                                 "QHeaderView::section { padding: 1px 3px; font-size: 12px; }"));
+    // A little smaller than the window's text: a whole game's sheet in the window's width.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    horizontalHeader()->setFont(small);
+    setStyleSheet(QStringLiteral("QHeaderView::section { padding: 1px 3px; }"));
 }
 
 void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
@@ -110,7 +117,35 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
         item(r, Top)->setToolTip(QStringLiteral("Tops trouvés"));
         item(r, Seven)->setToolTip(QStringLiteral("Coups de sept lettres trouvés / possibles"));
     }
+    // A line wider than the columns kept room for widens the sheet.
+    updateGeometry();
     scrollToBottom();
+}
+
+int DuplicateSheet::neededWidth() const {
+    // A long game's widest line: the width each column keeps for it.
+    const QStringList widest = {QStringLiteral("20"),       QStringLiteral("AEI+LNST"),
+                                QStringLiteral("Rejets"),   QStringLiteral("ABCDEFG 10H"),
+                                QStringLiteral("100"),      QStringLiteral("ABCDEFG 10H"),
+                                QStringLiteral("100"),      QStringLiteral("−100"),
+                                QStringLiteral("1000"),     QStringLiteral("1000"),
+                                QStringLiteral("−1000"),    QStringLiteral("7")};
+    const QFontMetrics metrics(font());
+    int width = 0;
+    for (int c = 0; c < Columns; ++c) {
+        // The column as laid out (its header and cells), or the long game's line if wider.
+        width += std::max(metrics.horizontalAdvance(widest.at(c)) + 8, columnWidth(c));
+    }
+    // Never more than the board can spare at the window's default size.
+    return std::min(MaxWidth, width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+}
+
+QSize DuplicateSheet::sizeHint() const {
+    return {neededWidth(), QTableWidget::sizeHint().height()};
+}
+
+QSize DuplicateSheet::minimumSizeHint() const {
+    return {neededWidth(), QTableWidget::minimumSizeHint().height()};
 }
 
 QList<int> DuplicateSheet::elidedColumns() const {
@@ -119,7 +154,7 @@ QList<int> DuplicateSheet::elidedColumns() const {
         int widest = 0;
         for (int r = 0; r < rowCount(); ++r)
             if (const QTableWidgetItem* i = item(r, c)) {
-                const QFont f = i->font();
+                const QFont f = i->data(Qt::FontRole).isValid() ? i->font() : font();
                 widest = std::max(widest, QFontMetrics(f).horizontalAdvance(i->text()));
             }
         // The cell's text with its margins.

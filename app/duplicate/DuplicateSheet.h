@@ -33,6 +33,13 @@ class DuplicateSheet : public QTableWidget {
     void showTurns(const QList<duplicate::Turn>& turns);
     // The columns whose text does not fit their width (none, at the window's default size).
     QList<int> elidedColumns() const;
+    // As wide as its columns need to be read whole: those of a long game (ten-letter tops,
+    // three-figure scores) at least.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  private:
+    int neededWidth() const;
 };
 
 } // namespace app

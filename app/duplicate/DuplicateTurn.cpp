@@ -156,11 +156,12 @@ void DuplicateWindow::showTurn() {
     const int shownTurn =
         (m_reviewing || over) && !m_game->turns().isEmpty() ? m_game->turns().back().number
                                                              : m_game->turn();
-    m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4")
+    m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4%5")
                          .arg(name)
                          .arg(shownTurn)
                          .arg(m_game->score())
-                         .arg(m_game->topSum()));
+                         .arg(m_game->topSum())
+                         .arg(m_paused ? QStringLiteral(" — en pause") : QString()));
     const bool thinking = phase == Phase::Thinking && !m_reviewing;
     m_ownBox->setVisible(phase == Phase::AwaitingDraw && !m_reviewing);
     m_ownLabel->setText(m_ownMessage);
@@ -168,13 +169,17 @@ void DuplicateWindow::showTurn() {
     for (QWidget* w : {static_cast<QWidget*>(m_submit), static_cast<QWidget*>(m_next),
                        static_cast<QWidget*>(m_moveField), static_cast<QWidget*>(m_judgement)})
         w->setVisible(!over);
-    m_submit->setEnabled(thinking);
+    m_submit->setEnabled(thinking && !m_paused);
     m_next->setEnabled(m_reviewing && !over);
+    // A training game's clock stops at will; the move waits meanwhile.
+    m_pause->setVisible(m_training && thinking && m_game->secondsPerMove() > 0);
+    m_pause->setText(m_paused ? QStringLiteral("Reprendre") : QStringLiteral("Pause"));
+    m_board->setEnabled(!m_paused);
     const bool lastTop = (m_reviewing || over) && !m_game->turns().isEmpty();
     m_bestList->setVisible(lastTop && !m_bestWords.isEmpty());
     if (phase == Phase::AwaitingDraw && !m_reviewing)
         m_ownField->setFocus();
-    m_moveField->setEnabled(thinking);
+    m_moveField->setEnabled(thinking && !m_paused);
     m_board->setBoard(m_game->board(), m_game->blanks());
     m_board->setMarked({}, {});
     if (lastTop) {

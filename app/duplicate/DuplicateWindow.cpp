@@ -56,7 +56,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     setObjectName(QStringLiteral("DuplicateWindow"));
     setWindowTitle(QStringLiteral("Duplicate"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_confirmRefused = QSettings().value(QStringLiteral("duplicate/confirmRefused"), false).toBool();
+    m_trainingChoice = QSettings().value(QStringLiteral("duplicate/training"), false).toBool();
 
     m_board = new BoardView(this);
     m_board->setObjectName(QStringLiteral("DuplicateBoard"));
@@ -64,6 +64,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_rack->setObjectName(QStringLiteral("DuplicateRack"));
     m_title = new QLabel(this);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    m_title->setWordWrap(true);
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("DuplicateClock"));
     m_clock->setMinimumWidth(70);
@@ -77,7 +78,10 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_submit = new QPushButton(QStringLiteral("Valider"), this);
     m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
     m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
-    for (QPushButton* b : {m_submit, m_next, m_newGame})
+    m_pause = new QPushButton(QStringLiteral("Pause"), this);
+    m_pause->setObjectName(QStringLiteral("DuplicatePause"));
+    m_pause->setToolTip(QStringLiteral("Arrêter la pendule (partie d'entraînement)"));
+    for (QPushButton* b : {m_submit, m_next, m_newGame, m_pause})
         b->setFocusPolicy(Qt::NoFocus);
 
     m_ownBox = new QWidget(this);
@@ -118,6 +122,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(m_title, 1);
+    top->addWidget(m_pause);
     top->addWidget(m_clock);
     left->addLayout(top);
     left->addWidget(m_board, 1);
@@ -165,6 +170,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
+    connect(m_pause, &QPushButton::clicked, this, &DuplicateWindow::togglePause);
     connect(ownButton, &QPushButton::clicked, this,
             [this] { offerOwnDraw(m_ownField->text().toUpper()); });
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
@@ -212,7 +218,7 @@ void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
         m_ownTicks.reset();
     // The clock stands still while the player looks at the top.
     m_tickConnection = connect(ticks, &duplicate::TickSource::ticked, this, [this](int ms) {
-        if (!m_reviewing)
+        if (!m_reviewing && !m_paused)
             m_relay.step(ms);
     });
 }
@@ -241,6 +247,8 @@ void DuplicateWindow::makeGame(int minutes) {
     connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
     connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
     m_minutes = minutes;
+    m_training = m_trainingChoice;
+    m_paused = false;
     m_reviewing = false;
     m_aheadSerial = -1;
     m_bestList->clear();
@@ -272,6 +280,7 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
     if (!m_lexicon)
         return false;
     makeGame(loaded.record.minutes);
+    m_training = loaded.record.training;
     m_started = loaded.record.started;
     m_recordName = loaded.fileName;
     const bool fits = duplicate::resume(*m_game, loaded.record);
@@ -309,8 +318,9 @@ void DuplicateWindow::offerResumeOrNew() {
 void DuplicateWindow::saveRecord() {
     if (!m_game || m_game->turns().isEmpty())
         return;
-    m_recordError =
-        m_records.save(m_recordName, duplicate::recordOf(*m_game, m_started, m_minutes));
+    duplicate::Record record = duplicate::recordOf(*m_game, m_started, m_minutes);
+    record.training = m_training;
+    m_recordError = m_records.save(m_recordName, record);
     if (m_game->phase() == duplicate::Game::Phase::Over)
         emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));
 }
@@ -348,12 +358,12 @@ void DuplicateWindow::askNewGame() {
         std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
     (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
         ->setChecked(true);
-    auto* confirm = new QCheckBox(
-        QStringLiteral("Entraînement : demander avant de jouer un coup refusé"), dialog);
-    confirm->setObjectName(QStringLiteral("DuplicateConfirmOption"));
-    confirm->setToolTip(QStringLiteral("Entrée demande confirmation quand le coup serait refusé "
-                                       "et qu'il reste du temps (en club, un coup remis est joué)"));
-    confirm->setChecked(m_confirmRefused);
+    auto* training = new QCheckBox(QStringLiteral("Partie d'entraînement"), dialog);
+    training->setObjectName(QStringLiteral("DuplicateTrainingOption"));
+    training->setToolTip(QStringLiteral("La pendule peut être mise en pause, et Entrée demande "
+                                        "confirmation d'un coup qui serait refusé tant qu'il "
+                                        "reste du temps (en club, un coup remis est joué)"));
+    training->setChecked(m_trainingChoice);
     // French on this dialog's own buttons, not Qt's standard ones: they say the same with or
     // without Qt's translations, and after a language change.
     auto* buttons = new QDialogButtonBox(dialog);
@@ -368,13 +378,13 @@ void DuplicateWindow::askNewGame() {
     grid->addWidget(own, 1, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), dialog), 2, 0);
     grid->addWidget(time, 2, 1);
-    grid->addWidget(confirm, 3, 0, 1, 3);
+    grid->addWidget(training, 3, 0, 1, 3);
     grid->addWidget(buttons, 4, 0, 1, 3);
-    connect(dialog, &QDialog::accepted, this, [this, number, time, own, confirm] {
+    connect(dialog, &QDialog::accepted, this, [this, number, time, own, training] {
         const int minutes = time->currentData().toInt();
         QSettings settings;
-        m_confirmRefused = confirm->isChecked();
-        settings.setValue(QStringLiteral("duplicate/confirmRefused"), m_confirmRefused);
+        m_trainingChoice = training->isChecked();
+        settings.setValue(QStringLiteral("duplicate/training"), m_trainingChoice);
         settings.setValue(QStringLiteral("duplicate/number"), number->value());
         settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
         settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
@@ -410,6 +420,7 @@ void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
         m_blanksBefore = m_game->blanks();
         m_blankNext = false;
         m_typedKeys.clear();
+        m_paused = false;
         m_fieldDriven = false;
         m_moveField->clear();
         findMovesAhead();
@@ -494,6 +505,15 @@ void DuplicateWindow::offerOwnDraw(const QString& tiles) {
 
 QString DuplicateWindow::clockText() const {
     return m_clock->text();
+}
+
+void DuplicateWindow::togglePause() {
+    const bool thinking = m_game && !m_reviewing &&
+                          m_game->phase() == duplicate::Game::Phase::Thinking;
+    if (!m_training || !thinking || m_game->secondsPerMove() == 0)
+        return;
+    m_paused = !m_paused;
+    showTurn();
 }
 
 void DuplicateWindow::refreshClock() {

@@ -76,9 +76,13 @@ class DuplicateWindow : public QWidget {
     QListWidget* bestList() const { return m_bestList; }
     // What the turn's panel says: the draw as called, a rejection, the top and your move.
     QString announcement() const;
-    // Training: Enter asks before it plays a move that would be refused while time is left.
-    void setConfirmRefused(bool on) { m_confirmRefused = on; }
-    bool confirmRefused() const { return m_confirmRefused; }
+    // Training games (chosen in the new game's dialog, off by default, as clubs play): Enter
+    // asks before it plays a move that would be refused while time is left, and the clock can
+    // be paused; the record says the game was one. `setTraining` sets it for the next games.
+    void setTraining(bool on) { m_trainingChoice = on; }
+    bool training() const { return m_training; }
+    void togglePause();
+    bool paused() const { return m_paused; }
     // The clock's source: tests step it by hand instead of the timer.
     void setTicks(duplicate::TickSource* ticks);
 
@@ -146,7 +150,9 @@ class DuplicateWindow : public QWidget {
     QString m_typedKeys;      // the keys typed on the board since the arrow was placed
     bool m_fieldDriven = false;
     bool m_reviewing = false;
-    bool m_confirmRefused = false;
+    bool m_trainingChoice = false; // for the next game
+    bool m_training = false;       // the game in progress
+    bool m_paused = false;
     QList<duplicate::BestWord> m_bestWords; // the turn just played, per word
     int m_topWords = 0;                     // the words placed by the moves at the top's points
     QString m_ownMessage;
@@ -167,6 +173,7 @@ class DuplicateWindow : public QWidget {
     QPushButton* m_submit = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_newGame = nullptr;
+    QPushButton* m_pause = nullptr;
     QWidget* m_ownBox = nullptr;
     QLineEdit* m_ownField = nullptr;
     QLabel* m_ownLabel = nullptr;

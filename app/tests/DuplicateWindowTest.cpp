@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,58 @@ TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) 
     EXPECT_EQ(a.ms, 60'000);
 }
 
+// A training game: the clock stops at will, a move that would be refused is not played at once,
+// and the record says the game was one.
+TEST_F(DuplicateFixture, ATrainingGamePausesTheClockAndIsMarkedSo) {
+    duplicate::ManualTicks ticks;
+    window.setTicks(&ticks);
+    window.setTraining(true);
+    ownDraw(QStringLiteral("PARDO?S"), 1);
+    window.setTraining(false); // for the games after this one
+    ASSERT_TRUE(window.training());
+    ticks.step(10'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:50"));
+    window.togglePause();
+    ASSERT_TRUE(window.paused());
+    ticks.step(30'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:50"));
+    EXPECT_FALSE(window.moveField()->isEnabled());
+    window.togglePause();
+    ticks.step(5'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:45"));
+    // A move that would be refused asks first; « Corriger » keeps the turn going.
+    QTest::keyClicks(window.moveField(), QStringLiteral("PARDONS H4"));
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->objectName() == QStringLiteral("DuplicateConfirmRefused")) {
+                asked = box->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Corriger"))
+                        b->click();
+            }
+    });
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Ce coup serait refusé"))) << asked.toStdString();
+    EXPECT_FALSE(window.reviewing());
+    window.moveField()->clear();
+    QTest::keyClicks(window.moveField(), QStringLiteral("PARDOnS H4"));
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_TRUE(window.reviewing());
+    QApplication::processEvents(); // the record is written once the top is shown
+    const auto unfinished = window.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    EXPECT_TRUE(unfinished->record.training);
+    EXPECT_TRUE(duplicate::toJsonLines(unfinished->record).contains("\"training\":true"));
+    // A club game: no pause.
+    window.startOwn(1);
+    window.offerOwnDraw(QStringLiteral("PARDO?S"));
+    EXPECT_FALSE(window.training());
+    window.togglePause();
+    EXPECT_FALSE(window.paused());
+}
+
 TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneIsNot) {
     window.startNumbered(1, 2);
     for (int t = 0; t < 2; ++t) {
@@ -363,7 +417,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     EXPECT_EQ(later.game()->boardLines(), window.game()->boardLines());
     EXPECT_EQ(later.game()->topSum(), window.game()->topSum());
     EXPECT_EQ(later.game()->secondsPerMove(), 120);
-    EXPECT_EQ(later.sheet()->rowCount(), 2);
+    EXPECT_EQ(later.sheet()->rowCount(), 3); // and the totals line
 
     // A game that ends leaves nothing to take up, and says its share.
     QList<int> shares;
