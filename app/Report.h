@@ -7,6 +7,7 @@
 #include "coach/Review.h"
 
 #include <QString>
+#include <QStringList>
 
 class QPageLayout;
 class QTextDocument;
@@ -49,6 +50,11 @@ QString writeSheetCsv(const QString& record, const QString& path);
 // `brivane --export RECORD OUT`: ".csv" writes a duplicate game's club sheet; else reads the record, lists the best moves with the word lists of
 // `osFolder` when they can be read, writes the report. Returns the process's exit code; errors
 // and notes go to `errors`.
+// Why `out` may not receive the report of `record` (empty when it may): it is the record itself,
+// by any name or through links, or it lies in one of `recordFolders`.
+QString refusedExportTarget(const QString& record, const QString& out,
+                            const QStringList& recordFolders);
+
 int exportRecord(const QString& record, const QString& out, const QString& osFolder,
                  QString* errors);
 

@@ -1008,9 +1008,10 @@ void TForm1::toggleGames() {
         m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
         // A finished numbered game played again: its draws, in the duplicate window.
         connect(m_gamesWindow.get(), &GamesWindow::replayRequested, this,
-                [this](std::uint32_t number) {
+                [this](std::uint32_t number, int drawRule) {
                     openDuplicate();
-                    m_duplicateWindow->replayNumbered(number);
+                    m_duplicateWindow->replayNumbered(number,
+                                                      duplicate::Game::DrawRule(drawRule));
                 });
     }
     if (m_gamesWindow->isVisible()) {

@@ -407,8 +407,14 @@ void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
                                      "nouvelle partie"));
     connect(m_sheetExport, &QPushButton::clicked, this, [this] { sheetDialog(); });
     connect(m_replay, &QPushButton::clicked, this, [this] {
-        if (canReplay())
-            emit replayRequested(m_review->game.duplicate->number);
+        if (!canReplay())
+            return;
+        // The same draws: those of the rule the game was dealt by.
+        QString why;
+        const std::optional<duplicate::Record> record =
+            duplicate::RecordFolder::readFile(m_duplicatePath, &why);
+        emit replayRequested(m_review->game.duplicate->number,
+                             int(record ? record->drawRule : duplicate::Game::DrawRule::Reshuffle));
     });
     m_export->setEnabled(false);
     m_print->setEnabled(false);

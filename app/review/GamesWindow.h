@@ -87,8 +87,9 @@ class GamesWindow : public QWidget {
     void listLoaded();
     void gameOpened();  // the game replayed: its moves, boards and stored best points
     void reviewReady(); // the finder's best moves of each position are known
-    // « Rejouer » : the numbered duplicate game `number` again, as a new game.
-    void replayRequested(std::uint32_t number);
+    // « Rejouer » : the numbered duplicate game `number` again, as a new game, its draws dealt
+    // under the rule it was played by (a duplicate::Game::DrawRule).
+    void replayRequested(std::uint32_t number, int drawRule);
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -269,6 +269,7 @@ TEST_F(GamesWindowFixture, AFinishedNumberedGameIsPlayedAgainFromItsFirstDraw) {
     window->findChild<QPushButton*>(QStringLiteral("ReplayGame"))->click();
     ASSERT_EQ(replay.count(), 1);
     EXPECT_EQ(replay.at(0).at(0).value<std::uint32_t>(), 7u);
+    EXPECT_EQ(replay.at(0).at(1).toInt(), int(played.record.drawRule));
 }
 
 TEST_F(GamesWindowFixture, AnOldRecordShowsItsStoredBestWithoutAList) {

@@ -71,6 +71,20 @@ if [[ -n "$duplicate_record" ]]; then
   check "the sheet is UTF-8" grep -q 'Coordonnée du top' "$work/sheet.csv"
 fi
 run 1 "pas une partie duplicate" "$record" "$work/classic.csv"
+# Never over the record it reads, by its own name, through a link or a hard link, nor into the
+# folders of the game's records.
+cp "$record" "$work/self.html"
+ln -s self.html "$work/link.html"
+ln "$work/self.html" "$work/hard.html"
+mkdir -p "$work/data/parties" "$work/data/duplicate"
+run 1 "la partie elle-même" "$work/self.html" "$work/self.html"
+run 1 "la partie elle-même" "$work/self.html" "$work/link.html"
+run 1 "la partie elle-même" "$work/self.html" "$work/hard.html"
+BRIVANE_DATA_DIR="$work/data" run 1 "dossier des parties" "$record" "$work/data/parties/r.html"
+BRIVANE_DATA_DIR="$work/data" run 1 "dossier des parties" "$record" "$work/data/duplicate/r.pdf"
+check "the record refused as a target is unchanged" cmp -s "$record" "$work/self.html"
+check "nothing written in the records folders" bash -c "[[ -z \$(ls -A '$work/data/parties' '$work/data/duplicate') ]]"
+rm -rf "$work/self.html" "$work/link.html" "$work/hard.html" "$work/data"
 # A report cut short by a file-size limit is never left behind: the old file stays.
 (
   ulimit -f 20
