@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -172,6 +173,13 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
     connect(m_pause, &QPushButton::clicked, this, &DuplicateWindow::togglePause);
+    // Ctrl+N: a new game from the keyboard, as the button.
+    auto* newGameKey = new QShortcut(QKeySequence::New, this);
+    connect(newGameKey, &QShortcut::activated, this, [this] {
+        if (m_newGame->isEnabled())
+            askNewGame();
+    });
+    m_newGame->setToolTip(QStringLiteral("Nouvelle partie (Ctrl+N)"));
     connect(ownButton, &QPushButton::clicked, this,
             [this] { offerOwnDraw(m_ownField->text().toUpper()); });
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
@@ -448,6 +456,9 @@ void DuplicateWindow::askNewGame() {
         else
             startNumbered(std::uint32_t(number->value()), minutes);
     });
+    // The number takes the keys at once: typed over, then Enter.
+    if (numbered->isChecked())
+        number->setFocus();
     dialog->open();
 }
 

@@ -336,6 +336,15 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
     QApplication::processEvents();
     EXPECT_EQ(sheet->elidedColumns(), QList<int>());
     EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
+
+    // Game 282 sends back its first two draws: each announced, before the draw that stands.
+    window.startNumbered(282, 0);
+    EXPECT_TRUE(window.announcement().startsWith(
+        QStringLiteral("Rejet : AADEEOU — nouveau tirage\nRejet : ELNRRST — nouveau tirage\n"
+                       "Tour 1 — tirage : ACEKLQV")))
+        << window.announcement().toStdString();
+    window.submitEntered();
+    EXPECT_EQ(sheet->item(0, C::Rejected)->text(), QStringLiteral("AADEEOU ELNRRST"));
 }
 
 TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) {

@@ -151,7 +151,7 @@ TEST(Judgement, TheRefusalNamesTheCrossWordAndTheBlankAskedFor) {
     // BRAS laid across from H5, as a recorded turn lays its top.
     Turn first = turn(1, "ABERSTU", "BRAS", 5, 8, true, 12, "BRAS");
     first.answer = answer("BRAS", "H5", true, 12);
-    ASSERT_TRUE(game.replay(first));
+    ASSERT_EQ(game.replay(first), QString());
     ASSERT_EQ(game.offerDraw(u"ETUAIOS").value(0).kind, Event::Kind::Draw);
     EXPECT_EQ(game.judge(u"eT", u"G7").reason,
               QStringLiteral("Le tirage n'a pas de joker (minuscule = joker) : écrivez ses "
