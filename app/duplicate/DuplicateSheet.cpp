@@ -98,7 +98,7 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
             QStringLiteral("Total"),
             QString(),
             QString(),
-            QStringLiteral("%1 tops").arg(t.topsFound),
+            duplicate::countText(t.topsFound, QStringLiteral("top"), QStringLiteral("tops")),
             QString::number(t.topTotal),
             QString(),
             QString::number(t.total),

@@ -703,7 +703,12 @@ click $(info 442 28)
 wait_for "the quit box opened again after Non" 15 box_at 804 460
 answer_box alt+o
 wait_exit
-say "Non kept the game, Oui ended it with status 0"
+# The game quit with the coach's window open: the settings keep it open for the next run. The
+# games that follow start without it, out of the way of their clicks.
+conf="$work/config/Brivane/Brivane.conf"
+grep -qx 'open=true' "$conf" || fail "the coach's open state was not kept: $(cat "$conf")"
+sed -i 's/^open=true$/open=false/' "$conf" || fail "could not edit $conf"
+say "Non kept the game, Oui ended it with status 0, the coach's window kept open for the next run"
 
 # ---------------------------------------------------------------------------------------
 step="end of the bag"
