@@ -1,0 +1,609 @@
+// The duplicate window: shows duplicate::Game and feeds it the player's moves.
+#include "app/duplicate/DuplicateWindow.h"
+
+#include "app/duplicate/MoveSquares.h"
+#include "coach/Record.h"
+#include "duplicate/Tiles.h"
+#include "game/LetterTable.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace app {
+
+namespace {
+
+QString clockOf(qint64 ms) {
+    const qint64 seconds = (ms + 999) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFolder) {
+    return QtConcurrent::run([osFolder] {
+        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(osFolder));
+    });
+}
+
+DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
+      m_records(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
+    setObjectName(QStringLiteral("DuplicateWindow"));
+    setWindowTitle(QStringLiteral("Duplicate"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_trainingChoice = QSettings().value(QStringLiteral("duplicate/training"), false).toBool();
+
+    m_board = new BoardView(this);
+    m_board->setObjectName(QStringLiteral("DuplicateBoard"));
+    m_rack = new RackView(this);
+    m_rack->setObjectName(QStringLiteral("DuplicateRack"));
+    m_title = new QLabel(this);
+    m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    m_title->setWordWrap(true);
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("DuplicateClock"));
+    m_clock->setMinimumWidth(70);
+    m_clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_moveField = new QLineEdit(this);
+    m_moveField->setObjectName(QStringLiteral("DuplicateMove"));
+    m_moveField->setPlaceholderText(QStringLiteral("SEMAINE H4  ou  sEMAINE 4H"));
+    m_judgement = new QLabel(this);
+    m_judgement->setObjectName(QStringLiteral("DuplicateJudgement"));
+    m_judgement->setWordWrap(true);
+    m_submit = new QPushButton(QStringLiteral("Valider"), this);
+    m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
+    m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
+    m_pause = new QPushButton(QStringLiteral("Pause"), this);
+    m_pause->setObjectName(QStringLiteral("DuplicatePause"));
+    m_pause->setToolTip(QStringLiteral("Arrêter la pendule (partie d'entraînement)"));
+    for (QPushButton* b : {m_submit, m_next, m_newGame, m_pause})
+        b->setFocusPolicy(Qt::NoFocus);
+
+    m_ownBox = new QWidget(this);
+    auto* ownLayout = new QHBoxLayout(m_ownBox);
+    ownLayout->setContentsMargins(0, 0, 0, 0);
+    ownLayout->addWidget(new QLabel(QStringLiteral("Tirage :"), m_ownBox));
+    m_ownField = new QLineEdit(m_ownBox);
+    m_ownField->setObjectName(QStringLiteral("DuplicateOwnDraw"));
+    m_ownField->setMaxLength(7);
+    ownLayout->addWidget(m_ownField);
+    auto* ownButton = new QPushButton(QStringLiteral("Tirer"), m_ownBox);
+    ownLayout->addWidget(ownButton);
+    m_ownLabel = new QLabel(m_ownBox);
+    ownLayout->addWidget(m_ownLabel, 1);
+
+    m_turnResult = new QLabel(this);
+    m_turnResult->setObjectName(QStringLiteral("DuplicateTurnResult"));
+    m_turnResult->setWordWrap(true);
+    m_turnResult->setTextFormat(Qt::PlainText);
+    m_turnResult->setMinimumHeight(m_turnResult->fontMetrics().lineSpacing() * 4);
+    m_turnResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_bestList = new QListWidget(this);
+    m_bestList->setObjectName(QStringLiteral("DuplicateBest"));
+    m_bestList->setFocusPolicy(Qt::NoFocus);
+    m_bestList->setMaximumHeight(190);
+    m_sheet = new DuplicateSheet(this);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("DuplicateSummary"));
+    m_summary->setWordWrap(true);
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setStyleSheet(QStringLiteral("font-weight: bold;"));
+
+    m_dragTile = new QLabel(this);
+    m_dragTile->setObjectName(QStringLiteral("DuplicateDragTile"));
+    m_dragTile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dragTile->hide();
+
+    auto* left = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_title, 1);
+    top->addWidget(m_pause);
+    top->addWidget(m_clock);
+    left->addLayout(top);
+    left->addWidget(m_board, 1);
+    left->addWidget(m_rack);
+    left->addWidget(m_ownBox);
+    auto* entryRow = new QHBoxLayout;
+    entryRow->addWidget(m_moveField, 1);
+    entryRow->addWidget(m_submit);
+    entryRow->addWidget(m_next);
+    left->addLayout(entryRow);
+    left->addWidget(m_judgement);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_turnResult);
+    right->addWidget(m_bestList);
+    right->addWidget(m_sheet, 1);
+    right->addWidget(m_summary);
+    right->addWidget(m_newGame, 0, Qt::AlignRight);
+
+    // The sheet takes what its columns need to be read whole; the board, the rest.
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left, 1);
+    all->addLayout(right, 0);
+    resize(1000, 700);
+
+    connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
+    connect(m_board, &BoardView::releasedAt, this, &DuplicateWindow::boardReleased);
+    connect(m_rack, &RackView::tilePressed, this, [this](int i) { m_drag.rackIndex = i; });
+    connect(m_rack, &RackView::releasedAt, this, &DuplicateWindow::rackReleased);
+    connect(m_rack, &RackView::movedTo, this, &DuplicateWindow::dragMoved);
+    connect(m_board, &BoardView::movedTo, this, &DuplicateWindow::dragMoved);
+    connect(m_moveField, &QLineEdit::textEdited, this, [this] {
+        // A move typed in words replaces the tiles laid on the board, and the arrow.
+        if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking)
+            m_entry.reset(m_game->board(), m_game->draw());
+        m_typedKeys.clear();
+        m_blankNext = false;
+        m_fieldDriven = true;
+        refreshEntry();
+    });
+    connect(m_moveField, &QLineEdit::returnPressed, this,
+            [this] { m_reviewing ? nextDraw() : submitEntered(); });
+    m_moveField->installEventFilter(this);
+    m_ownField->installEventFilter(this);
+    connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
+    connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
+    connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
+    connect(m_pause, &QPushButton::clicked, this, &DuplicateWindow::togglePause);
+    // Ctrl+N: a new game from the keyboard, as the button.
+    auto* newGameKey = new QShortcut(QKeySequence::New, this);
+    connect(newGameKey, &QShortcut::activated, this, [this] {
+        if (m_newGame->isEnabled())
+            askNewGame();
+    });
+    m_newGame->setToolTip(QStringLiteral("Nouvelle partie (Ctrl+N)"));
+    connect(ownButton, &QPushButton::clicked, this,
+            [this] { offerOwnDraw(m_ownField->text().toUpper()); });
+    connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
+
+    connect(&m_lexiconWatcher, &QFutureWatcherBase::finished, this, [this] {
+        m_lexicon = m_lexiconFuture.result();
+        if (auto then = std::exchange(m_pendingStart, nullptr))
+            then();
+        showTurn();
+    });
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    showTurn();
+}
+
+DuplicateWindow::~DuplicateWindow() {
+    flushRecord();
+    m_lexiconWatcher.disconnect(this);
+    m_lexiconFuture.waitForFinished();
+}
+
+void DuplicateWindow::waitUntilReady() {
+    m_lexiconFuture.waitForFinished();
+    if (!m_lexicon) {
+        m_lexicon = m_lexiconFuture.result();
+        if (auto then = std::exchange(m_pendingStart, nullptr))
+            then();
+        showTurn();
+    }
+}
+
+void DuplicateWindow::whenReady(std::function<void()> then) {
+    if (m_lexiconFuture.isFinished() && (m_lexicon || m_lexiconFuture.result())) {
+        m_lexicon = m_lexiconFuture.result();
+        then();
+    } else {
+        m_pendingStart = std::move(then);
+        showTurn();
+    }
+}
+
+void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
+    if (m_tickConnection)
+        disconnect(m_tickConnection);
+    if (ticks != m_ownTicks.get())
+        m_ownTicks.reset();
+    // The clock stands still while the player looks at the top.
+    m_tickConnection = connect(ticks, &duplicate::TickSource::ticked, this, [this](int ms) {
+        if (!m_reviewing && !m_paused)
+            m_relay.step(ms);
+    });
+}
+
+void DuplicateWindow::startNumbered(std::uint32_t number, int minutes) {
+    begin([number](duplicate::Game& g) { return g.startNumbered(number); }, minutes);
+}
+
+void DuplicateWindow::replayNumbered(std::uint32_t number, duplicate::Game::DrawRule rule) {
+    const int minutes =
+        std::clamp(QSettings().value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5);
+    begin([number, rule](duplicate::Game& g) { return g.startNumbered(number, rule); }, minutes);
+}
+
+void DuplicateWindow::startOwn(int minutes) {
+    begin([](duplicate::Game& g) { return g.startOwn(); }, minutes);
+}
+
+void DuplicateWindow::makeGame(int minutes) {
+    flushRecord();
+    m_recordLock.release();
+    m_recordName.clear();
+    m_game = std::make_unique<duplicate::Game>(m_lexicon);
+    if (!m_tickConnection) {
+        m_ownTicks = std::make_unique<duplicate::TimerTicks>();
+        setTicks(m_ownTicks.get());
+    }
+    m_game->setClock(&m_relay, minutes * 60);
+    connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
+    connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
+    m_minutes = minutes;
+    m_training = m_trainingChoice;
+    m_paused = false;
+    m_reviewing = false;
+    m_aheadSerial = -1;
+    m_bestList->clear();
+    m_bestWords.clear();
+    m_topWords = 0;
+    m_typedKeys.clear();
+    m_turnResult->clear();
+    m_summary->clear();
+    m_ownMessage.clear();
+    m_recordError.clear();
+}
+
+void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start,
+                            int minutes) {
+    whenReady([this, start, minutes] {
+        if (!m_lexicon)
+            return;
+        makeGame(minutes);
+        m_started = QDateTime::currentDateTime();
+        m_recordName = m_records.newFileName(m_started);
+        // A new name is nobody else's; where no lock can be made the game is still played.
+        m_recordLock.take(m_records.pathOf(m_recordName));
+        handle(start(*m_game));
+    });
+}
+
+bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
+    if (!m_lexiconFuture.isFinished())
+        waitUntilReady();
+    m_lexicon = m_lexiconFuture.result();
+    if (!m_lexicon)
+        return false;
+    makeGame(loaded.record.minutes);
+    m_training = loaded.record.training;
+    const QString path = m_records.pathOf(loaded.fileName);
+    QString why;
+    const files::FileLock::Result lock = m_recordLock.take(path, &why);
+    if (lock == files::FileLock::Result::Owned)
+        why = duplicate::resume(*m_game, loaded.record);
+    if (why.isEmpty()) {
+        m_started = loaded.record.started;
+        m_recordName = loaded.fileName;
+        handle({});
+        return true;
+    }
+    // Nothing of it is kept: the window writes no record until a new game starts.
+    m_recordLock.release();
+    m_game.reset();
+    const QString text =
+        lock == files::FileLock::Result::Elsewhere
+            ? QStringLiteral("Cette partie duplicate est ouverte dans une autre fenêtre de "
+                             "Brivane : elle ne peut être jouée que là.\nUne nouvelle partie "
+                             "commence ici.")
+            : QStringLiteral("La partie duplicate « %1 » ne peut pas être reprise : %2.\nSon "
+                             "fichier est gardé tel quel ; une nouvelle partie commence.")
+                  .arg(QDir::toNativeSeparators(path), why);
+    inform(QStringLiteral("DuplicateNotResumed"), text, [this] { askNewGame(); });
+    showTurn();
+    return false;
+}
+
+void DuplicateWindow::inform(const QString& name, const QString& text,
+                             std::function<void()> then) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Duplicate"), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [then = std::move(then)](int) { then(); });
+    box->open();
+}
+
+void DuplicateWindow::offerResumeOrNew() {
+    if (m_pendingStart)
+        return; // a game is asked for already, waiting for the word lists
+    const std::optional<duplicate::RecordFolder::Loaded> unfinished = m_records.unfinished();
+    if (!unfinished)
+        return askNewGame();
+    if (!unfinished->unreadable.isEmpty())
+        return inform(QStringLiteral("DuplicateUnreadable"),
+                      QStringLiteral("Votre dernière partie duplicate n'a pas pu être lue "
+                                     "(« %1 » : %2).\nSon fichier est gardé tel quel ; une "
+                                     "nouvelle partie commence.")
+                          .arg(QDir::toNativeSeparators(m_records.pathOf(unfinished->fileName)),
+                               unfinished->unreadable),
+                      [this] { askNewGame(); });
+    // Offered only when no other running instance has it open.
+    {
+        files::FileLock probe;
+        if (probe.take(m_records.pathOf(unfinished->fileName)) ==
+            files::FileLock::Result::Elsewhere)
+            return inform(QStringLiteral("DuplicateOpenElsewhere"),
+                          QStringLiteral("Votre partie duplicate en cours est ouverte dans une "
+                                         "autre fenêtre de Brivane : elle ne peut être jouée "
+                                         "que là.\nUne nouvelle partie commence ici."),
+                          [this] { askNewGame(); });
+    }
+    const duplicate::Record& r = unfinished->record;
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Duplicate"),
+                                QStringLiteral("Votre partie duplicate %1 s'est arrêtée au tour "
+                                               "%2. La reprendre ?")
+                                    .arg(r.number ? QStringLiteral("n° %1").arg(r.number)
+                                                  : QStringLiteral("« mes tirages »"))
+                                    .arg(r.turns.size() + 1),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("DuplicateResume"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Reprendre"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Nouvelle partie"));
+    connect(box, &QMessageBox::finished, this, [this, loaded = *unfinished](int answer) {
+        if (answer == QMessageBox::Yes)
+            whenReady([this, loaded] { resumeRecord(loaded); });
+        else
+            askNewGame();
+    });
+    box->open();
+}
+
+void DuplicateWindow::saveRecord() {
+    if (!m_game || m_game->turns().isEmpty())
+        return;
+    duplicate::Record record = duplicate::recordOf(*m_game, m_started, m_minutes);
+    record.training = m_training;
+    m_recordError = m_records.save(m_recordName, record);
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));
+}
+
+void DuplicateWindow::askNewGame() {
+    if (m_newGameDialog) {
+        m_newGameDialog->raise();
+        return;
+    }
+    QSettings settings;
+    // Window-modal and answered later: nothing waits on it, neither the game nor a test.
+    auto* dialog = new QDialog(this);
+    m_newGameDialog = dialog;
+    dialog->setObjectName(QStringLiteral("DuplicateNewGame"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Nouvelle partie duplicate"));
+    auto* numbered = new QRadioButton(QStringLiteral("Partie numérotée"), dialog);
+    auto* own =
+        new QRadioButton(QStringLiteral("Mes tirages (rejouer une partie de club)"), dialog);
+    auto* number = new QSpinBox(dialog);
+    number->setRange(1, 2147483647);
+    number->setValue(settings.value(QStringLiteral("duplicate/number"), 1).toInt());
+    auto* random = new QPushButton(QStringLiteral("Au hasard"), dialog);
+    random->setAutoDefault(false);
+    connect(random, &QPushButton::clicked, dialog, [number, numbered] {
+        // A number short enough to say to a clubmate and type again: 1 to 99,999.
+        number->setValue(int(QRandomGenerator::global()->bounded(1, 100000)));
+        numbered->setChecked(true);
+    });
+    auto* time = new QComboBox(dialog);
+    time->addItem(QStringLiteral("Sans limite"), 0);
+    for (int m = 1; m <= 5; ++m)
+        time->addItem(QStringLiteral("%1 min").arg(m), m);
+    time->setCurrentIndex(
+        std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
+    (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
+        ->setChecked(true);
+    auto* training = new QCheckBox(QStringLiteral("Partie d'entraînement"), dialog);
+    training->setObjectName(QStringLiteral("DuplicateTrainingOption"));
+    training->setToolTip(QStringLiteral("La pendule peut être mise en pause, et Entrée demande "
+                                        "confirmation d'un coup qui serait refusé tant qu'il "
+                                        "reste du temps (en club, un coup remis est joué)"));
+    training->setChecked(m_trainingChoice);
+    // French on this dialog's own buttons, not Qt's standard ones: they say the same with or
+    // without Qt's translations, and after a language change.
+    auto* buttons = new QDialogButtonBox(dialog);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    auto* grid = new QGridLayout(dialog);
+    grid->addWidget(numbered, 0, 0);
+    grid->addWidget(number, 0, 1);
+    grid->addWidget(random, 0, 2);
+    grid->addWidget(own, 1, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), dialog), 2, 0);
+    grid->addWidget(time, 2, 1);
+    grid->addWidget(training, 3, 0, 1, 3);
+    grid->addWidget(buttons, 4, 0, 1, 3);
+    connect(dialog, &QDialog::accepted, this, [this, number, time, own, training] {
+        const int minutes = time->currentData().toInt();
+        QSettings settings;
+        m_trainingChoice = training->isChecked();
+        settings.setValue(QStringLiteral("duplicate/training"), m_trainingChoice);
+        settings.setValue(QStringLiteral("duplicate/number"), number->value());
+        settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
+        settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
+        if (own->isChecked())
+            startOwn(minutes);
+        else
+            startNumbered(std::uint32_t(number->value()), minutes);
+    });
+    // The number takes the keys at once: typed over, then Enter.
+    if (numbered->isChecked())
+        number->setFocus();
+    dialog->open();
+}
+
+void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
+    using Kind = duplicate::Event::Kind;
+    for (const duplicate::Event& e : events) {
+        if (e.kind == Kind::Refused)
+            m_ownMessage = QStringLiteral("Tirage refusé : il doit garder les lettres restées "
+                                          "du tirage précédent et se compléter à 7 avec les "
+                                          "lettres qui restent.");
+        else if (e.kind == Kind::Rejected)
+            m_ownMessage = QStringLiteral("Rejet : %1 — pas assez de voyelles ou de "
+                                          "consonnes, nouveau tirage.")
+                               .arg(e.text);
+        else if (e.kind == Kind::Draw)
+            m_ownMessage.clear();
+    }
+    if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking && !m_reviewing) {
+        m_entry.reset(m_game->board(), m_game->draw());
+        // On the empty board the first word goes through the centre: the cursor waits there.
+        if (m_game->board()[8][8] == u' ')
+            m_entry.click({8, 8});
+        m_board->setFocus();
+        m_boardBefore = m_game->board();
+        m_blanksBefore = m_game->blanks();
+        m_blankNext = false;
+        m_typedKeys.clear();
+        m_paused = false;
+        m_fieldDriven = false;
+        m_moveField->clear();
+        findMovesAhead();
+    }
+    showTurn();
+}
+
+void DuplicateWindow::findMovesAhead() {
+    // The moves of the draw are found while the player thinks, so the top comes at once.
+    const int serial = m_game->positionSerial();
+    if (serial == m_aheadSerial)
+        return;
+    m_aheadSerial = serial;
+    const move::Position position = m_game->position();
+    auto* watcher = new QFutureWatcher<std::vector<finder::Play>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
+        if (m_game)
+            m_game->provideMoves(serial, watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([lexicon = m_lexicon, position] {
+        return finder::Finder(*lexicon).allMoves(position, move::Rules::club());
+    }));
+}
+
+void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
+    m_reviewing = true;
+    m_entry.reset(m_game->board(), QString());
+    m_blankNext = false;
+    m_moveField->clear();
+    // The turn's moves, one line a placed word.
+    const std::vector<finder::Play>& plays = m_game->lastTurnMoves();
+    m_bestWords = duplicate::foldBest(plays, 10);
+    m_topWords = 0;
+    if (!plays.empty())
+        for (const duplicate::BestWord& w : duplicate::foldBest(plays, -1)) {
+            if (w.move.points != plays.front().points)
+                break;
+            ++m_topWords;
+        }
+    showBestWords();
+    handle(events);
+    // The top is shown first; then, once the window has painted it, the record is written and
+    // the next draw's moves are looked for while the player reads the top.
+    m_recordPending = true;
+    QTimer::singleShot(0, this, [this, game = m_game.get()] {
+        if (game != m_game.get())
+            return;
+        flushRecord();
+        if (m_game->phase() == duplicate::Game::Phase::Thinking)
+            findMovesAhead();
+    });
+}
+
+void DuplicateWindow::flushRecord() {
+    if (std::exchange(m_recordPending, false))
+        saveRecord();
+}
+
+void DuplicateWindow::nextDraw() {
+    if (!m_reviewing || !m_game)
+        return;
+    flushRecord();
+    // The game over, its last top stays in view beside the summary.
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        return;
+    m_reviewing = false;
+    m_bestList->clear();
+    m_bestWords.clear();
+    handle({});
+}
+
+void DuplicateWindow::offerOwnDraw(const QString& tiles) {
+    if (!m_game || m_reviewing)
+        return;
+    m_ownField->clear();
+    const QList<duplicate::Event> events = m_game->offerDraw(tiles);
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        saveRecord();
+    handle(events);
+}
+
+QString DuplicateWindow::clockText() const {
+    return m_clock->text();
+}
+
+void DuplicateWindow::togglePause() {
+    const bool thinking = m_game && !m_reviewing &&
+                          m_game->phase() == duplicate::Game::Phase::Thinking;
+    if (!m_training || !thinking || m_game->secondsPerMove() == 0)
+        return;
+    m_paused = !m_paused;
+    showTurn();
+}
+
+void DuplicateWindow::refreshClock() {
+    if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
+        m_clock->clear();
+        return;
+    }
+    if (m_game->secondsPerMove() == 0) {
+        m_clock->setText(QStringLiteral("∞"));
+        m_clock->setStyleSheet(QString());
+        return;
+    }
+    const qint64 left = m_game->msLeft();
+    m_clock->setText(clockOf(left));
+    // The last thirty seconds are marked.
+    m_clock->setStyleSheet(left <= 30'000 ? QStringLiteral("color: #c00000; font-weight: bold; "
+                                                           "font-size: 22px;")
+                                          : QStringLiteral("font-size: 22px;"));
+}
+
+void DuplicateWindow::closeEvent(QCloseEvent* event) {
+    flushRecord();
+    QSettings().setValue(QStringLiteral("duplicate/geometry"), saveGeometry());
+    QWidget::closeEvent(event);
+}
+
+} // namespace app
