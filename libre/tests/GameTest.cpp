@@ -142,3 +142,4 @@ TEST(LibreGame, UndoGoesBackToTheSameGame) {
     // The computers' generators went back too: the same replies come again.
     EXPECT_EQ(passAndReplies(), first);
 }
+
