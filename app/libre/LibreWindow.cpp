@@ -651,7 +651,9 @@ void LibreWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LibreWindow::saveRecord() {
-    if (!m_game || m_game->turnsPlayed() == 0)
+    // A game leaves no file before its first turn; once written, it is kept up to date, undo
+    // included.
+    if (!m_game || (m_game->turnsPlayed() == 0 && m_recordName.isEmpty()))
         return;
     const QString folder = QDir(m_dataFolder).filePath(QStringLiteral("libre"));
     if (!QDir().mkpath(folder)) {

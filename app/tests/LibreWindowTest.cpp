@@ -4,6 +4,7 @@
 
 #include "libre/Record.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -92,4 +93,13 @@ TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
     EXPECT_EQ(record->seed, 5u);
     EXPECT_EQ(record->turns.size(), game.turnsPlayed());
     EXPECT_EQ(record->turns.front().rack, game.turns().front().rack);
+}
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QTemporaryDir data;
+    qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
+    QApplication::setOrganizationName(QStringLiteral("BrivaneTests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -37,8 +37,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const int games = args.size() >= 4 ? args.at(1).toInt() : 0;
-    const auto a = args.size() >= 4 ? levelOf(args.at(2)) : std::nullopt;
-    const auto b = args.size() >= 4 ? levelOf(args.at(3)) : std::nullopt;
+    std::optional<Level> a;
+    std::optional<Level> b;
+    if (args.size() >= 4) {
+        a = levelOf(args.at(2));
+        b = levelOf(args.at(3));
+    }
     const std::uint32_t first = args.size() >= 5 ? args.at(4).toUInt() : 1;
     if (games < 1 || !a || !b || first < 1) {
         std::fprintf(stderr, "usage: libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG] "
