@@ -13,13 +13,6 @@ QString numberedBag(std::uint32_t number) {
     return numberedBag(number, twister);
 }
 
-void shuffleTiles(QString& tiles, std::mt19937& twister) {
-    for (int i = int(tiles.size()) - 1; i >= 1; --i) {
-        const int j = int(twister() % std::uint32_t(i + 1));
-        std::swap(tiles[i], tiles[j]);
-    }
-}
-
 QString numberedBag(std::uint32_t number, std::mt19937& twister) {
     // The distribution in the order A..Z, then the blanks; the tile index order puts the blank
     // first, so it is rebuilt here.
@@ -30,6 +23,13 @@ QString numberedBag(std::uint32_t number, std::mt19937& twister) {
     twister.seed(number);
     shuffleTiles(bag, twister);
     return bag;
+}
+
+void shuffleTiles(QString& tiles, std::mt19937& twister) {
+    for (int i = int(tiles.size()) - 1; i >= 1; --i) {
+        const int j = int(twister() % std::uint32_t(i + 1));
+        std::swap(tiles[i], tiles[j]);
+    }
 }
 
 bool isVowel(QChar tile) {
