@@ -467,11 +467,12 @@ void TForm1::buildControls() {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::ApplicationShortcut);
     connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
-    // The classic game against the computer: its button beside the duplicate one, or F7.
+    // The classic game against the computer: its button under the title (the corner beside the
+    // duplicate button is full), or F7.
     auto* libreButton = new QToolButton(this);
     libreButton->setObjectName(QStringLiteral("LibreButton"));
-    libreButton->setGeometry(1094, 612, 74, 42);
-    libreButton->setText(QStringLiteral("Libre\n(F7)"));
+    libreButton->setGeometry(1017, 243, 151, 19);
+    libreButton->setText(QStringLiteral("Partie libre (F7)"));
     libreButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie libre contre l'ordinateur"));
     libreButton->setFont(makeFont(Sans, 11, QFont::Bold));
     libreButton->setCursor(Qt::PointingHandCursor);
