@@ -30,6 +30,7 @@ class CoachWindow;
 class DuplicateWindow;
 class LibreWindow;
 class GamesWindow;
+class StudyWindow;
 class WordListsWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
@@ -86,6 +87,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // « Partie libre » against the computer (F7 or its button): opened, or brought to the front.
     void openLibre();
     LibreWindow* libreWindow() const { return m_libreWindow.get(); }
+    // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
+    void openStudy();
+    StudyWindow* studyWindow() const { return m_studyWindow.get(); }
     QString pressHint();
 
     // The word list in use, for every lookup of the game: the classic window's (through the
@@ -192,6 +196,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<DuplicateWindow> m_duplicateWindow;
     std::unique_ptr<LibreWindow> m_libreWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
+    std::unique_ptr<StudyWindow> m_studyWindow;
     // The records for the coach's chart, read off the interface thread when its window first
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;

@@ -161,6 +161,8 @@ int main(int argc, char* argv[]) {
             form.openDuplicate();
         if (QApplication::arguments().contains(QStringLiteral("--libre")))
             form.openLibre();
+        if (QApplication::arguments().contains(QStringLiteral("--study")))
+            form.openStudy();
         if (!settingsNote.isEmpty())
             QTimer::singleShot(0, &form,
                                [&dialogs, &settingsNote] { dialogs.message(settingsNote); });

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
                      BRIVANE_GAME_DIR);
         return 1;
     }
-    std::vector<int> numbers(std::size_t(games));
+    std::vector<int> numbers(static_cast<std::size_t>(games));
     std::iota(numbers.begin(), numbers.end(), 1);
     QElapsedTimer clock;
     clock.start();

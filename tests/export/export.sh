@@ -73,7 +73,7 @@ run 1 "la partie elle-même" "$work/self.html" "$work/hard.html"
 BRIVANE_DATA_DIR="$work/data" run 1 "dossier des parties" "$record" "$work/data/parties/r.html"
 BRIVANE_DATA_DIR="$work/data" run 1 "dossier des parties" "$record" "$work/data/duplicate/r.pdf"
 check "the record refused as a target is unchanged" cmp -s "$record" "$work/self.html"
-check "nothing written in the records folders" bash -c "[[ -z \$(ls -A '$work/data/parties' '$work/data/duplicate') ]]"
+check "nothing written in the records folders" bash -c "[[ -z \$(find '$work/data' -type f) ]]"
 rm -rf "$work/self.html" "$work/link.html" "$work/hard.html" "$work/data"
 # A report cut short by a file-size limit is never left behind: the old file stays.
 (
