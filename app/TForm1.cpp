@@ -1038,6 +1038,8 @@ void TForm1::openLibre() {
             if (!w->game())
                 w->askNewGame();
         });
+}
+
 void TForm1::openStudy() {
     if (!m_studyWindow) {
         // The coach's word graph when it has one, as for the duplicate window.
