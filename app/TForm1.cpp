@@ -3,6 +3,7 @@
 
 #include "app/CoachWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
+#include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
 #include "app/Placement.h"
 #include "app/WordListsWindow.h"
@@ -472,6 +473,20 @@ void TForm1::buildControls() {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::ApplicationShortcut);
     connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
+    // The classic game against the computer: its button under the title (the corner beside the
+    // duplicate button is full), or F7.
+    auto* libreButton = new QToolButton(this);
+    libreButton->setObjectName(QStringLiteral("LibreButton"));
+    libreButton->setGeometry(1017, 243, 151, 19);
+    libreButton->setText(QStringLiteral("Partie libre (F7)"));
+    libreButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie libre contre l'ordinateur"));
+    libreButton->setFont(makeFont(Sans, 11, QFont::Bold));
+    libreButton->setCursor(Qt::PointingHandCursor);
+    libreButton->setStyleSheet(coachButton->styleSheet());
+    connect(libreButton, &QToolButton::clicked, this, [this] { openLibre(); });
+    auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    f7->setContext(Qt::ApplicationShortcut);
+    connect(f7, &QShortcut::activated, this, [this] { openLibre(); });
     // The window « Vocabulaire »: searches and drills, from the button just above the duplicate's
     // (in the commands panel's free corner, so that the panel's raising keeps it shown) or F6.
     auto* studyButton = new QToolButton(Panel1);
@@ -1013,6 +1028,27 @@ void TForm1::openDuplicate() {
         QTimer::singleShot(0, m_duplicateWindow.get(), [w = m_duplicateWindow.get()] {
             if (!w->game())
                 w->offerResumeOrNew();
+        });
+}
+
+void TForm1::openLibre() {
+    if (!m_libreWindow) {
+        m_libreWindow = std::make_unique<LibreWindow>(
+            m_analyst ? m_analyst->lexicon()
+                      : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder())),
+            QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+        m_libreWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        const QByteArray geometry = QSettings().value(QStringLiteral("libre/geometry")).toByteArray();
+        if (geometry.isEmpty() || !m_libreWindow->restoreGeometry(geometry))
+            m_libreWindow->move(frameGeometry().topLeft() + QPoint(60, 60));
+    }
+    m_libreWindow->show();
+    m_libreWindow->raise();
+    m_libreWindow->activateWindow();
+    if (!m_libreWindow->game())
+        QTimer::singleShot(0, m_libreWindow.get(), [w = m_libreWindow.get()] {
+            if (!w->game())
+                w->askNewGame();
         });
 }
 

@@ -28,6 +28,7 @@ namespace app {
 
 class CoachWindow;
 class DuplicateWindow;
+class LibreWindow;
 class GamesWindow;
 class StudyWindow;
 class WordListsWindow;
@@ -83,6 +84,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The duplicate window (F3 or its button): opened, or brought to the front.
     void openDuplicate();
     DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
+    // « Partie libre » against the computer (F7 or its button): opened, or brought to the front.
+    void openLibre();
+    LibreWindow* libreWindow() const { return m_libreWindow.get(); }
     // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
     void openStudy();
     StudyWindow* studyWindow() const { return m_studyWindow.get(); }
@@ -192,6 +196,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
     std::unique_ptr<DuplicateWindow> m_duplicateWindow;
+    std::unique_ptr<LibreWindow> m_libreWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
     std::unique_ptr<StudyWindow> m_studyWindow;
     // The records for the coach's chart, read off the interface thread when its window first

@@ -169,6 +169,8 @@ int main(int argc, char* argv[]) {
         });
         if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
             form.openDuplicate();
+        if (QApplication::arguments().contains(QStringLiteral("--libre")))
+            form.openLibre();
         if (QApplication::arguments().contains(QStringLiteral("--study")))
             form.openStudy();
         if (!settingsNote.isEmpty())

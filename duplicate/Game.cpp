@@ -50,6 +50,8 @@ QString missingCrossWord(const move::Position& pos, const move::Candidate& c,
     return {};
 }
 
+} // namespace
+
 // Why a candidate is not a move yet, for a player who is typing it.
 QString reasonOf(const move::Verdict& v, const move::Candidate& c, const move::Position& pos,
                  const dict::WordList& words) {
@@ -88,8 +90,6 @@ QString reasonOf(const move::Verdict& v, const move::Candidate& c, const move::P
     }
     return QStringLiteral("Ce n'est pas un coup valable.");
 }
-
-} // namespace
 
 int sharePercent(int part, int whole) {
     if (whole <= 0)
@@ -256,7 +256,8 @@ move::Position Game::position() const {
     return p;
 }
 
-std::optional<move::Candidate> Game::candidateOf(QStringView word, QStringView coordinate) const {
+std::optional<move::Candidate> writtenCandidate(const game::Board& board, QStringView word,
+                                                QStringView coordinate) {
     const std::optional<Placement> at = parseCoordinate(coordinate);
     if (!at)
         return std::nullopt;
@@ -267,10 +268,14 @@ std::optional<move::Candidate> Game::candidateOf(QStringView word, QStringView c
     // The case of a letter already on the board says nothing: it is the board's letter.
     for (int p = 1; p <= c.word.size(); ++p) {
         const game::Square q = c.direction.position(c.start, p);
-        if (q.col >= 1 && q.col <= 15 && q.row >= 1 && q.row <= 15 && m_SG[q.col][q.row] != u' ')
+        if (q.col >= 1 && q.col <= 15 && q.row >= 1 && q.row <= 15 && board[q.col][q.row] != u' ')
             c.word[p - 1] = c.word.at(p - 1).toUpper();
     }
     return c;
+}
+
+std::optional<move::Candidate> Game::candidateOf(QStringView word, QStringView coordinate) const {
+    return writtenCandidate(m_SG, word, coordinate);
 }
 
 Judgement Game::judge(QStringView word, QStringView coordinate) const {
@@ -550,15 +555,19 @@ void Game::onTick(int ms) {
 }
 
 QStringList Game::boardLines() const {
+    return duplicate::boardLines(m_SG, m_SG2);
+}
+
+QStringList boardLines(const game::Board& SG, const game::Board& SG2) {
     QStringList lines;
     for (int row = 1; row <= 15; ++row) {
         QString line;
         for (int col = 1; col <= 15; ++col) {
-            const QChar letter = m_SG[col][row];
+            const QChar letter = SG[col][row];
             if (letter == u' ')
                 line += QLatin1Char('.');
             else
-                line += game::isBlankMark(m_SG2[col][row]) ? letter.toLower() : letter;
+                line += game::isBlankMark(SG2[col][row]) ? letter.toLower() : letter;
         }
         lines << line;
     }

@@ -75,8 +75,21 @@ struct Event {
     QString line() const;
 };
 
+// Why a candidate is not a move yet, in plain French, for a player who is typing it.
+// `position` and `words` let it name a refused cross-word and its place.
+QString reasonOf(const move::Verdict& verdict, const move::Candidate& candidate,
+                 const move::Position& position, const dict::WordList& words);
+
 // 100 × part ÷ whole rounded to the nearest whole number, halves up; 100 when whole is 0.
 int sharePercent(int part, int whole);
+
+// The candidate a move written by the player stands for on `board`: the letters already on the
+// board in capitals, whatever their case; nothing for a malformed coordinate.
+std::optional<move::Candidate> writtenCandidate(const game::Board& board, QStringView word,
+                                                QStringView coordinate);
+
+// The board lines as the runner prints them: "." empty, a blank's letter in lower case.
+QStringList boardLines(const game::Board& SG, const game::Board& SG2);
 
 class Game : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/TForm1.h"
+#include "app/scenario/LibreCommands.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StudyCommands.h"
 #include "duplicate/Game.h"
@@ -207,6 +208,7 @@ int main(int argc, char* argv[]) {
     std::optional<QString> bag;
     move::Rules rules = move::Rules::own();
     std::unique_ptr<duplicate::Game> duplicateGame;
+    scenario::LibreCommands libreCommands;
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd() && !dialogs.closed) {
@@ -305,6 +307,12 @@ int main(int argc, char* argv[]) {
             } else {
                 print(duplicateGame->submit(parsed.text, parsed.coordinate));
             }
+            out.flush();
+            continue;
+        }
+        if (QString why; libreCommands.run(parsed, out, &why)) {
+            if (!why.isEmpty())
+                fail(dialogs.lineNumber, why);
             out.flush();
             continue;
         }

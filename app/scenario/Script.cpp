@@ -11,7 +11,21 @@ namespace scenario {
 
 namespace {
 
-enum class Args { None, Bag, Answer, Square, Press, Slot, Count, RuleSet, Duplicate, Word, Submit };
+enum class Args {
+    None,
+    Bag,
+    Answer,
+    Square,
+    Press,
+    Slot,
+    Count,
+    RuleSet,
+    Duplicate,
+    Word,
+    Submit,
+    Libre,
+    Play
+};
 
 struct Syntax {
     const char* name;
@@ -32,7 +46,16 @@ constexpr Syntax Commands[] = {
     {"hint", Args::None},       {"duplicate", Args::Duplicate},
     {"draw", Args::Word},       {"submit", Args::Submit},
     {"dshow", Args::None},      {"rules", Args::RuleSet},
+    {"libre", Args::Libre},     {"play", Args::Play},
+    {"pass", Args::None},       {"exchange", Args::Word},
+    {"lshow", Args::None},
 };
+
+// A seat of a game against the computer: "moi" or "ordi:<level>".
+bool isSeat(const QString& word) {
+    return word == QLatin1String("moi") || word == QLatin1String("ordi:facile") ||
+           word == QLatin1String("ordi:club") || word == QLatin1String("ordi:expert");
+}
 
 // A decimal number in [low, high]: an optional minus sign and digits, nothing else (QString's
 // own conversion would also take blanks and a plus sign).
@@ -144,6 +167,20 @@ ScriptLine parseScriptLine(QString line) {
         if (ok) {
             result.text = args.at(0);
             result.coordinate = args.size() == 2 ? args.at(1) : QString();
+        }
+        break;
+    case Args::Libre:
+        ok = args.size() >= 3 && args.size() <= 5 &&
+             readNumber(args.at(0), 1, 2147483647, result.numbers[0]) &&
+             std::all_of(args.begin() + 1, args.end(), isSeat);
+        if (ok)
+            result.text = args.mid(1).join(QLatin1Char(' '));
+        break;
+    case Args::Play:
+        ok = args.size() == 2 && !args.at(0).isEmpty() && !args.at(1).isEmpty();
+        if (ok) {
+            result.text = args.at(0);
+            result.coordinate = args.at(1);
         }
         break;
     case Args::RuleSet:

@@ -17,10 +17,13 @@ struct ScriptLine {
     QString command;    // the first word: "bag", "start", "type", "square", ...
     QString text;       // `type`, `list`, the word-study commands: the rest of the line,
                         // spaces included; `bag`: its letters; `rules`: own or club;
-                        // `duplicate`: "own" or the number; `draw`: its tiles; `submit`: the word
-    QString coordinate; // `submit WORD COORD`: the coordinate (empty for `submit -`)
+                        // `duplicate`: "own" or the number; `draw`: its tiles; `submit`, `play`:
+                        // the word; `exchange`: its tiles; `libre`: the seats, separated by
+                        // single spaces
+    QString coordinate; // `submit WORD COORD`, `play WORD COORD`: the coordinate (empty for
+                        // `submit -`)
     std::array<int, 2> numbers{}; // `square C R`, `press X Y`; first only: `rack-* K`, `best N`,
-                                  // `duplicate N`
+                                  // `duplicate N`, `libre SEED ...`
     bool yes = false;             // `answer oui`
 };
 

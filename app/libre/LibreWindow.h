@@ -1,0 +1,128 @@
+// « Partie libre »: a classic game under club rules against 1 to 3 computer opponents. The
+// player's rack and moves entered as in the duplicate window, the computer's moves shown after a
+// short pause and named, pass, exchange, undo, a hint, the final summary. The game itself is
+// libre::Game; this window shows it and feeds it.
+#pragma once
+
+#include "app/BoardView.h"
+#include "app/duplicate/RackView.h"
+#include "duplicate/Entry.h"
+#include "libre/Game.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace app {
+
+class LibreWindow : public QWidget {
+    Q_OBJECT
+  public:
+    using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
+    // `leavesFile`: the expert's leave values; records go to `dataFolder`/libre (the user's data
+    // folder when empty).
+    LibreWindow(LexiconFuture lexicon, const QString& leavesFile, const QString& dataFolder = {},
+                QWidget* parent = nullptr);
+    ~LibreWindow() override;
+
+    // Starts a game on bag `seed` once the word lists are ready.
+    void start(std::uint32_t seed, const QList<libre::Seat>& seats);
+    // Asks for the opponents, their levels and who begins, then starts the game.
+    void askNewGame();
+    void waitUntilReady();
+    // The pause before a computer move is shown (tests: 0).
+    void setPause(int ms) { m_pauseMs = ms; }
+
+    libre::Game* game() const { return m_game.get(); }
+    const duplicate::Entry& entry() const { return m_entry; }
+    BoardView* boardView() const { return m_board; }
+    QLineEdit* moveField() const { return m_moveField; }
+    QString judgementText() const;
+    QString lastMoveText() const;
+    QString scoresText() const;
+    QString tilesLeftText() const;
+    QString hintText() const;
+    QString summaryText() const;
+    QString recordFile() const { return m_recordName; }
+    QString recordError() const { return m_recordError; }
+    bool computerPending() const { return m_computerTimer.isActive(); }
+
+    // The player's actions.
+    void playEntered();
+    void pass();
+    void exchange(const QString& tiles);
+    void askExchange();
+    void undo();
+    void hint();
+    void showRacks(bool shown);
+
+  signals:
+    void gameFinished(const QString& recordFile);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void handle(const QList<libre::Event>& events);
+    void afterPlayer(const QList<libre::Event>& events);
+    void computerTurn();
+    void refresh();
+    void refreshEntry();
+    void newTurn();
+    void saveRecord();
+    void boardPressed(game::Square q);
+    QString seatTitle(int seat) const;
+
+    LexiconFuture m_lexiconFuture;
+    QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
+    std::shared_ptr<const dict::Lexicon> m_lexicon;
+    std::shared_ptr<const libre::Leaves> m_leaves;
+    std::function<void()> m_pendingStart;
+    QString m_dataFolder;
+    QString m_recordName;
+    QString m_recordError;
+    QDateTime m_started;
+
+    std::unique_ptr<libre::Game> m_game;
+    QList<libre::Game::State> m_undo; // before each of the player's turns
+    duplicate::Entry m_entry;
+    bool m_blankNext = false;
+    bool m_fieldDriven = false;
+    bool m_racksShown = false;
+    int m_pauseMs = 900;
+    QTimer m_computerTimer;
+    QString m_lastMove;
+    QString m_hint;
+    std::optional<finder::Move> m_marked;
+
+    BoardView* m_board = nullptr;
+    RackView* m_rack = nullptr;
+    QLabel* m_title = nullptr;
+    QLineEdit* m_moveField = nullptr;
+    QLabel* m_judgement = nullptr;
+    QLabel* m_last = nullptr;
+    QLabel* m_scores = nullptr;
+    QLabel* m_tilesLeft = nullptr;
+    QLabel* m_hintLabel = nullptr;
+    QLabel* m_summary = nullptr;
+    QListWidget* m_log = nullptr;
+    QPushButton* m_play = nullptr;
+    QPushButton* m_pass = nullptr;
+    QPushButton* m_exchange = nullptr;
+    QPushButton* m_undoButton = nullptr;
+    QPushButton* m_hintButton = nullptr;
+    QCheckBox* m_racksBox = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,71 @@
+// The runner's games against the computer.
+#include "app/scenario/LibreCommands.h"
+
+#include "libre/Game.h"
+
+#include <QStringList>
+
+namespace scenario {
+
+namespace {
+
+void print(QTextStream& out, const QList<libre::Event>& events) {
+    for (const libre::Event& e : events)
+        out << e.line() << '\n';
+}
+
+} // namespace
+
+LibreCommands::LibreCommands() = default;
+LibreCommands::~LibreCommands() = default;
+
+bool LibreCommands::run(const ScriptLine& line, QTextStream& out, QString* error) {
+    const QString& command = line.command;
+    if (command == QLatin1String("libre")) {
+        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
+        if (!lexicon) {
+            m_game.reset();
+            out << "LIBRE unavailable\n";
+            return true;
+        }
+        // The game folder's leave values; without them the expert weighs no leave.
+        m_game = std::make_unique<libre::Game>(
+            std::move(lexicon), libre::Leaves::load(QString::fromLatin1(libre::LeavesFileName)));
+        QList<libre::Seat> seats;
+        for (const QString& name : line.text.split(QLatin1Char(' ')))
+            seats << *libre::Seat::parse(name);
+        print(out, m_game->start(std::uint32_t(line.numbers[0]), seats));
+        print(out, m_game->playComputers());
+        return true;
+    }
+    const bool play = command == QLatin1String("play");
+    const bool pass = command == QLatin1String("pass");
+    const bool exchange = command == QLatin1String("exchange");
+    if (play || pass || exchange) {
+        if (!m_game || !m_game->humanToPlay()) {
+            out << "REFUSED " << command << '\n';
+            return true;
+        }
+        const QList<libre::Event> events = play   ? m_game->play(line.text, line.coordinate)
+                                           : pass ? m_game->pass()
+                                                  : m_game->exchange(line.text);
+        print(out, events);
+        print(out, m_game->playComputers());
+        return true;
+    }
+    if (command == QLatin1String("lshow")) {
+        if (!m_game) {
+            *error = QStringLiteral("no game against the computer to show: lshow");
+            return true;
+        }
+        out << "turn " << m_game->turnsPlayed() + 1 << " scores";
+        for (int s : m_game->scores())
+            out << ' ' << s;
+        out << " bag " << m_game->bag().size() << "\nboard:\n"
+            << m_game->boardLines().join(QLatin1Char('\n')) << '\n';
+        return true;
+    }
+    return false;
+}
+
+} // namespace scenario

@@ -1,0 +1,28 @@
+// The runner's games against the computer: `libre`, `play`, `pass`, `exchange`, `lshow`.
+#pragma once
+
+#include "app/scenario/Script.h"
+
+#include <QTextStream>
+
+#include <memory>
+
+namespace libre {
+class Game;
+}
+
+namespace scenario {
+
+class LibreCommands {
+  public:
+    LibreCommands();
+    ~LibreCommands();
+    // Runs `line` when it is one of these commands, printing to `out`; false for any other.
+    // `error` is set (and nothing printed) for a command that cannot run here.
+    bool run(const ScriptLine& line, QTextStream& out, QString* error);
+
+  private:
+    std::unique_ptr<libre::Game> m_game;
+};
+
+} // namespace scenario

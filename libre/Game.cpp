@@ -1,0 +1,344 @@
+// A classic game under club rules against the computer: deal, turns, exchanges and the end.
+#include "libre/Game.h"
+
+#include "duplicate/Game.h"
+#include "game/LetterTable.h"
+
+#include <algorithm>
+
+namespace libre {
+
+QString Seat::name() const {
+    return human ? QStringLiteral("moi") : QStringLiteral("ordi:") + levelName(level);
+}
+
+std::optional<Seat> Seat::parse(QStringView text) {
+    if (text == u"moi")
+        return Seat{true, Level::Club};
+    if (!text.startsWith(u"ordi:"))
+        return std::nullopt;
+    if (const auto level = levelOf(text.mid(5)))
+        return Seat{false, *level};
+    return std::nullopt;
+}
+
+QString Event::line() const {
+    const QString who = QString::number(seat + 1);
+    switch (kind) {
+    case Kind::Started:
+        return QStringLiteral("LIBRE ") + text;
+    case Kind::Rack:
+        return QStringLiteral("RACK %1 %2").arg(who, text);
+    case Kind::Move:
+        return QStringLiteral("MOVE %1 %2 %3 %4")
+            .arg(who)
+            .arg(move.points)
+            .arg(move.word, duplicate::coordinateText(move.col, move.row, move.horizontal));
+    case Kind::Pass:
+        return QStringLiteral("PASS ") + who;
+    case Kind::Exchange:
+        return QStringLiteral("EXCHANGE %1 %2").arg(who, text);
+    case Kind::Refused:
+        return QStringLiteral("REFUSED ") + text;
+    case Kind::End: {
+        QString line = QStringLiteral("END");
+        for (int s : scores)
+            line += QLatin1Char(' ') + QString::number(s);
+        return line;
+    }
+    }
+    return {};
+}
+
+Game::Game(std::shared_ptr<const dict::Lexicon> lexicon, std::shared_ptr<const Leaves> leaves)
+    : m_lexicon(std::move(lexicon)), m_leaves(std::move(leaves)) {}
+
+QList<Event> Game::start(std::uint32_t seed, const QList<Seat>& seats) {
+    m_s = State{};
+    m_s.seed = seed;
+    m_s.seats = seats;
+    m_s.bag = duplicate::numberedBag(seed, m_s.twister);
+    for (const Seat& seat : seats) {
+        m_s.computers.emplace_back(seat.level, seed, *m_lexicon, m_leaves);
+        m_s.racks << QString();
+        m_s.scores << 0;
+    }
+    for (auto& column : m_s.SG)
+        column.fill(QLatin1Char(' '));
+    for (auto& column : m_s.SG2)
+        column.fill(QChar());
+    QStringList names;
+    for (const Seat& seat : seats)
+        names << seat.name();
+    Event started;
+    started.text = QString::number(seed) + QLatin1Char(' ') + names.join(QLatin1Char(' '));
+    QList<Event> events{started};
+    for (int s = 0; s < seats.size(); ++s)
+        draw(s);
+    beginTurn(events);
+    return events;
+}
+
+void Game::draw(int seat) {
+    QString& rack = m_s.racks[seat];
+    const qsizetype taken = std::min<qsizetype>(7 - rack.size(), m_s.bag.size());
+    rack += m_s.bag.left(taken);
+    m_s.bag.remove(0, taken);
+}
+
+void Game::beginTurn(QList<Event>& events) {
+    Event e;
+    e.kind = Event::Kind::Rack;
+    e.seat = m_s.toPlay;
+    e.text = duplicate::sortedTiles(m_s.racks[m_s.toPlay]);
+    events.append(e);
+}
+
+move::Position Game::position(int seat) const {
+    move::Position p;
+    p.SG = m_s.SG;
+    p.SG2 = m_s.SG2;
+    p.rack = m_s.racks.value(seat);
+    p.firstMove = m_s.empty;
+    p.letterTable = game::standardLetterTable();
+    return p;
+}
+
+QString Game::unseen(int seat) const {
+    QString tiles = m_s.bag;
+    for (int s = 0; s < m_s.racks.size(); ++s)
+        if (s != seat)
+            tiles += m_s.racks[s];
+    return duplicate::sortedTiles(tiles);
+}
+
+Situation Game::situation() const {
+    Situation s;
+    s.position = position(m_s.toPlay);
+    s.bag = int(m_s.bag.size());
+    s.unseen = unseen(m_s.toPlay);
+    s.opponents = int(m_s.seats.size()) - 1;
+    return s;
+}
+
+Choice Game::advice() const {
+    Computer expert(Level::Expert, m_s.seed, *m_lexicon, m_leaves);
+    return expert.choose(situation());
+}
+
+QStringList Game::boardLines() const {
+    return duplicate::boardLines(m_s.SG, m_s.SG2);
+}
+
+QList<Event> Game::refused(const char* command) const {
+    Event e;
+    e.kind = Event::Kind::Refused;
+    e.seat = m_s.toPlay;
+    e.text = QString::fromLatin1(command);
+    return {e};
+}
+
+QList<Event> Game::playComputer() {
+    QList<Event> events;
+    if (!computerToPlay())
+        return events;
+    const Choice c = m_s.computers[std::size_t(m_s.toPlay)].choose(situation());
+    switch (c.kind) {
+    case Choice::Kind::Move:
+        doMove(finder::Finder::toMove(c.play), events);
+        break;
+    case Choice::Kind::Exchange:
+        doExchange(c.exchange, events);
+        break;
+    case Choice::Kind::Pass: {
+        Turn t;
+        t.kind = Turn::Kind::Pass;
+        close(t, 0, events);
+        break;
+    }
+    }
+    return events;
+}
+
+QList<Event> Game::playComputers() {
+    QList<Event> events;
+    while (computerToPlay())
+        events += playComputer();
+    return events;
+}
+
+Judgement Game::judge(QStringView word, QStringView coordinate) const {
+    if (const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate))
+        return judge(*c);
+    Judgement j;
+    j.reason = coordinate.isEmpty()
+                   ? QStringLiteral("Donnez la coordonnée (H4 : horizontal, 4H : vertical).")
+                   : QStringLiteral("Coordonnée mal formée : une lettre de A à O et un nombre "
+                                    "de 1 à 15 (H4 : horizontal, 4H : vertical).");
+    return j;
+}
+
+Judgement Game::judge(const move::Candidate& candidate) const {
+    Judgement j;
+    j.candidate = candidate;
+    if (!humanToPlay()) {
+        j.reason = QStringLiteral("Ce n'est pas à vous de jouer.");
+        return j;
+    }
+    const move::Position here = position(m_s.toPlay);
+    j.verdict = move::evaluate(here, candidate, *m_lexicon, move::Rules::club());
+    j.legal = j.verdict.accepted();
+    if (j.legal)
+        j.points = j.verdict.total;
+    else if (j.verdict.refusal == move::Refusal::Rack)
+        j.reason = QStringLiteral("Une lettre n'est pas sur votre chevalet.");
+    else
+        j.reason = duplicate::reasonOf(j.verdict, candidate, here, *m_lexicon);
+    return j;
+}
+
+QList<Event> Game::play(QStringView word, QStringView coordinate) {
+    const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate);
+    if (!c || !humanToPlay())
+        return refused("play");
+    return play(*c);
+}
+
+QList<Event> Game::play(const move::Candidate& candidate) {
+    const Judgement j = judge(candidate);
+    if (!j.legal)
+        return refused("play");
+    // The word as the runner writes it: a blank's letter in lower case, laid now or before.
+    finder::Move m;
+    m.col = candidate.start.col;
+    m.row = candidate.start.row;
+    m.horizontal = candidate.direction.isHorizontal();
+    m.points = j.points;
+    m.tilesLaid = int(j.verdict.newSquares.size());
+    m.tiles = j.verdict.tiles;
+    for (int p = 1; p <= candidate.word.size(); ++p) {
+        const game::Square q = candidate.direction.position(candidate.start, p);
+        const QChar c = candidate.word.at(p - 1);
+        if (m_s.SG[q.col][q.row] != u' ')
+            m.word += game::isBlankMark(m_s.SG2[q.col][q.row]) ? m_s.SG[q.col][q.row].toLower()
+                                                                 : m_s.SG[q.col][q.row];
+        else
+            m.word += c;
+    }
+    QList<Event> events;
+    doMove(m, events);
+    return events;
+}
+
+QList<Event> Game::pass() {
+    if (!humanToPlay())
+        return refused("pass");
+    QList<Event> events;
+    Turn t;
+    t.kind = Turn::Kind::Pass;
+    close(t, 0, events);
+    return events;
+}
+
+QList<Event> Game::exchange(QStringView tiles) {
+    if (!humanToPlay() || m_s.bag.size() < 7 || tiles.isEmpty() || !duplicate::areTiles(tiles) ||
+        !duplicate::without(m_s.racks[m_s.toPlay], tiles))
+        return refused("exchange");
+    QList<Event> events;
+    doExchange(tiles.toString(), events);
+    return events;
+}
+
+void Game::lay(const finder::Move& m) {
+    const game::Direction d = m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+    for (int p = 1; p <= m.word.size(); ++p) {
+        const game::Square q = d.position({m.col, m.row}, p);
+        if (m_s.SG[q.col][q.row] != u' ')
+            continue;
+        const QChar c = m.word.at(p - 1);
+        m_s.SG[q.col][q.row] = c.toUpper();
+        m_s.SG2[q.col][q.row] = c.isLower() ? QChar(u'?') : QChar();
+    }
+    m_s.empty = false;
+}
+
+void Game::doMove(const finder::Move& m, QList<Event>& events) {
+    const int seat = m_s.toPlay;
+    Turn t;
+    t.kind = Turn::Kind::Move;
+    t.move = m;
+    t.rack = duplicate::sortedTiles(m_s.racks[seat]);
+    t.bag = int(m_s.bag.size());
+    lay(m);
+    m_s.racks[seat] = duplicate::without(m_s.racks[seat], m.tiles).value_or(QString());
+    m_s.scores[seat] += m.points;
+    Event e;
+    e.kind = Event::Kind::Move;
+    e.seat = seat;
+    e.move = m;
+    events.append(e);
+    draw(seat);
+    close(t, m.points, events);
+}
+
+void Game::doExchange(const QString& tiles, QList<Event>& events) {
+    const int seat = m_s.toPlay;
+    Turn t;
+    t.kind = Turn::Kind::Exchange;
+    t.rack = duplicate::sortedTiles(m_s.racks[seat]);
+    t.exchanged = duplicate::sortedTiles(tiles);
+    t.bag = int(m_s.bag.size());
+    // New tiles first, then the old ones go back and the whole bag is shuffled again.
+    QString rack = *duplicate::without(m_s.racks[seat], tiles);
+    rack += m_s.bag.left(tiles.size());
+    m_s.bag.remove(0, tiles.size());
+    m_s.racks[seat] = rack;
+    m_s.bag += t.exchanged;
+    duplicate::shuffleTiles(m_s.bag, m_s.twister);
+    Event e;
+    e.kind = Event::Kind::Exchange;
+    e.seat = seat;
+    e.text = t.exchanged;
+    events.append(e);
+    close(t, 0, events);
+}
+
+void Game::close(Turn t, int points, QList<Event>& events) {
+    t.seat = m_s.toPlay;
+    if (t.rack.isEmpty())
+        t.rack = duplicate::sortedTiles(m_s.racks[m_s.toPlay]);
+    if (t.kind == Turn::Kind::Pass) {
+        t.bag = int(m_s.bag.size());
+        Event e;
+        e.kind = Event::Kind::Pass;
+        e.seat = m_s.toPlay;
+        events.append(e);
+    }
+    m_s.turns << t;
+    m_s.scoreless = points == 0 ? m_s.scoreless + 1 : 0;
+    if (m_s.racks[m_s.toPlay].isEmpty() && m_s.bag.isEmpty())
+        return finish(End::Out, events);
+    if (m_s.scoreless >= ScorelessTurns)
+        return finish(End::Scoreless, events);
+    m_s.toPlay = (m_s.toPlay + 1) % int(m_s.seats.size());
+    beginTurn(events);
+}
+
+void Game::finish(End why, QList<Event>& events) {
+    m_s.end = why;
+    int others = 0;
+    for (int s = 0; s < m_s.seats.size(); ++s) {
+        const int value = tilesValue(m_s.racks[s]);
+        m_s.scores[s] -= value;
+        others += value;
+    }
+    if (why == End::Out)
+        m_s.scores[m_s.toPlay] += others;
+    Event e;
+    e.kind = Event::Kind::End;
+    e.seat = m_s.toPlay;
+    e.scores = m_s.scores;
+    events.append(e);
+}
+
+} // namespace libre
