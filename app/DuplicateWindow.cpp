@@ -123,6 +123,16 @@ void RackView::mouseMoveEvent(QMouseEvent* event) {
 
 // ---- The window ----
 
+namespace {
+
+// The record names the list its game is played with.
+duplicate::Record withList(duplicate::Record record, const QString& list) {
+    record.wordList = list;
+    return record;
+}
+
+} // namespace
+
 DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFolder) {
     return QtConcurrent::run([osFolder] {
         return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(osFolder));
@@ -133,7 +143,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
       m_records(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("DuplicateWindow"));
-    setWindowTitle(QStringLiteral("Duplicate"));
+    setWindowTitle(QStringLiteral("Duplicate — liste du jeu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_board = new BoardView(this);
@@ -296,6 +306,27 @@ void DuplicateWindow::whenReady(std::function<void()> then) {
     }
 }
 
+void DuplicateWindow::useWordList(LexiconFuture lexicon, const QString& name) {
+    m_nextList.emplace(std::move(lexicon), name);
+    if (!m_game || m_game->phase() == duplicate::Game::Phase::Over)
+        takeNextList();
+}
+
+void DuplicateWindow::takeNextList() {
+    if (!m_nextList)
+        return;
+    m_lexiconFuture = std::move(m_nextList->first);
+    m_listName = m_nextList->second;
+    m_nextList.reset();
+    // No game runs now: the finder of the next one takes the new graph once it is built.
+    m_lexicon = nullptr;
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    setWindowTitle(m_listName.isEmpty()
+                       ? QStringLiteral("Duplicate — liste du jeu")
+                       : QStringLiteral("Duplicate — liste « %1 »").arg(m_listName));
+    showTurn();
+}
+
 void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
     if (m_tickConnection)
         disconnect(m_tickConnection);
@@ -338,6 +369,7 @@ void DuplicateWindow::makeGame(int minutes) {
 
 void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start,
                             int minutes) {
+    takeNextList();
     whenReady([this, start, minutes] {
         if (!m_lexicon)
             return;
@@ -349,6 +381,7 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
 }
 
 bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
+    takeNextList();
     if (!m_lexiconFuture.isFinished())
         waitUntilReady();
     m_lexicon = m_lexiconFuture.result();
@@ -390,8 +423,8 @@ void DuplicateWindow::offerResumeOrNew() {
 void DuplicateWindow::saveRecord() {
     if (!m_game || m_game->turns().isEmpty())
         return;
-    m_recordError =
-        m_records.save(m_recordName, duplicate::recordOf(*m_game, m_started, m_minutes));
+    m_recordError = m_records.save(
+        m_recordName, withList(duplicate::recordOf(*m_game, m_started, m_minutes), m_listName));
     if (m_game->phase() == duplicate::Game::Phase::Over)
         emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));
 }

@@ -78,6 +78,11 @@ class DuplicateWindow : public QWidget {
     void offerResumeOrNew();
     // Takes up a recorded game at the turn where it stopped; false when it does not fit.
     bool resumeRecord(const duplicate::RecordFolder::Loaded& loaded);
+    // Another word list is in use (`name`, empty for the game's own): the next game takes it,
+    // a game under way keeps the one it began with to its end.
+    void useWordList(LexiconFuture lexicon, const QString& name);
+    // The list of the game in the window, or of the next one when none is under way.
+    const QString& wordListName() const { return m_listName; }
     const duplicate::RecordFolder& records() const { return m_records; }
     QString recordError() const { return m_recordError; }
     // Waits until the word lists are read (tests).
@@ -134,6 +139,9 @@ class DuplicateWindow : public QWidget {
     void enterPressed();
 
     LexiconFuture m_lexiconFuture;
+    QString m_listName; // m_lexiconFuture's list, empty for the game's own
+    std::optional<std::pair<LexiconFuture, QString>> m_nextList; // waiting for the next game
+    void takeNextList();
     duplicate::RecordFolder m_records;
     QString m_recordName;
     QDateTime m_started;

@@ -217,10 +217,9 @@ bool SymbolList::hasFlag(const QString& stem, const QString& flag) const {
 QList<SymbolList::Reading> SymbolList::readings(const QString& word) const {
     QList<Reading> found;
     auto add = [&](const Entry& entry, bool throughSuffix) {
-        const bool hasSuffixes = std::any_of(entry.flags.begin(), entry.flags.end(),
-                                             [this](const QString& f) {
-                                                 return m_suffixFlags.contains(f);
-                                             });
+        const bool hasSuffixes =
+            std::any_of(entry.flags.begin(), entry.flags.end(),
+                        [this](const QString& f) { return m_suffixFlags.contains(f); });
         found.append({entry.tags, throughSuffix || hasSuffixes});
     };
     for (const Entry& entry : m_stems.value(word))
@@ -362,7 +361,9 @@ class Judge {
             return std::any_of(r.tags.begin(), r.tags.end(),
                                [prefix](const QString& t) { return t.startsWith(prefix); });
         };
-        if (all([&](const SymbolList::Reading& r) { return r.tags.contains(QLatin1String("po:err")); }))
+        if (all([&](const SymbolList::Reading& r) {
+                return r.tags.contains(QLatin1String("po:err"));
+            }))
             return DropRule::Elided;
         if (listed) {
             // A short entry of the word list alone: hunspell neither gives it as a form nor has
@@ -503,9 +504,9 @@ std::optional<Exclusions> parseExclusions(const QByteArray& text, QString* error
         if (keep)
             word.remove(0, 1);
         const QString folded = foldLetters(word).toUpper();
-        const bool letters = !folded.isEmpty() && std::all_of(folded.begin(), folded.end(), [](QChar c) {
-            return c >= u'A' && c <= u'Z';
-        });
+        const bool letters =
+            !folded.isEmpty() && std::all_of(folded.begin(), folded.end(),
+                                             [](QChar c) { return c >= u'A' && c <= u'Z'; });
         if (!letters || reason.isEmpty()) {
             if (error)
                 *error = QStringLiteral("line %1: a word then its reason, not \"%2\"")

@@ -14,11 +14,11 @@ namespace dict {
 
 // Why an entry of the sources is no word a player would play.
 enum class DropRule {
-    NoVowel,      // abbreviations and symbols written without a vowel
-    Symbol,       // the hunspell dictionary's unit symbols (KEEPCASE)
-    Listed,       // named in the exclusion file
-    Elided,       // elided forms written without their apostrophe (qu, jusqu, lorsqu…)
-    Locution,     // a word hunspell knows only inside a locution (ad hoc, in vitro) and wfrench lacks
+    NoVowel,  // abbreviations and symbols written without a vowel
+    Symbol,   // the hunspell dictionary's unit symbols (KEEPCASE)
+    Listed,   // named in the exclusion file
+    Elided,   // elided forms written without their apostrophe (qu, jusqu, lorsqu…)
+    Locution, // a word hunspell knows only inside a locution (ad hoc, in vitro) and wfrench lacks
     WordListOnly, // a short entry of wfrench alone that hunspell does not know: abbreviations
     HunspellOnly, // a short invariable entry of hunspell alone, no interjection: abbreviations
 };
@@ -67,8 +67,8 @@ class SymbolList {
     // What the dictionary's ordinary entries (symbols aside) say of a spelling, read bare or
     // through one affix.
     struct Reading {
-        QStringList tags;       // the entry's morphological fields: po:nom, is:inv…
-        bool inflects = false;  // through a suffix, or from an entry that has suffixes
+        QStringList tags;      // the entry's morphological fields: po:nom, is:inv…
+        bool inflects = false; // through a suffix, or from an entry that has suffixes
     };
     QList<Reading> readings(const QString& word) const;
 

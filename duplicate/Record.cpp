@@ -66,7 +66,8 @@ QByteArray toJsonLines(const Record& r) {
                             {QStringLiteral("kind"), QStringLiteral("duplicate")},
                             {QStringLiteral("started"), r.started.toString(Qt::ISODateWithMs)},
                             {QStringLiteral("number"), qint64(r.number)},
-                            {QStringLiteral("minutes"), r.minutes}});
+                            {QStringLiteral("minutes"), r.minutes},
+                            {QStringLiteral("wordList"), r.wordList}});
     for (const Turn& t : r.turns) {
         QJsonArray rejected;
         for (const QString& d : t.rejected)
@@ -153,6 +154,8 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
             r.number = std::uint32_t(gameNumber);
             r.minutes = int(minutes);
             r.started = QDateTime::fromString(started, Qt::ISODateWithMs);
+            // Records written before the list was named were played with the game's own.
+            r.wordList = o.value(QStringLiteral("wordList")).toString();
             header = true;
             continue;
         }

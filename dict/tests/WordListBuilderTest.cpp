@@ -117,12 +117,12 @@ TEST(WordListBuilder, KeepsWordsDropsSymbolsAndVowellessEntries) {
     for (const auto& [entry, kept] : cases) {
         const QByteArray word = dict::foldEntry(QString::fromUtf8(entry)).toLatin1();
         EXPECT_EQ(lists->byLength[word.size()].contains(word), kept) << entry;
-        const bool dropped =
-            lists->droppedBy(dict::DropRule::NoVowel).contains(word) ||
-            lists->droppedBy(dict::DropRule::Symbol).contains(word);
+        const bool dropped = lists->droppedBy(dict::DropRule::NoVowel).contains(word) ||
+                             lists->droppedBy(dict::DropRule::Symbol).contains(word);
         EXPECT_EQ(dropped, !kept) << entry;
     }
-    EXPECT_EQ(lists->droppedBy(dict::DropRule::Symbol), (QList<QByteArray>{"CMOL", "KMOL", "KRAD", "RAD", "TEX"}));
+    EXPECT_EQ(lists->droppedBy(dict::DropRule::Symbol),
+              (QList<QByteArray>{"CMOL", "KMOL", "KRAD", "RAD", "TEX"}));
     EXPECT_EQ(lists->droppedBy(dict::DropRule::NoVowel).size(), 9);
 }
 
@@ -238,9 +238,9 @@ TEST(WordListBuilder, DropsWhatNoPlayerWouldPlayByTheSourcesAndTheExclusionFile)
     std::sort(kept.begin(), kept.end());
     // IN and UT: both sources; BUS, HUM, WOK, ZOO: hunspell's forms inflect or are interjections;
     // AY, QI, PATATI: kept by the file; LOUP, TONTON(S): the word list's long words.
-    EXPECT_EQ(kept, (QList<QByteArray>{"AY", "BUS", "CHAT", "CHATS", "HUM", "IN", "LOUP", "PATATI",
-                                       "QI", "TONTON", "TONTONS", "UT", "WOK", "WOKS", "ZOO",
-                                       "ZOOS"}));
+    EXPECT_EQ(kept,
+              (QList<QByteArray>{"AY", "BUS", "CHAT", "CHATS", "HUM", "IN", "LOUP", "PATATI", "QI",
+                                 "TONTON", "TONTONS", "UT", "WOK", "WOKS", "ZOO", "ZOOS"}));
     using dict::DropRule;
     const std::pair<DropRule, QList<QByteArray>> dropped[] = {
         {DropRule::NoVowel, {"KG", "KM"}},
@@ -254,9 +254,11 @@ TEST(WordListBuilder, DropsWhatNoPlayerWouldPlayByTheSourcesAndTheExclusionFile)
         EXPECT_EQ(lists->droppedBy(rule), words) << int(rule);
 
     const QString report = dict::describeWordLists(*lists);
-    EXPECT_TRUE(report.contains(QStringLiteral("dropped as fragments of locutions: 2 words (AB, HOC)")))
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("dropped as fragments of locutions: 2 words (AB, HOC)")))
         << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("dropped as listed in the exclusion file: 1 words (FACTO)")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("dropped as listed in the exclusion file: 1 words (FACTO)")));
     EXPECT_TRUE(report.contains(
         QStringLiteral("dropped as short entries of the word list alone: 3 words (AND, PA, USA)")));
 
@@ -265,14 +267,15 @@ TEST(WordListBuilder, DropsWhatNoPlayerWouldPlayByTheSourcesAndTheExclusionFile)
     const auto bare = dict::buildWordLists(sources, &symbols, &error);
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->byLength[5].contains("FACTO"));
-    EXPECT_EQ(bare->droppedBy(DropRule::WordListOnly), (QList<QByteArray>{"AND", "AY", "PA", "USA"}));
+    EXPECT_EQ(bare->droppedBy(DropRule::WordListOnly),
+              (QList<QByteArray>{"AND", "AY", "PA", "USA"}));
     EXPECT_EQ(bare->droppedBy(DropRule::Locution), (QList<QByteArray>{"AB", "HOC", "PATATI"}));
     EXPECT_EQ(bare->droppedBy(DropRule::HunspellOnly), (QList<QByteArray>{"AVR", "JANV", "QI"}));
 }
 
 TEST(WordListBuilder, ExclusionFileLinesNeedAWordAndAReason) {
     const std::pair<QByteArray, const char*> cases[] = {
-        {"FACTO\n", "line 1"},               // no reason
+        {"FACTO\n", "line 1"},                // no reason
         {"# fine\nl'on  elided\n", "line 2"}, // not only letters
         {"+\n", "line 1"},
         {"ok  fine\nk2  symbol\n", "line 2"}};
@@ -435,9 +438,8 @@ TEST_F(WordListFiles, ExclusionFileIsReadAndApplied) {
     ASSERT_TRUE(writeFile(path("forms"), TaggedForms));
     ASSERT_TRUE(writeFile(path("exclusions.txt"), TaggedExclusions));
     QString error;
-    const auto report =
-        dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"), &error,
-                                  path("forms"), path("exclusions.txt"));
+    const auto report = dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"),
+                                                  &error, path("forms"), path("exclusions.txt"));
     ASSERT_TRUE(report) << error.toStdString();
     EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "AY\nIN\nQI\nUT\n");
     EXPECT_EQ(readAll(path("game/Os/Mo5.dat")), "CHATS\n");
@@ -445,8 +447,8 @@ TEST_F(WordListFiles, ExclusionFileIsReadAndApplied) {
 
     // A damaged file stops the build, naming itself, and leaves the lists as they were.
     ASSERT_TRUE(writeFile(path("exclusions.txt"), "FACTO\n"));
-    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"),
-                                           &error, path("forms"), path("exclusions.txt")));
+    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"), &error,
+                                           path("forms"), path("exclusions.txt")));
     EXPECT_TRUE(error.contains(path("exclusions.txt"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("line 1"))) << error.toStdString();
     EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "AY\nIN\nQI\nUT\n");

@@ -88,17 +88,16 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == QLatin1String("--expand"))
         return expand(args[1], args[2]);
     QString versions, exclusions;
-    while (args.size() >= 2 && (args[0] == QLatin1String("--versions") ||
-                                args[0] == QLatin1String("--exclusions"))) {
+    while (args.size() >= 2 &&
+           (args[0] == QLatin1String("--versions") || args[0] == QLatin1String("--exclusions"))) {
         (args[0] == QLatin1String("--versions") ? versions : exclusions) = args[1];
         args.remove(0, 2);
     }
     if (args.size() != 3 && args.size() != 4)
         return usage();
     QString error;
-    const auto report = dict::makeDictionaryFiles(args[0], args[1], args[2], &error,
-                                                  args.size() == 4 ? args[3] : QString(),
-                                                  exclusions);
+    const auto report = dict::makeDictionaryFiles(
+        args[0], args[1], args[2], &error, args.size() == 4 ? args[3] : QString(), exclusions);
     if (!report)
         return failed(error);
     if (!versions.isEmpty())
