@@ -415,16 +415,20 @@ TEST_F(WordListFiles, HunspellFormsAreTheOnesTheDictionaryAccepts) {
               (QStringList{QStringLiteral("bar"), QStringLiteral("chats")}));
 
     // Merged with a short list: the forms fill in what the list lacks, the same filters apply to
-    // both, and each source is counted.
-    ASSERT_TRUE(writeFile(path("french"), "chat\nvoir\nzoo\nkm\n"));
+    // both, and each source is counted. The dictionary does not know ZOO: a short word of the
+    // list alone is dropped, a long one kept.
+    ASSERT_TRUE(writeFile(path("french"), "chat\nvoir\nzoo\nzoologie\nkm\n"));
     ASSERT_TRUE(writeFile(path("forms"), forms->accepted));
     const auto report = dict::makeDictionaryFiles(path("french"), path("tiny.dic"), path("game"),
                                                   &error, path("forms"));
     ASSERT_TRUE(report) << error.toStdString();
     EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "BARS\nCHAT\nLAVE\nOEUF\nVOIR\n");
     EXPECT_EQ(readAll(path("game/Os/Mo5.dat")), "LAVER\nOEUFS\n");
-    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "ZOO\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "");
+    EXPECT_EQ(readAll(path("game/Os/Mo8.dat")), "ZOOLOGIE\n");
     EXPECT_TRUE(report->contains(QStringLiteral("total: 13 words"))) << report->toStdString();
+    EXPECT_TRUE(report->contains(
+        QStringLiteral("dropped as short entries of the word list alone: 1 words (ZOO)")));
     EXPECT_TRUE(report->contains(QStringLiteral("from %1: 3 words\n").arg(path("french"))));
     EXPECT_TRUE(report->contains(QStringLiteral(": 12 words, 10 of them new\n")))
         << report->toStdString();
