@@ -349,6 +349,8 @@ void DuplicateWindow::startOwn(int minutes) {
 
 void DuplicateWindow::makeGame(int minutes) {
     flushRecord();
+    m_recordLock.release();
+    m_recordName.clear();
     m_game = std::make_unique<duplicate::Game>(m_lexicon);
     if (!m_tickConnection) {
         m_ownTicks = std::make_unique<duplicate::TimerTicks>();
@@ -376,6 +378,8 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
         makeGame(minutes);
         m_started = QDateTime::currentDateTime();
         m_recordName = m_records.newFileName(m_started);
+        // A new name is nobody else's; where no lock can be made the game is still played.
+        m_recordLock.take(m_records.pathOf(m_recordName));
         handle(start(*m_game));
     });
 }
@@ -388,17 +392,66 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
     if (!m_lexicon)
         return false;
     makeGame(loaded.record.minutes);
-    m_started = loaded.record.started;
-    m_recordName = loaded.fileName;
-    const bool fits = duplicate::resume(*m_game, loaded.record);
-    handle({});
-    return fits;
+    const QString path = m_records.pathOf(loaded.fileName);
+    QString why;
+    const files::FileLock::Result lock = m_recordLock.take(path, &why);
+    if (lock == files::FileLock::Result::Owned)
+        why = duplicate::resume(*m_game, loaded.record);
+    if (why.isEmpty()) {
+        m_started = loaded.record.started;
+        m_recordName = loaded.fileName;
+        handle({});
+        return true;
+    }
+    // Nothing of it is kept: the window writes no record until a new game starts.
+    m_recordLock.release();
+    m_game.reset();
+    const QString text =
+        lock == files::FileLock::Result::Elsewhere
+            ? QStringLiteral("Cette partie duplicate est ouverte dans une autre fenêtre de "
+                             "Brivane : elle ne peut être jouée que là.\nUne nouvelle partie "
+                             "commence ici.")
+            : QStringLiteral("La partie duplicate « %1 » ne peut pas être reprise : %2.\nSon "
+                             "fichier est gardé tel quel ; une nouvelle partie commence.")
+                  .arg(QDir::toNativeSeparators(path), why);
+    inform(QStringLiteral("DuplicateNotResumed"), text, [this] { askNewGame(); });
+    showTurn();
+    return false;
+}
+
+void DuplicateWindow::inform(const QString& name, const QString& text,
+                             std::function<void()> then) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Duplicate"), text,
+                                QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [then = std::move(then)](int) { then(); });
+    box->open();
 }
 
 void DuplicateWindow::offerResumeOrNew() {
     const std::optional<duplicate::RecordFolder::Loaded> unfinished = m_records.unfinished();
     if (!unfinished)
         return askNewGame();
+    if (!unfinished->unreadable.isEmpty())
+        return inform(QStringLiteral("DuplicateUnreadable"),
+                      QStringLiteral("Votre dernière partie duplicate n'a pas pu être lue "
+                                     "(« %1 » : %2).\nSon fichier est gardé tel quel ; une "
+                                     "nouvelle partie commence.")
+                          .arg(QDir::toNativeSeparators(m_records.pathOf(unfinished->fileName)),
+                               unfinished->unreadable),
+                      [this] { askNewGame(); });
+    // Offered only when no other running instance has it open.
+    {
+        files::FileLock probe;
+        if (probe.take(m_records.pathOf(unfinished->fileName)) ==
+            files::FileLock::Result::Elsewhere)
+            return inform(QStringLiteral("DuplicateOpenElsewhere"),
+                          QStringLiteral("Votre partie duplicate en cours est ouverte dans une "
+                                         "autre fenêtre de Brivane : elle ne peut être jouée "
+                                         "que là.\nUne nouvelle partie commence ici."),
+                          [this] { askNewGame(); });
+    }
     const duplicate::Record& r = unfinished->record;
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Duplicate"),
                                 QStringLiteral("Votre partie duplicate %1 s'est arrêtée au tour "

@@ -8,6 +8,7 @@
 #include "duplicate/Entry.h"
 #include "duplicate/Game.h"
 #include "duplicate/Record.h"
+#include "files/FileLock.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
@@ -76,13 +77,17 @@ class DuplicateWindow : public QWidget {
     // At the window's opening: the game left unfinished last time is offered again, else a new
     // game is asked for.
     void offerResumeOrNew();
-    // Takes up a recorded game at the turn where it stopped; false when it does not fit.
+    // Takes up a recorded game at the turn where it stopped; false when it does not replay
+    // exactly: the player is told which turn, the file is kept as it is and a new game is asked
+    // for.
     bool resumeRecord(const duplicate::RecordFolder::Loaded& loaded);
     // Another word list is in use (`name`, empty for the game's own): the next game takes it,
     // a game under way keeps the one it began with to its end.
     void useWordList(LexiconFuture lexicon, const QString& name);
     // The list of the game in the window, or of the next one when none is under way.
     const QString& wordListName() const { return m_listName; }
+    // Whether this window owns the record of its game (no other instance can write it).
+    bool ownsRecord() const { return m_recordLock.owns(); }
     const duplicate::RecordFolder& records() const { return m_records; }
     QString recordError() const { return m_recordError; }
     // Waits until the word lists are read (tests).
@@ -123,6 +128,8 @@ class DuplicateWindow : public QWidget {
     void makeGame(int minutes);
     void saveRecord();
     void flushRecord(); // writes the record when a turn's is still to be written
+    // Shows `text` in a box named `name`, then runs `then` once it is closed.
+    void inform(const QString& name, const QString& text, std::function<void()> then);
     void handle(const QList<duplicate::Event>& events);
     void afterTurn(const QList<duplicate::Event>& events);
     void showTurn();
@@ -144,6 +151,7 @@ class DuplicateWindow : public QWidget {
     void takeNextList();
     duplicate::RecordFolder m_records;
     QString m_recordName;
+    files::FileLock m_recordLock; // the game's record is written by this instance alone
     QDateTime m_started;
     int m_minutes = 0;
     QString m_recordError;

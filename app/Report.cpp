@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace app {
 
 namespace {
@@ -279,6 +281,45 @@ QString writeReport(const GameReview& review, const QString& path, const ReportO
     return {};
 }
 
+namespace {
+
+// Where a write to `path` lands: links followed, for a file that does not exist yet too.
+QString landingPath(const QString& path) {
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info = QFileInfo(info.symLinkTarget());
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat x {}, y {};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &y) == 0 && x.st_dev == y.st_dev &&
+           x.st_ino == y.st_ino;
+}
+
+} // namespace
+
+QString refusedExportTarget(const QString& record, const QString& out,
+                            const QStringList& recordFolders) {
+    const QString landing = landingPath(out);
+    if (landing == landingPath(record) || sameFile(landing, record))
+        return QStringLiteral("« %1 » est la partie elle-même : le rapport ne peut pas "
+                              "la remplacer ; choisissez un autre nom")
+            .arg(QDir::toNativeSeparators(out));
+    for (const QString& folder : recordFolders) {
+        const QString inside = QFileInfo(folder).canonicalFilePath();
+        if (!inside.isEmpty() && landing.startsWith(inside + u'/'))
+            return QStringLiteral("« %1 » est dans le dossier des parties enregistrées (%2) : "
+                                  "le rapport s'écrit ailleurs")
+                .arg(QDir::toNativeSeparators(out), QDir::toNativeSeparators(inside));
+    }
+    return {};
+}
+
 int exportRecord(const QString& record, const QString& out, const QString& osFolder,
                  QString* errors) {
     auto fail = [errors](const QString& why) {
@@ -286,6 +327,14 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
             *errors += why + u'\n';
         return 1;
     };
+    // Never over what it reads, nor among the records the game lists and takes up.
+    const QString data = files::dataFolder();
+    if (const QString why = refusedExportTarget(
+            record, out,
+            {QDir(data).filePath(QStringLiteral("parties")),
+             QDir(data).filePath(QStringLiteral("duplicate"))});
+        !why.isEmpty())
+        return fail(why);
     const QString suffix = QFileInfo(out).suffix().toLower();
     if (suffix != QLatin1String("html") && suffix != QLatin1String("htm") &&
         suffix != QLatin1String("pdf"))

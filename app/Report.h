@@ -7,6 +7,7 @@
 #include "coach/Review.h"
 
 #include <QString>
+#include <QStringList>
 
 class QPageLayout;
 class QTextDocument;
@@ -44,6 +45,11 @@ QString writeReport(const coach::GameReview& review, const QString& path,
 // `brivane --export RECORD OUT`: reads the record, lists the best moves with the word lists of
 // `osFolder` when they can be read, writes the report. Returns the process's exit code; errors
 // and notes go to `errors`.
+// Why `out` may not receive the report of `record` (empty when it may): it is the record itself,
+// by any name or through links, or it lies in one of `recordFolders`.
+QString refusedExportTarget(const QString& record, const QString& out,
+                            const QStringList& recordFolders);
+
 int exportRecord(const QString& record, const QString& out, const QString& osFolder,
                  QString* errors);
 

@@ -1,6 +1,9 @@
 // The player's own folders and settings file, made safe before anything reads them.
 #include "app/UserFiles.h"
 
+#include "files/FileLock.h"
+#include "files/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,12 +28,26 @@ constexpr qint64 SettingsMaxBytes = 1 << 20;
 QString unfitSettings(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+        return errno == ENOENT ? QString() : files::systemReason(errno);
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("ce n'est pas un fichier ordinaire");
     if (info.st_size > SettingsMaxBytes)
-        return QStringLiteral("fichier trop grand (%1 octets)").arg(info.st_size);
+        return QStringLiteral("fichier trop grand (%1 octets, au plus %2)")
+            .arg(info.st_size)
+            .arg(SettingsMaxBytes);
     return {};
+}
+
+// Every file QSettings reads for this application, besides the player's own: the one of the
+// whole organisation beside it, and the system-wide pair.
+QStringList fallbackSettingsFiles(const QString& own) {
+    const QString organisation = QFileInfo(QFileInfo(own).path()).fileName();
+    QStringList files{QFileInfo(own).path() + QStringLiteral(".conf")};
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation).mid(1))
+        files << folder + u'/' + organisation + u'/' + QFileInfo(own).fileName()
+              << folder + u'/' + organisation + QStringLiteral(".conf");
+    return files;
 }
 
 } // namespace
@@ -55,14 +72,29 @@ QString settingsFilePath() {
 }
 
 QString guardSettingsFile() {
-    const QString path = settingsFilePath();
-    const QString why = unfitSettings(path);
+    // The player's file, the lock QSettings takes beside it to write (a folder or a pipe there
+    // makes it loop or wait forever), and the files it falls back on.
+    const QString own = settingsFilePath();
+    QString path = own;
+    QString why = unfitSettings(own);
+    if (why.isEmpty()) {
+        path = own + QStringLiteral(".lock");
+        why = files::unfitLockFile(path);
+    }
+    for (const QString& fallback : fallbackSettingsFiles(own)) {
+        if (!why.isEmpty())
+            break;
+        path = fallback;
+        why = unfitSettings(fallback);
+    }
     if (why.isEmpty())
         return {};
     // Lives to the end of the run; QSettings writes there and never over the player's file.
     static QTemporaryDir scratch;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+    for (const auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings::setPath(QSettings::NativeFormat, scope, scratch.path());
+        QSettings::setPath(QSettings::IniFormat, scope, scratch.path());
+    }
     return QStringLiteral("Les réglages n'ont pas été lus dans « %1 » : %2.\n"
                           "La partie démarre avec les réglages par défaut. Ce fichier est laissé "
                           "tel quel : rien n'est perdu.")

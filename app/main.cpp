@@ -26,6 +26,8 @@
 #include <exception>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The names the per-user folders are found by (`<data>/Brivane/Brivane`, the settings file): the
@@ -33,6 +35,27 @@ namespace {
 void nameApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Brivane"));
     QCoreApplication::setApplicationName(QStringLiteral("Brivane"));
+}
+
+// Qt's accessibility bridge asks for the session bus on the interface thread as the application
+// starts. With no address set, libdbus "autolaunches" a bus: it forks to run dbus-launch while
+// the game's pool threads already run, and a child stuck before its exec (seen under the
+// sanitizers' allocator) holds the window back forever. So the bus is named here: the session's
+// own socket when there is one, else an address that fails at once.
+void nameSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        const QString socket = runtime + QStringLiteral("/bus");
+        struct stat info {};
+        if (::stat(QFile::encodeName(socket).constData(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(socket));
+            return;
+        }
+    }
+    // A path under a file can never exist: the connection fails without waiting.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus");
 }
 
 // `brivane --export RECORD OUT`: the report of a recorded game, for batch use; no window.
@@ -84,6 +107,7 @@ int main(int argc, char* argv[]) {
     // like a full disk and the save reports it.
     std::signal(SIGXFSZ, SIG_IGN);
     app::ignoreRelativeXdgFolders();
+    nameSessionBus();
     if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
         return exportReport(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--import-list") == 0)
@@ -94,6 +118,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     nameApplication();
     app::moveOldRecords();
+    dict::clearStaleImports(files::dataFolder());
     const QString settingsNote = app::guardSettingsFile();
     // The desktop matches the window to its menu entry and shows the same icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brivane"));

@@ -2,6 +2,7 @@
 #include "coach/Record.h"
 
 #include "coach/Texts.h"
+#include "files/IsoTime.h"
 #include "files/SafeFile.h"
 
 #include <QDir>
@@ -67,17 +68,6 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// ISO 8601 with milliseconds and the offset from UTC, "+00:00" rather than "Z" for UTC.
-QString startText(const QDateTime& started) {
-    const int offset = started.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return started.toOffsetFromUtc(offset).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
-           QStringLiteral("%1%2:%3")
-               .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 int GameRecord::score() const {
@@ -113,7 +103,7 @@ int GameRecord::sevenPossible() const {
 QByteArray toJsonLines(const GameRecord& game) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
                             {QStringLiteral("version"), RecordVersion},
-                            {QStringLiteral("started"), startText(game.started)},
+                            {QStringLiteral("started"), files::isoWithOffset(game.started)},
                             {QStringLiteral("hint"), game.hintUsed},
                             {QStringLiteral("wordList"), game.wordList}});
     for (const MoveRecord& m : game.moves)

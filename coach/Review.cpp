@@ -47,7 +47,9 @@ GameRecord fromDuplicate(const duplicate::Record& record) {
         d.ended = QStringLiteral("un tirage sans coup");
         break;
     case duplicate::Game::End::Rejections:
-        d.ended = QStringLiteral("cent tirages rejetés");
+        d.ended = record.drawRule == duplicate::Game::DrawRule::Append
+                      ? QStringLiteral("cent tirages rejetés")
+                      : QStringLiteral("mille tirages rejetés");
         break;
     case duplicate::Game::End::None:
         break;

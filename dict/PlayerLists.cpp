@@ -5,6 +5,7 @@
 #include "dict/Lookup.h"
 #include "files/SafeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -238,6 +239,16 @@ QStringList playerListNames(const QString& dataFolder) {
     return names;
 }
 
+void clearStaleImports(const QString& dataFolder) {
+    const QDir home(listsFolder(dataFolder));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-600);
+    for (const QFileInfo& scratch :
+         home.entryInfoList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden |
+                                                               QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (scratch.lastModified().toUTC() < before)
+            QDir(scratch.absoluteFilePath()).removeRecursively();
+}
+
 std::optional<ImportReport> importPlayerList(const QString& filePath, const QString& name,
                                              const QString& dataFolder, QString* error) {
     auto fail = [error](const QString& text) {
@@ -258,12 +269,15 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
             QStringLiteral("%1 n'est pas un fichier ordinaire (un tube, un périphérique…) : "
                            "choisissez une liste de mots enregistrée sur le disque.")
                 .arg(shown));
-    if (info.size() > ImportMaxBytes)
-        return fail(QStringLiteral("Le fichier %1 est trop gros (%2 Mo) : une liste de mots fait "
-                                   "au plus %3 Mo.")
-                        .arg(shown)
-                        .arg(info.size() >> 20)
+    if (info.size() > ImportMaxBytes) {
+        // To the byte: a file just over the cap reads right too.
+        const QLocale french(QLocale::French);
+        return fail(QStringLiteral("Le fichier %1 est trop gros (%2 octets) : une liste de mots "
+                                   "fait au plus %3 octets (%4 Mo).")
+                        .arg(shown, french.toString(info.size()),
+                             french.toString(ImportMaxBytes))
                         .arg(ImportMaxBytes >> 20));
+    }
     QString why;
     const auto bytes = files::readRegularFile(filePath, ImportMaxBytes, &why);
     if (!bytes)
@@ -278,6 +292,7 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
     // Built whole in a hidden folder beside the lists, then renamed into place: a failure at
     // any step leaves no half-built list, and a list of the same name stays as it was.
     const QString home = listsFolder(dataFolder);
+    clearStaleImports(dataFolder);
     if (!QDir().mkpath(home))
         return fail(QStringLiteral("Le dossier « %1 » ne peut pas être créé.").arg(home));
     QTemporaryDir building(QDir(home).filePath(QStringLiteral(".import-XXXXXX")));

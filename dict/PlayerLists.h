@@ -54,6 +54,10 @@ QString playerListFolder(const QString& dataFolder, const QString& name);
 // The names of the imported lists, sorted.
 QStringList playerListNames(const QString& dataFolder);
 
+// Removes the scratch folders of imports that were cut short (the program killed while it built
+// a list): those not touched for ten minutes, so that an import running elsewhere is left alone.
+void clearStaleImports(const QString& dataFolder);
+
 // Imports the list at `filePath` as `name` under `dataFolder`: built whole in a temporary folder
 // beside the others, then renamed into place (an older list of the same name is replaced only
 // then). On failure returns nothing, sets `error` (in French) and leaves nothing behind.

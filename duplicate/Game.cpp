@@ -115,20 +115,22 @@ void Game::freshTurn() {
     m_entryCoordinate.clear();
 }
 
-QList<Event> Game::startNumbered(std::uint32_t number) {
+QList<Event> Game::startNumbered(std::uint32_t number, DrawRule rule) {
     reset();
     m_numbered = true;
     m_number = number;
-    m_bag = numberedBag(number);
+    m_rule = rule;
+    m_bag = numberedBag(number, m_twister);
     QList<Event> events{Event(Event::Kind::Started, 0, QString::number(number))};
     beginTurn(events);
     return events;
 }
 
-QList<Event> Game::startOwn() {
+QList<Event> Game::startOwn(DrawRule rule) {
     reset();
     m_numbered = false;
     m_number = 0;
+    m_rule = rule;
     m_bag = numberedBag(1); // the tiles only: their order plays no part in these games
     QList<Event> events{Event(Event::Kind::Started, 0, QStringLiteral("own"))};
     beginTurn(events);
@@ -160,8 +162,12 @@ bool Game::reject(QList<Event>& events) {
     events.append(Event(Event::Kind::Rejected, m_turn, back));
     m_rejected << back;
     m_bag += back;
+    // As an arbiter puts every tile back and mixes the bag: without it the same few draws can
+    // come round again and again while the bag still holds enough vowels and consonants.
+    if (m_numbered && m_rule == DrawRule::Reshuffle)
+        shuffleTiles(m_bag, m_twister);
     m_draw.clear();
-    if (++m_rejectedInARow < MaxRejections)
+    if (++m_rejectedInARow < maxRejections(m_rule))
         return false;
     finish(End::Rejections, events);
     return true;
@@ -310,40 +316,66 @@ void Game::finishTurn(Answer answer, QList<Event>& events) {
         t.ties = int(std::count_if(plays.begin(), plays.end(),
                                    [&](const finder::Play& p) { return p.points == top.points; }));
     }
-    closeTurn(t, events);
+    QString laid;
+    if (t.hasTop)
+        topMisfit(t, &laid); // the finder's own move: it fits
+    closeTurn(t, laid, events);
 }
 
-bool Game::closeTurn(Turn t, QList<Event>& events) {
+namespace {
+
+// Every word counts as found: a recorded top is checked for its place and points, not against
+// the word list, which may have changed since it was played.
+class AnyWord final : public dict::WordList {
+  public:
+    dict::Lookup lookup(QStringView) const override { return dict::Lookup::Found; }
+};
+
+} // namespace
+
+QString Game::topMisfit(const Turn& t, QString* laid) const {
+    const finder::Move& top = t.top;
+    const std::optional<move::Candidate> c =
+        candidateOf(top.word, coordinateText(top.col, top.row, top.horizontal));
+    if (!c)
+        return QStringLiteral("le top est hors de la grille");
+    const move::Verdict v = move::evaluate(position(), *c, AnyWord(), move::Rules::club());
+    if (!v.accepted())
+        return QStringLiteral("le top %1 %2 ne peut pas être posé sur la grille avec ce tirage")
+            .arg(top.word, coordinateText(top.col, top.row, top.horizontal));
+    if (v.total != top.points)
+        return QStringLiteral("le top %1 %2 vaut %3 points, pas %4")
+            .arg(top.word, coordinateText(top.col, top.row, top.horizontal))
+            .arg(v.total)
+            .arg(top.points);
+    *laid = v.tiles;
+    return {};
+}
+
+void Game::closeTurn(Turn t, const QString& laid, QList<Event>& events) {
     m_score += t.answer.legal ? t.answer.points : 0;
     if (!t.hasTop) {
         m_turns << t;
         events.append(Event(Event::Kind::NoTop, m_turn));
         finish(End::NoMove, events);
-        return true;
+        return;
     }
     // The top is laid: its letters on empty squares are the draw's tiles, a lower-case one a
-    // blank.
+    // blank. It was checked to fit before anything changed.
     const finder::Move& top = t.top;
     const game::Direction d =
         top.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
-    QString laid;
     for (int p = 1; p <= top.word.size(); ++p) {
         const game::Square q = d.position({top.col, top.row}, p);
-        if (q.col < 1 || q.col > 15 || q.row < 1 || q.row > 15)
-            return false;
         const QChar c = top.word.at(p - 1);
         if (m_SG[q.col][q.row] != u' ')
             continue;
-        laid += c.isLower() ? QLatin1Char('?') : c;
         m_SG[q.col][q.row] = c.toUpper();
         m_SG2[q.col][q.row] = c.isLower() ? QLatin1Char('?') : QChar();
     }
-    const std::optional<QString> kept = without(m_draw, laid);
-    if (!kept)
-        return false;
     t.topTiles = laid;
     m_empty = false;
-    m_kept = *kept;
+    m_kept = *without(m_draw, laid);
     m_topSum += top.points;
     m_turns << t;
 
@@ -361,25 +393,75 @@ bool Game::closeTurn(Turn t, QList<Event>& events) {
     beginTurn(events);
     if (m_phase == Phase::Over && m_end == End::Tiles)
         --m_turn; // the game ended before this turn began: the last turn is the one played
-    return true;
 }
 
-bool Game::replay(const Turn& t) {
-    QList<Event> events;
+QString Game::replay(const Turn& t) {
+    // Tried on a copy of the game's own state first: a turn that does not fit leaves the game
+    // exactly as it was, a game of one's own draws included.
+    auto misfit = [&](const QString& why) {
+        return QStringLiteral("tour %1 : %2").arg(t.number).arg(why);
+    };
+    if (m_phase == Phase::Over)
+        return misfit(QStringLiteral("la partie était déjà finie"));
+    const QString bag = m_bag, kept = m_kept, draw = m_draw;
+    const QStringList rejected = m_rejected;
+    const int inARow = m_rejectedInARow;
+    const Phase phase = m_phase;
+    const End end = m_end;
+    const int serial = m_serial;
+    auto undo = [&] {
+        m_bag = bag;
+        m_kept = kept;
+        m_draw = draw;
+        m_rejected = rejected;
+        m_rejectedInARow = inARow;
+        m_phase = phase;
+        m_end = end;
+        m_serial = serial;
+        m_moves.reset();
+    };
     if (!m_numbered) {
-        for (const QString& rejected : t.rejected)
+        for (const QString& back : t.rejected)
             if (m_phase != Phase::AwaitingDraw ||
-                offerDraw(rejected).value(0).kind != Event::Kind::Rejected)
-                return false;
-        if (m_phase != Phase::AwaitingDraw || offerDraw(t.draw).value(0).kind != Event::Kind::Draw)
-            return false;
+                offerDraw(back).value(0).kind != Event::Kind::Rejected) {
+                undo();
+                return misfit(QStringLiteral("le tirage rejeté %1 ne peut pas venir du sac")
+                                  .arg(back));
+            }
+        if (m_phase != Phase::AwaitingDraw ||
+            offerDraw(t.draw).value(0).kind != Event::Kind::Draw) {
+            undo();
+            return misfit(QStringLiteral("le tirage %1 ne peut pas venir du sac").arg(t.draw));
+        }
     }
-    if (m_phase != Phase::Thinking || m_turn != t.number || m_draw != sortedTiles(t.draw) ||
-        m_rejected != t.rejected)
-        return false;
+    QString why;
+    if (m_phase != Phase::Thinking || m_turn != t.number)
+        why = QStringLiteral("ce n'est pas le tour %1 de la partie").arg(m_turn);
+    else if (m_draw != sortedTiles(t.draw) || m_rejected != t.rejected)
+        why = QStringLiteral("le tirage enregistré %1 n'est pas celui de la partie, %2")
+                  .arg(sortedTiles(t.draw), m_draw);
+    QString laid;
+    if (why.isEmpty() && !t.hasTop && !moves().empty())
+        why = QStringLiteral("aucun top n'est enregistré pour un tirage qui a des coups");
+    if (why.isEmpty() && t.hasTop)
+        why = topMisfit(t, &laid);
+    if (why.isEmpty() && t.answer.given) {
+        const Judgement j = judge(t.answer.word, t.answer.coordinate);
+        if (j.legal != t.answer.legal || (j.legal && j.points != t.answer.points))
+            why = QStringLiteral("votre coup %1 %2 ne vaut pas ce qui est enregistré")
+                      .arg(t.answer.word, t.answer.coordinate);
+    } else if (why.isEmpty() && (t.answer.legal || t.answer.points != 0)) {
+        why = QStringLiteral("des points pour un tour sans réponse");
+    }
+    if (!why.isEmpty()) {
+        undo();
+        return misfit(why);
+    }
     Turn played = t;
     played.draw = m_draw;
-    return closeTurn(played, events);
+    QList<Event> events;
+    closeTurn(played, laid, events);
+    return {};
 }
 
 void Game::finish(End why, QList<Event>& events) {

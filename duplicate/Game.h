@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace duplicate {
@@ -82,12 +83,21 @@ class Game : public QObject {
   public:
     enum class Phase { Idle, AwaitingDraw, Thinking, Over };
     enum class End { None, Tiles, NoMove, Rejections };
-    static constexpr int MaxRejections = 100;
+    // How a rejected draw goes back. Games dealt before the arbiter's way was adopted went on
+    // under the first rule, and their records still replay under it.
+    enum class DrawRule {
+        Append = 1,   // the draw back at the end of the bag, the bag left in its order
+        Reshuffle = 2 // every tile back, and a numbered game's bag shuffled again
+    };
+    // The last guard against a game that never finds a draw: rejections in a row.
+    static constexpr int maxRejections(DrawRule rule) {
+        return rule == DrawRule::Append ? 100 : 1000;
+    }
 
     explicit Game(std::shared_ptr<const dict::Lexicon> lexicon, QObject* parent = nullptr);
 
-    QList<Event> startNumbered(std::uint32_t number);
-    QList<Event> startOwn();
+    QList<Event> startNumbered(std::uint32_t number, DrawRule rule = DrawRule::Reshuffle);
+    QList<Event> startOwn(DrawRule rule = DrawRule::Reshuffle);
     // A whole draw of a game of one's own draws; refused in a numbered game, while a draw waits
     // for its answer, or when it is not the turn's draw.
     QList<Event> offerDraw(QStringView tiles);
@@ -105,9 +115,10 @@ class Game : public QObject {
     QList<Event> submitNothing();
 
     // A recorded turn played again without the finder: its draw must be the one this game
-    // deals (or, in a game of one's own draws, is given); its top is laid and its answer
-    // counted. False when the turn does not fit the game.
-    bool replay(const Turn& turn);
+    // deals (or, in a game of one's own draws, is given), its top a move of that draw worth its
+    // points, its answer judged as recorded; then the top is laid and the answer counted. When
+    // the turn does not fit, nothing changes and the French reason is returned (empty: it fit).
+    QString replay(const Turn& turn);
 
     // The moves of the turn in the finder's order under club rules, found now unless given.
     const std::vector<finder::Play>& moves();
@@ -130,6 +141,7 @@ class Game : public QObject {
     Phase phase() const { return m_phase; }
     End end() const { return m_end; }
     bool isNumbered() const { return m_numbered; }
+    DrawRule drawRule() const { return m_rule; }
     std::uint32_t number() const { return m_number; }
     int turn() const { return m_turn; } // in progress, or the last one once over
     QString draw() const { return m_draw; }
@@ -159,7 +171,10 @@ class Game : public QObject {
     // has ended.
     bool reject(QList<Event>& events);
     void finishTurn(Answer answer, QList<Event>& events);
-    bool closeTurn(Turn turn, QList<Event>& events);
+    // Why the top of `turn` cannot be laid on this board from this draw (empty: it can); the
+    // tiles it takes from the draw in `laid`.
+    QString topMisfit(const Turn& turn, QString* laid) const;
+    void closeTurn(Turn turn, const QString& laid, QList<Event>& events);
     void finish(End why, QList<Event>& events);
     void onTick(int ms);
 
@@ -168,6 +183,8 @@ class Game : public QObject {
     End m_end = End::None;
     bool m_numbered = false;
     std::uint32_t m_number = 0;
+    DrawRule m_rule = DrawRule::Reshuffle;
+    std::mt19937 m_twister; // a numbered game's generator, from its first shuffle to its end
     int m_turn = 0;
     QString m_bag;  // the tiles to draw, the front first
     QString m_kept; // the tiles kept from the last draw

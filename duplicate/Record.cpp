@@ -1,6 +1,7 @@
 // The record of a duplicate game as JSON lines.
 #include "duplicate/Record.h"
 
+#include "files/IsoTime.h"
 #include "files/SafeFile.h"
 
 #include <QDir>
@@ -9,11 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace duplicate {
 
 namespace {
 
-constexpr int Version = 2;
+// 3: the header says how rejected draws went back (`draws`).
+constexpr int Version = 3;
 constexpr qint64 MaxRecordBytes = 4 << 20;
 const QString Extension = QStringLiteral(".jsonl");
 
@@ -42,6 +46,7 @@ Record recordOf(const Game& game, const QDateTime& started, int minutes) {
     r.started = started;
     r.number = game.isNumbered() ? game.number() : 0;
     r.minutes = minutes;
+    r.drawRule = game.drawRule();
     r.turns = game.turns();
     r.end = game.end();
     r.score = game.score();
@@ -49,24 +54,25 @@ Record recordOf(const Game& game, const QDateTime& started, int minutes) {
     return r;
 }
 
-bool resume(Game& game, const Record& record) {
+QString resume(Game& game, const Record& record) {
     if (record.number)
-        game.startNumbered(record.number);
+        game.startNumbered(record.number, record.drawRule);
     else
-        game.startOwn();
+        game.startOwn(record.drawRule);
     for (const Turn& t : record.turns)
-        if (!game.replay(t))
-            return false;
-    return true;
+        if (const QString why = game.replay(t); !why.isEmpty())
+            return why;
+    return {};
 }
 
 QByteArray toJsonLines(const Record& r) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
                             {QStringLiteral("version"), Version},
                             {QStringLiteral("kind"), QStringLiteral("duplicate")},
-                            {QStringLiteral("started"), r.started.toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("started"), files::isoWithOffset(r.started)},
                             {QStringLiteral("number"), qint64(r.number)},
                             {QStringLiteral("minutes"), r.minutes},
+                            {QStringLiteral("draws"), int(r.drawRule)},
                             {QStringLiteral("wordList"), r.wordList}});
     for (const Turn& t : r.turns) {
         QJsonArray rejected;
@@ -124,10 +130,12 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
         const QString type = o.value(QStringLiteral("type")).toString();
         auto number = [&](const char* key, qint64 low, qint64 high, qint64& value) {
             const QJsonValue v = o.value(QLatin1String(key));
-            if (!v.isDouble() || v.toDouble() != double(qint64(v.toDouble())))
+            // The range first: a huge or fractional number never reaches the integer cast.
+            const double d = v.toDouble();
+            if (!v.isDouble() || !(d >= double(low) && d <= double(high)) || d != std::floor(d))
                 return false;
-            value = qint64(v.toDouble());
-            return value >= low && value <= high;
+            value = qint64(d);
+            return true;
         };
         auto string = [&](const char* key, QString& value) {
             const QJsonValue v = o.value(QLatin1String(key));
@@ -150,6 +158,10 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
             if (!number("number", 0, 2147483647, gameNumber) || !number("minutes", 0, 5, minutes) ||
                 !string("started", started))
                 return fail(where + QStringLiteral(" : en-tête incomplet"));
+            qint64 draws = 1; // before the key, every game was dealt under the first rule
+            if (o.contains(QStringLiteral("draws")) && !number("draws", 1, 2, draws))
+                return fail(where + QStringLiteral(" : règle des tirages inconnue"));
+            r.drawRule = Game::DrawRule(draws);
             r.version = int(version);
             r.number = std::uint32_t(gameNumber);
             r.minutes = int(minutes);
@@ -252,14 +264,21 @@ std::optional<RecordFolder::Loaded> RecordFolder::unfinished() const {
         QDir(m_folder).entryList({QStringLiteral("*") + Extension}, QDir::Files, QDir::Name);
     if (names.isEmpty())
         return std::nullopt;
+    QString why;
     const std::optional<QByteArray> text =
-        files::readRegularFile(QDir(m_folder).filePath(names.back()), MaxRecordBytes, nullptr);
+        files::readRegularFile(pathOf(names.back()), MaxRecordBytes, &why);
     std::optional<Record> record;
     if (text)
-        record = fromJsonLines(*text, nullptr);
-    if (!record || record->finished() || record->turns.isEmpty())
+        record = fromJsonLines(*text, &why);
+    if (!record)
+        return Loaded{names.back(), {}, why};
+    if (record->finished() || record->turns.isEmpty())
         return std::nullopt;
-    return Loaded{names.back(), *record};
+    return Loaded{names.back(), *record, {}};
+}
+
+QString RecordFolder::pathOf(const QString& fileName) const {
+    return QDir(m_folder).filePath(fileName);
 }
 
 QStringList RecordFolder::fileNames() const {

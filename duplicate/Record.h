@@ -18,6 +18,8 @@ struct Record {
     QDateTime started;
     std::uint32_t number = 0; // 0: a game of one's own draws
     int minutes = 0;          // time per move, 0: none
+    // How rejected draws went back: records without it were dealt under the first rule.
+    Game::DrawRule drawRule = Game::DrawRule::Reshuffle;
     QList<Turn> turns;
     Game::End end = Game::End::None;
     int score = 0;
@@ -31,9 +33,10 @@ struct Record {
 // What the game has played so far, as a record.
 Record recordOf(const Game& game, const QDateTime& started, int minutes);
 
-// Starts `game` as the recorded one and plays its turns again, up to the turn where it stopped;
-// false when the record does not fit (the game is then at its last turn that fitted).
-bool resume(Game& game, const Record& record);
+// Starts `game` as the recorded one and plays its turns again, up to the turn where it stopped.
+// When a turn does not replay exactly, returns why in French (naming the turn), the game then
+// standing at the last turn that fitted; empty when every turn fit.
+QString resume(Game& game, const Record& record);
 
 QByteArray toJsonLines(const Record& record);
 // Reads a file's text back; on a damaged text returns nothing and a French reason.
@@ -51,6 +54,7 @@ class RecordFolder {
     struct Loaded {
         QString fileName;
         Record record;
+        QString unreadable; // unfinished() only: why the file could not be read (record empty)
     };
     // Every record of the folder, oldest first; the files that cannot be read are named in
     // `errors`.
@@ -59,8 +63,11 @@ class RecordFolder {
     QStringList fileNames() const;
     // A record file anywhere; nothing, with the error to show, when it cannot be read.
     static std::optional<Record> readFile(const QString& path, QString* error);
-    // The game started last, when it is unfinished: the one to offer again.
+    // The game started last, when it is unfinished: the one to offer again. A file that cannot
+    // be read is given too, with the reason in `unreadable`: it may hold a game in progress,
+    // and the player is told rather than silently offered a new game.
     std::optional<Loaded> unfinished() const;
+    QString pathOf(const QString& fileName) const;
 
   private:
     QString m_folder;

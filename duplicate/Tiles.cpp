@@ -9,18 +9,27 @@
 namespace duplicate {
 
 QString numberedBag(std::uint32_t number) {
+    std::mt19937 twister;
+    return numberedBag(number, twister);
+}
+
+QString numberedBag(std::uint32_t number, std::mt19937& twister) {
     // The distribution in the order A..Z, then the blanks; the tile index order puts the blank
     // first, so it is rebuilt here.
     QString bag;
     for (int index = 1; index <= 26; ++index)
         bag += QString(game::tileCountOf(index), game::letterOfTileIndex(index));
     bag += QString(game::tileCountOf(0), QLatin1Char('?'));
-    std::mt19937 twister(number);
-    for (int i = int(bag.size()) - 1; i >= 1; --i) {
-        const int j = int(twister() % std::uint32_t(i + 1));
-        std::swap(bag[i], bag[j]);
-    }
+    twister.seed(number);
+    shuffleTiles(bag, twister);
     return bag;
+}
+
+void shuffleTiles(QString& tiles, std::mt19937& twister) {
+    for (int i = int(tiles.size()) - 1; i >= 1; --i) {
+        const int j = int(twister() % std::uint32_t(i + 1));
+        std::swap(tiles[i], tiles[j]);
+    }
 }
 
 bool isVowel(QChar tile) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <random>
 
 namespace duplicate {
 
@@ -18,6 +19,11 @@ using TileCounts = std::array<int, 27>;
 
 // The 102 tiles of game number `number`, the first drawn first.
 QString numberedBag(std::uint32_t number);
+// The same, leaving `twister` (seeded with `number`) as the shuffle left it, for the game to
+// shuffle again with.
+QString numberedBag(std::uint32_t number, std::mt19937& twister);
+// Shuffles `tiles` in place: for i from n − 1 down to 1, swaps i with (next output) mod (i + 1).
+void shuffleTiles(QString& tiles, std::mt19937& twister);
 
 // Vowels are A E I O U Y, consonants every other letter and Y; the blank counts as both.
 bool isVowel(QChar tile);

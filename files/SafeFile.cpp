@@ -18,14 +18,67 @@ namespace files {
 namespace {
 
 QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return systemReason(code);
 }
 
 QString tooLarge(qint64 maxBytes) {
-    return QStringLiteral("file too large (more than %1 bytes)").arg(maxBytes);
+    return QStringLiteral("fichier trop gros (plus de %1 octets)").arg(maxBytes);
+}
+
+// The usual failures of the system, in the words a French player reads inside our messages.
+struct FrenchReason {
+    int code;
+    const char* text;
+};
+constexpr FrenchReason FrenchReasons[] = {
+    {ENOENT, "fichier ou dossier introuvable"},
+    {EACCES, "permission refusée"},
+    {EPERM, "opération non permise"},
+    {ENOSPC, "plus de place sur le disque"},
+    {EDQUOT, "quota de disque dépassé"},
+    {EFBIG, "fichier trop gros"},
+    {EISDIR, "c'est un dossier"},
+    {ENOTDIR, "un élément du chemin n'est pas un dossier"},
+    {EROFS, "système de fichiers en lecture seule"},
+    {EIO, "erreur d'entrée-sortie"},
+    {EEXIST, "le fichier existe déjà"},
+    {ENAMETOOLONG, "nom de fichier trop long"},
+    {ELOOP, "trop de liens symboliques"},
+    {EMFILE, "trop de fichiers ouverts"},
+    {ENFILE, "trop de fichiers ouverts sur le système"},
+    {EBUSY, "ressource occupée"},
+    {ENOTEMPTY, "le dossier n'est pas vide"},
+    {EXDEV, "déplacement impossible d'un système de fichiers à un autre"},
+    {ETXTBSY, "fichier occupé"},
+    {EAGAIN, "ressource momentanément indisponible"},
+    {EINVAL, "argument invalide"},
+};
+
+// What the C library says of `code` in its own untranslated words, as Qt passes them on.
+QString englishReason(int code) {
+    // strerror follows the locale: the C locale's words are those of strerrordesc_np and
+    // of Qt's own error strings on a machine without French messages.
+    return QString::fromLocal8Bit(strerrordesc_np(code));
 }
 
 } // namespace
+
+QString systemReason(int code) {
+    for (const FrenchReason& r : FrenchReasons)
+        if (r.code == code)
+            return QString::fromUtf8(r.text);
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString inFrench(const QString& reason) {
+    if (reason == QIODevice::tr("file to open is a directory"))
+        return systemReason(EISDIR);
+    for (const FrenchReason& r : FrenchReasons)
+        if (reason.compare(englishReason(r.code), Qt::CaseInsensitive) == 0 ||
+            reason.compare(QString::fromLocal8Bit(std::strerror(r.code)), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(r.text);
+    return reason;
+}
 
 QString openRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
@@ -39,9 +92,9 @@ QString openRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
     if (::fstat(fd, &info) != 0)
         refusal = systemError(errno);
     else if (S_ISDIR(info.st_mode))
-        refusal = QIODevice::tr("file to open is a directory"); // Qt's own words for it
+        refusal = systemReason(EISDIR);
     else if (!S_ISREG(info.st_mode))
-        refusal = QStringLiteral("not a regular file");
+        refusal = QStringLiteral("ce n'est pas un fichier ordinaire");
     else if (info.st_size > maxBytes)
         refusal = tooLarge(maxBytes);
     if (!refusal.isEmpty()) {
@@ -51,7 +104,7 @@ QString openRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const QString why = file.errorString();
+        const QString why = inFrench(file.errorString());
         ::close(fd);
         return why;
     }
@@ -74,7 +127,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     for (;;) {
         const qint64 got = file.read(chunk, sizeof chunk);
         if (got < 0)
-            return fail(file.errorString());
+            return fail(inFrench(file.errorString()));
         if (got == 0)
             return bytes;
         if (bytes.size() + got > maxBytes)
@@ -91,7 +144,7 @@ QString writeAll(QFileDevice& out, const QByteArray& content) {
         errno = 0;
         const qint64 n = out.write(content.constData() + done, content.size() - done);
         if (n <= 0)
-            return out.error() != QFileDevice::NoError ? out.errorString()
+            return out.error() != QFileDevice::NoError ? inFrench(out.errorString())
                                                        : systemError(errno ? errno : EIO);
         done += n;
     }
@@ -103,7 +156,7 @@ QString replaceFile(const QString& path, const QByteArray& content) {
     // Buffered, Qt 6.4's QSaveFile misses a failure to flush its buffer in commit() and renames
     // the short temporary file over the old one. Unbuffered, every write fails where it fails.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
+        return inFrench(out.errorString());
     auto cancel = [&out](const QString& why) {
         out.cancelWriting();
         return why;
@@ -115,7 +168,7 @@ QString replaceFile(const QString& path, const QByteArray& content) {
     if (::fsync(out.handle()) != 0)
         return cancel(systemError(errno));
     if (!out.commit())
-        return out.errorString();
+        return inFrench(out.errorString());
     return {};
 }
 

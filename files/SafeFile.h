@@ -29,6 +29,13 @@ QString writeAll(QFileDevice& out, const QByteArray& content);
 // an empty text on success.
 QString replaceFile(const QString& path, const QByteArray& content);
 
+// The system's reason for error `code` in French for the usual cases (a missing file, no
+// permission, a full disk…), in the system's own words otherwise.
+QString systemReason(int code);
+// A reason Qt or the system gave in English (strerror's words, Qt's "file to open is a
+// directory") in French when it is one of the usual cases; any other text as it is.
+QString inFrench(const QString& reason);
+
 // The player's data folder (game records, imported word lists): $BRIVANE_DATA_DIR when set (the
 // scenario runner and the tests), else the user's data folder for the application.
 QString dataFolder();

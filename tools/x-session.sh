@@ -22,6 +22,23 @@ x_cleanup() {
   exit "$status"
 }
 
+# x_backtrace: for a wait that ran out, what every thread of the game (and of anything it started,
+# in its session) was doing, on stderr.
+x_backtrace() {
+  [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null || return 0
+  local pid pids
+  pids=$(pgrep -s "$game_pid" 2>/dev/null) || pids=$game_pid
+  for pid in $pids; do
+    echo "--- backtrace of $(cat "/proc/$pid/comm" 2>/dev/null) (pid $pid, parent $(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')) ---" >&2
+    if command -v gdb >/dev/null; then
+      timeout 120 gdb -batch -p "$pid" -ex "thread apply all bt" 2>&1 |
+        grep -v -e '^\[New LWP' -e '^\[Thread debugging' -e '^Using host libthread_db' | tail -n 300 >&2
+    else
+      echo "(gdb is not installed)" >&2
+    fi
+  done
+}
+
 x_stop_server() {
   if [[ -n "$xvfb_pid" ]]; then
     kill "$xvfb_pid" 2>/dev/null

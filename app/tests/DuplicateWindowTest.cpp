@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -19,6 +21,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// The text of the message box `name` the window opened, closed once read.
+QString boxText(QWidget& window, const char* name) {
+    auto* box = window.findChild<QMessageBox*>(QString::fromLatin1(name));
+    if (!box)
+        return QStringLiteral("<no box %1>").arg(QString::fromLatin1(name));
+    const QString text = box->text();
+    box->close();
+    return text;
+}
 
 struct DuplicateFixture : ::testing::Test {
     app::DuplicateWindow window{
@@ -241,14 +258,33 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     ASSERT_TRUE(unfinished.has_value());
     EXPECT_EQ(unfinished->record.number, 1u);
     EXPECT_EQ(unfinished->record.minutes, 2);
+    const int turn = window.game()->turn();
+    const QString draw = window.game()->draw();
+    const QStringList board = window.game()->boardLines();
+    const int topSum = window.game()->topSum();
+    const QString path = window.records().pathOf(unfinished->fileName);
+    const QByteArray bytes = fileBytes(path);
 
+    // While this window has the game, another (as another instance would) refuses it and says
+    // so, and writes nothing.
     app::DuplicateWindow later{
         app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
-    ASSERT_TRUE(later.resumeRecord(*unfinished));
-    EXPECT_EQ(later.game()->turn(), window.game()->turn());
-    EXPECT_EQ(later.game()->draw(), window.game()->draw());
-    EXPECT_EQ(later.game()->boardLines(), window.game()->boardLines());
-    EXPECT_EQ(later.game()->topSum(), window.game()->topSum());
+    EXPECT_TRUE(window.ownsRecord());
+    EXPECT_FALSE(later.resumeRecord(*unfinished));
+    EXPECT_EQ(later.game(), nullptr);
+    EXPECT_TRUE(boxText(later, "DuplicateNotResumed").contains(QStringLiteral("autre fenêtre")));
+    later.startOwn(0); // a game of its own meanwhile, never written over the other
+    QApplication::processEvents();
+    EXPECT_EQ(fileBytes(path), bytes);
+
+    // Once the first window starts another game, the game is free to be taken up.
+    window.startOwn(0);
+    EXPECT_TRUE(later.resumeRecord(*unfinished));
+    EXPECT_TRUE(later.ownsRecord());
+    EXPECT_EQ(later.game()->turn(), turn);
+    EXPECT_EQ(later.game()->draw(), draw);
+    EXPECT_EQ(later.game()->boardLines(), board);
+    EXPECT_EQ(later.game()->topSum(), topSum);
     EXPECT_EQ(later.game()->secondsPerMove(), 120);
     EXPECT_EQ(later.sheet()->rowCount(), 2);
 
@@ -266,6 +302,60 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     later.nextDraw();
     EXPECT_TRUE(later.summaryText().contains(QStringLiteral("Partie terminée")))
         << later.summaryText().toStdString();
+}
+
+// A record that parses but does not replay (a top moved, the draw changed) is not taken up: the
+// window names the turn, the file stays byte for byte, and nothing of it is played. A record cut
+// short in its last line is reported, not silently passed over for a new game.
+TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver) {
+    window.startNumbered(1, 0);
+    for (int t = 0; t < 3; ++t) {
+        window.submitEntered();
+        window.nextDraw();
+    }
+    const auto unfinished = window.records().unfinished();
+    ASSERT_TRUE(unfinished && unfinished->record.turns.size() == 3);
+    window.startOwn(0); // lets the record go
+    const QString path = window.records().pathOf(unfinished->fileName);
+
+    duplicate::RecordFolder::Loaded moved = *unfinished;
+    moved.record.turns[1].top.row = 15;
+    ASSERT_EQ(window.records().save(moved.fileName, moved.record), QString());
+    const QByteArray damaged = fileBytes(path);
+    app::DuplicateWindow later{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+    EXPECT_FALSE(later.resumeRecord(moved));
+    EXPECT_EQ(later.game(), nullptr);
+    EXPECT_FALSE(later.ownsRecord());
+    const QString said = boxText(later, "DuplicateNotResumed");
+    EXPECT_TRUE(said.contains(QStringLiteral("tour 2 : "))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("gardé tel quel"))) << said.toStdString();
+    later.startOwn(0);
+    later.offerOwnDraw(QStringLiteral("ABRSTEU"));
+    later.submitEntered();
+    later.nextDraw();
+    QApplication::processEvents();
+    EXPECT_EQ(fileBytes(path), damaged);
+
+    // The last line cut in two: reported with the file's name, the file kept.
+    QByteArray cut = fileBytes(path);
+    cut.chop(cut.size() - cut.lastIndexOf('\n', cut.size() - 2) - 20);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cut);
+    }
+    app::DuplicateWindow third{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+    // Its own game's record is newer: only the newest is offered, so remove it for this check.
+    for (const QString& name : third.records().fileNames())
+        if (name != unfinished->fileName)
+            QFile::remove(third.records().pathOf(name));
+    third.offerResumeOrNew();
+    const QString unreadable = boxText(third, "DuplicateUnreadable");
+    EXPECT_TRUE(unreadable.contains(QStringLiteral("n'a pas pu être lue"))) << unreadable.toStdString();
+    EXPECT_TRUE(unreadable.contains(unfinished->fileName)) << unreadable.toStdString();
+    EXPECT_EQ(fileBytes(path), cut);
 }
 
 // The board view at any size: each square's centre maps back to that square, the strips

@@ -49,53 +49,69 @@ TEST_F(UserFiles, TheSettingsFileIsNamedAfterTheOrganisationAndTheGame) {
     EXPECT_TRUE(QSettings().value(QStringLiteral("coach/open")).toBool());
 }
 
-// A pipe blocked the game forever; a 1 GB file held it 18 s at 2 GB of memory.
+// A pipe blocked the game forever; a 1 GB file held it 18 s at 2 GB of memory. The same in the
+// organisation's file that QSettings also reads, and a pipe or a folder in place of the lock it
+// takes to write (the game froze at its first save).
 TEST_F(UserFiles, APipeOrAHugeSettingsFileIsLeftAsItIsAndTheDefaultsAreUsed) {
     ASSERT_TRUE(QDir().mkpath(settingsFolder()));
-    const QString path = app::settingsFilePath();
-    const QByteArray name = QFile::encodeName(path);
-    for (const char* kind : {"pipe", "huge", "folder"}) {
-        SCOPED_TRACE(kind);
-        QDir(path).removeRecursively();
-        QFile::remove(path);
-        if (kind == std::string_view("pipe")) {
-            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-        } else if (kind == std::string_view("huge")) {
-            ASSERT_TRUE(writeFile(path, "[coach]\nopen=true\n"));
-            ASSERT_EQ(::truncate(name.constData(), qint64(1) << 30), 0); // sparse: no disk used
-        } else {
-            ASSERT_TRUE(QDir().mkpath(path));
-        }
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           home.filePath(QStringLiteral("config")));
-        const QString note = app::guardSettingsFile();
-        EXPECT_TRUE(note.contains(path)) << note.toStdString();
-        EXPECT_TRUE(note.contains(QStringLiteral("rien n'est perdu"))) << note.toStdString();
+    const QString own = app::settingsFilePath();
+    ASSERT_TRUE(writeFile(own, "[coach]\nopen=true\n"));
+    const QString organisation = home.filePath(QStringLiteral("config/Brivane.conf"));
+    const QString lock = own + QStringLiteral(".lock");
+    for (const QString& path : {own, organisation, lock}) {
+        for (const char* kind : {"pipe", "huge", "folder"}) {
+            SCOPED_TRACE(path.toStdString() + " " + kind);
+            const QByteArray name = QFile::encodeName(path);
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+            if (kind == std::string_view("pipe")) {
+                ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            } else if (kind == std::string_view("huge")) {
+                ASSERT_TRUE(writeFile(path, "[coach]\nopen=true\n"));
+                ASSERT_EQ(::truncate(name.constData(), qint64(1) << 30), 0); // sparse
+            } else {
+                ASSERT_TRUE(QDir().mkpath(path));
+            }
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               home.filePath(QStringLiteral("config")));
+            const QString note = app::guardSettingsFile();
+            EXPECT_TRUE(note.contains(path)) << note.toStdString();
+            EXPECT_TRUE(note.contains(QStringLiteral("rien n'est perdu"))) << note.toStdString();
 
-        QElapsedTimer clock;
-        clock.start();
-        {
-            QSettings settings;
-            EXPECT_NE(settings.fileName(), path);
-            EXPECT_FALSE(settings.value(QStringLiteral("coach/open"), false).toBool());
-            // Kept for this run only.
-            settings.setValue(QStringLiteral("seen/") + QLatin1String(kind), true);
-            settings.sync();
-            EXPECT_EQ(settings.status(), QSettings::NoError);
-        }
-        EXPECT_TRUE(QSettings().value(QStringLiteral("seen/") + QLatin1String(kind)).toBool());
-        EXPECT_LT(clock.elapsed(), 5000) << "the settings were read";
+            QElapsedTimer clock;
+            clock.start();
+            {
+                QSettings settings;
+                EXPECT_NE(settings.fileName(), own);
+                EXPECT_FALSE(settings.value(QStringLiteral("coach/open"), false).toBool());
+                // Kept for this run only.
+                settings.setValue(QStringLiteral("seen/") + QLatin1String(kind), true);
+                settings.sync();
+                EXPECT_EQ(settings.status(), QSettings::NoError);
+            }
+            EXPECT_TRUE(QSettings().value(QStringLiteral("seen/") + QLatin1String(kind)).toBool());
+            EXPECT_LT(clock.elapsed(), 5000) << "the settings were read";
 
-        struct stat info {};
-        ASSERT_EQ(::stat(name.constData(), &info), 0);
-        if (kind == std::string_view("pipe"))
-            EXPECT_TRUE(S_ISFIFO(info.st_mode));
-        else if (kind == std::string_view("huge"))
-            EXPECT_EQ(info.st_size, qint64(1) << 30);
-        else
-            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            struct stat info {};
+            ASSERT_EQ(::stat(name.constData(), &info), 0);
+            if (kind == std::string_view("pipe"))
+                EXPECT_TRUE(S_ISFIFO(info.st_mode));
+            else if (kind == std::string_view("huge"))
+                EXPECT_EQ(info.st_size, qint64(1) << 30);
+            else
+                EXPECT_TRUE(S_ISDIR(info.st_mode));
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+            if (path == own)
+                ASSERT_TRUE(writeFile(own, "[coach]\nopen=true\n"));
+        }
     }
-    QFile::remove(path);
+    // All well again: the player's own settings are read.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       home.filePath(QStringLiteral("config")));
+    EXPECT_EQ(app::guardSettingsFile(), QString());
+    EXPECT_TRUE(QSettings().value(QStringLiteral("coach/open")).toBool());
+    QFile::remove(own);
 }
 
 TEST_F(UserFiles, RecordsOfTheFolderUsedBeforeMoveToTheNewOne) {

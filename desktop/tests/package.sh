@@ -217,16 +217,24 @@ step="installed game"
 x_start_server || fail "Xvfb did not start"
 xdg=$work/xdg
 mkdir -p "$work/home2"
-(cd "$work" && HOME="$work/home2" XDG_DATA_HOME="$xdg" QT_QPA_PLATFORM=xcb exec setsid "$root/usr/bin/brivane") \
+# No session bus at all, as in the end-to-end test: the game must start without one.
+mkdir -p -m 700 "$work/runtime"
+(cd "$work" && HOME="$work/home2" XDG_DATA_HOME="$xdg" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+  exec env -u DBUS_SESSION_BUS_ADDRESS setsid "$root/usr/bin/brivane") \
   >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
 visible() { xdotool search --onlyvisible --name '^Brivane$' 2>/dev/null | sort; }
-wait_until() { # wait_until DESCRIPTION SECONDS COMMAND...
-  local what=$1 deadline=$((SECONDS + $2))
+wait_until() { # wait_until DESCRIPTION SECONDS COMMAND...: never under four minutes (a busy machine)
+  local limit=$2
+  ((limit < 240)) && limit=240
+  local what=$1 deadline=$((SECONDS + limit))
   shift 2
   until "$@"; do
-    ((SECONDS < deadline)) || fail "$what did not happen within the time"
+    if ((SECONDS >= deadline)); then
+      x_backtrace
+      fail "$what did not happen within ${limit}s"
+    fi
     sleep 0.2
   done
 }

@@ -3,7 +3,9 @@
 #include "dict/PlayerLists.h"
 #include "game/tests/Files.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -202,7 +205,7 @@ TEST_F(PlayerListImport, BadInputsAreRefusedClearlyAndLeaveNothingBehind) {
         const char* message;
     };
     const Case cases[] = {
-        {big, "big", "est trop gros (200 Mo)"},
+        {big, "big", "est trop gros (209\u202f715\u202f200 octets) : une liste de mots fait au plus 33\u202f554\u202f432 octets (32 Mo)"},
         {binary, "binary", "octets binaires"},
         {fifo, "pipe", "n'est pas un fichier ordinaire"},
         {path(QStringLiteral("in")), "folder", "est un dossier"},
@@ -220,6 +223,21 @@ TEST_F(PlayerListImport, BadInputsAreRefusedClearlyAndLeaveNothingBehind) {
         // No list, no scratch folder, nothing beside data/.
         EXPECT_EQ(tree(), QStringList{data()}) << c.name;
     }
+}
+
+// An import killed while it built its list left a hidden scratch folder that nothing removed.
+TEST_F(PlayerListImport, ScratchFoldersOfKilledImportsAreCleared) {
+    const QString home = dict::listsFolder(data());
+    const QString stale = home + QStringLiteral("/.import-AbCdEf");
+    const QString running = home + QStringLiteral("/.import-GhIjKl");
+    for (const QString& folder : {stale, running})
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Os")));
+    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    const struct utimbuf times{anHourAgo, anHourAgo};
+    ASSERT_EQ(::utime(QFile::encodeName(stale).constData(), &times), 0);
+    dict::clearStaleImports(data());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(running)); // perhaps another import, still at work
 }
 
 TEST_F(PlayerListImport, ADamagedListIsNotPutToUse) {

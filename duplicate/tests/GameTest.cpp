@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 using namespace duplicate;
 
 namespace {
@@ -45,17 +48,48 @@ TEST(OwnDraws, RefusedUnlessTheyAreTheTurnsDraw) {
     EXPECT_EQ(lines(game.offerDraw(next)).value(0).left(7), QStringLiteral("DRAW 2 "));
 }
 
-TEST(OwnDraws, ARejectedDrawGoesBackWholeAndTheHundredthEndsTheGame) {
+TEST(OwnDraws, ARejectedDrawGoesBackWholeAndTheLastGuardEndsTheGame) {
+    // The guard: a thousand rejections in a row, a hundred for games dealt under the first rule.
+    for (const auto& [rule, guard] : {std::pair{Game::DrawRule::Reshuffle, 1000},
+                                      std::pair{Game::DrawRule::Append, 100}}) {
+        Game game(tinyLexicon());
+        game.startOwn(rule);
+        EXPECT_EQ(lines(game.offerDraw(u"EAAAAAA")), QStringList{"REJECTED AAAAAAE"});
+        EXPECT_EQ(game.bag().size(), 102);
+        for (int i = 2; i < guard; ++i)
+            ASSERT_EQ(lines(game.offerDraw(u"BCDFGHJ")), QStringList{"REJECTED BCDFGHJ"});
+        EXPECT_EQ(lines(game.offerDraw(u"AAAAAAE")),
+                  (QStringList{"REJECTED AAAAAAE", "END score 0 top 0 100%"}));
+        EXPECT_EQ(game.end(), Game::End::Rejections);
+        EXPECT_EQ(lines(game.offerDraw(u"ABEIRST")), QStringList{"REFUSED draw"});
+    }
+}
+
+// A rejected draw in a numbered game: every tile back at the end of the bag, sorted, then the
+// whole bag shuffled again by the game's own generator, as an arbiter mixes the bag.
+TEST(NumberedGame, ARejectedDrawGoesBackAndTheWholeBagIsShuffledAgain) {
+    std::uint32_t number = 1;
+    while (meetsRule(QStringView(numberedBag(number)).left(7), needEach(1)))
+        ++number;
+    std::mt19937 twister;
+    QString bag = numberedBag(number, twister);
+    const QString back = sortedTiles(bag.left(7));
+    bag = bag.mid(7) + back;
+    shuffleTiles(bag, twister);
+
     Game game(tinyLexicon());
-    game.startOwn();
-    EXPECT_EQ(lines(game.offerDraw(u"EAAAAAA")), QStringList{"REJECTED AAAAAAE"});
-    EXPECT_EQ(game.bag().size(), 102);
-    for (int i = 2; i < Game::MaxRejections; ++i)
-        EXPECT_EQ(lines(game.offerDraw(u"BCDFGHJ")), QStringList{"REJECTED BCDFGHJ"});
-    EXPECT_EQ(lines(game.offerDraw(u"AAAAAAE")),
-              (QStringList{"REJECTED AAAAAAE", "END score 0 top 0 100%"}));
-    EXPECT_EQ(game.end(), Game::End::Rejections);
-    EXPECT_EQ(lines(game.offerDraw(u"ABEIRST")), QStringList{"REFUSED draw"});
+    const QStringList events = lines(game.startNumbered(number));
+    ASSERT_GE(events.size(), 3);
+    EXPECT_EQ(events[1], QStringLiteral("REJECTED ") + back);
+    if (meetsRule(QStringView(bag).left(7), needEach(1))) {
+        EXPECT_EQ(events[2], QStringLiteral("DRAW 1 ") + sortedTiles(bag.left(7)));
+        EXPECT_EQ(game.bag(), bag.mid(7));
+    }
+    // Under the first rule the draw only went to the end of the bag.
+    Game before(tinyLexicon());
+    const QStringList old = lines(before.startNumbered(number, Game::DrawRule::Append));
+    EXPECT_EQ(old[1], events[1]);
+    EXPECT_NE(old.mid(2), events.mid(2));
 }
 
 TEST(NumberedGame, DrawsFromTheNumberedBagAndRefusesGivenDraws) {

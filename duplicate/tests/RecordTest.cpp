@@ -3,6 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace duplicate;
@@ -65,7 +67,7 @@ TEST(DuplicateRecord, ReadBackAsWrittenAndTakenUpWhereTheGameStopped) {
         EXPECT_FALSE(read->turns.isEmpty());
 
         Game again(lexicon());
-        ASSERT_TRUE(resume(again, *read)) << number;
+        ASSERT_EQ(resume(again, *read), QString()) << number;
         EXPECT_EQ(again.turn(), game.turn());
         EXPECT_EQ(again.phase(), game.phase());
         EXPECT_EQ(again.draw(), game.draw());
@@ -87,7 +89,11 @@ TEST(DuplicateRecord, DamagedOrNewerRecordsAreRefusedWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"\"version\":2", "\"version\":3", "plus récente"},
+        {"\"version\":3", "\"version\":4", "plus récente"},
+        {"\"draws\":2", "\"draws\":7", "règle des tirages"},
+        // A huge number is refused before any integer is made of it.
+        {"\"points\":", "\"points\":1e300,\"x\":", "tour incomplet"},
+        {"\"number\":1", "\"number\":-1e300", "en-tête incomplet"},
         {"\"kind\":\"duplicate\"", "\"kind\":\"classic\"", "pas une partie duplicate"},
         {"\"type\":\"turn\"", "\"type\":\"tour\"", "ligne inconnue"},
         {"\"points\":", "\"points\":-", "tour incomplet"},
@@ -104,7 +110,100 @@ TEST(DuplicateRecord, DamagedOrNewerRecordsAreRefusedWithAReason) {
     std::optional<Record> other = fromJsonLines(good, nullptr);
     other->number = 2;
     Game again(lexicon());
-    EXPECT_FALSE(resume(again, *other));
+    EXPECT_NE(resume(again, *other), QString());
+}
+
+// A record that parses but does not fit its game stops the replay at the first turn that does
+// not fit, naming it, with nothing of that turn applied: the game stands exactly where a record
+// cut before that turn leaves it.
+TEST(DuplicateRecord, ATurnThatDoesNotFitIsNamedAndChangesNothing) {
+    Game game(lexicon());
+    game.startNumbered(46);
+    play(game, 6);
+    const Record good = recordOf(game, QDateTime::currentDateTime(), 0);
+    // The last turn with a top, after the first.
+    int at = int(good.turns.size()) - 1;
+    while (at > 0 && !good.turns[at].hasTop)
+        --at;
+    ASSERT_GE(at, 1);
+    struct Case {
+        const char* name;
+        std::function<void(Turn&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"top word not on the board", [](Turn& t) { t.top.word = QString(t.top.word.size(), u'Z'); },
+         "ne peut pas être posé"},
+        {"top off the board", [](Turn& t) { t.top.col = 14; t.top.row = 14; }, "top"},
+        {"top worth more", [](Turn& t) { t.top.points += 10; }, "vaut"},
+        {"another draw", [](Turn& t) { t.draw = QStringLiteral("AAAAEEE"); }, "tirage"},
+        {"answer inflated",
+         [](Turn& t) {
+             t.answer.given = true;
+             t.answer.word = QStringLiteral("ZZZ");
+             t.answer.coordinate = QStringLiteral("H8");
+             t.answer.legal = true;
+             t.answer.points = 90;
+         },
+         "votre coup"},
+        {"points with no answer",
+         [](Turn& t) {
+             t.answer = Answer{};
+             t.answer.legal = true;
+             t.answer.points = 50;
+         },
+         "sans réponse"},
+    };
+    Record cut = good;
+    cut.turns = good.turns.mid(0, at);
+    Game expected(lexicon());
+    ASSERT_EQ(resume(expected, cut), QString());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record bad = good;
+        c.damage(bad.turns[at]);
+        Game again(lexicon());
+        const QString why = resume(again, bad);
+        EXPECT_TRUE(why.startsWith(QStringLiteral("tour %1 : ").arg(at + 1))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+        EXPECT_EQ(again.turn(), expected.turn());
+        EXPECT_EQ(again.score(), expected.score());
+        EXPECT_EQ(again.topSum(), expected.topSum());
+        EXPECT_EQ(again.boardLines(), expected.boardLines());
+        EXPECT_EQ(again.draw(), expected.draw());
+        EXPECT_EQ(again.turns().size(), at);
+    }
+}
+
+// Records written before the reshuffle still resume under the rule they were dealt with, and
+// their start is written with its offset from UTC.
+TEST(DuplicateRecord, TheDrawRuleIsRecordedAndAnOlderRecordKeepsItsOwn) {
+    // A game whose first draw is rejected, so that the two rules part at once.
+    std::uint32_t number = 1;
+    while (meetsRule(QStringView(numberedBag(number)).left(7), needEach(1)))
+        ++number;
+    for (const Game::DrawRule rule : {Game::DrawRule::Append, Game::DrawRule::Reshuffle}) {
+        Game game(lexicon());
+        game.startNumbered(number, rule);
+        play(game, 3);
+        const QDateTime started =
+            QDateTime::fromString(QStringLiteral("2026-12-16T10:00:00.123+01:00"), Qt::ISODateWithMs);
+        QByteArray text = toJsonLines(recordOf(game, started, 0));
+        EXPECT_TRUE(text.contains("\"started\":\"2026-12-16T10:00:00.123+01:00\""));
+        if (rule == Game::DrawRule::Append) {
+            // As the earlier versions wrote it: no `draws` key.
+            text.replace(",\"draws\":1", "");
+            text.replace("\"draws\":1,", "");
+            text.replace("\"version\":3", "\"version\":2");
+        }
+        const std::optional<Record> read = fromJsonLines(text, nullptr);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->drawRule, rule);
+        Game again(lexicon());
+        EXPECT_EQ(resume(again, *read), QString());
+        EXPECT_EQ(again.boardLines(), game.boardLines());
+        EXPECT_EQ(again.bag(), game.bag());
+    }
 }
 
 TEST(DuplicateRecord, TheFolderKeepsOneFilePerGame) {

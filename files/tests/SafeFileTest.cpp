@@ -37,7 +37,14 @@ struct Folder : ::testing::Test {
     }
 };
 
+// Reasons shown inside French messages are French for the usual cases.
 QString systemText(int code) {
+    switch (code) {
+    case ENOENT:
+        return QStringLiteral("fichier ou dossier introuvable");
+    case EFBIG:
+        return QStringLiteral("fichier trop gros");
+    }
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
@@ -64,11 +71,11 @@ TEST_F(Folder, OnlyRegularFilesWithinTheCapAreRead) {
         {"plain", "187\r\n0\r\n", {}},
         {"to-plain", "187\r\n0\r\n", {}},
         {"at-cap", QByteArray(Cap, 'x'), {}},
-        {"big", {}, QStringLiteral("file too large (more than 1000 bytes)")},
-        {"folder", {}, QStringLiteral("file to open is a directory")},
+        {"big", {}, QStringLiteral("fichier trop gros (plus de 1000 octets)")},
+        {"folder", {}, QStringLiteral("c'est un dossier")},
         // Opening a pipe must not wait for a writer; reading a device must not run forever.
-        {"pipe", {}, QStringLiteral("not a regular file")},
-        {"zero", {}, QStringLiteral("not a regular file")},
+        {"pipe", {}, QStringLiteral("ce n'est pas un fichier ordinaire")},
+        {"zero", {}, QStringLiteral("ce n'est pas un fichier ordinaire")},
         {"absent", {}, systemText(ENOENT)},
     };
     for (const Case& c : cases) {
@@ -131,6 +138,18 @@ TEST_F(Folder, WriteAllOnAnUnbufferedDeviceNamesTheReasonOfAShortWrite) {
     });
     EXPECT_EQ(QString::fromLocal8Bit(why), systemText(EFBIG));
     EXPECT_EQ(read("out"), "0123");
+}
+
+TEST(Reasons, TheUsualSystemReasonsReadInFrench) {
+    EXPECT_EQ(files::systemReason(EACCES), QStringLiteral("permission refusée"));
+    EXPECT_EQ(files::inFrench(QStringLiteral("No such file or directory")),
+              QStringLiteral("fichier ou dossier introuvable"));
+    EXPECT_EQ(files::inFrench(QStringLiteral("Permission denied")),
+              QStringLiteral("permission refusée"));
+    EXPECT_EQ(files::inFrench(QStringLiteral("No space left on device")),
+              QStringLiteral("plus de place sur le disque"));
+    // Anything else is passed on as it came.
+    EXPECT_EQ(files::inFrench(QStringLiteral("Something odd")), QStringLiteral("Something odd"));
 }
 
 } // namespace

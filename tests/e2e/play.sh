@@ -147,9 +147,11 @@ differing() {
 }
 
 # wait_for DESCRIPTION SECONDS COMMAND...: polls COMMAND until it succeeds; its output on the
-# last try explains a timeout.
+# last try and the game's backtrace explain a timeout. A wait is not a speed check: SECONDS is
+# what it usually takes at most, and the limit is never under four minutes, for a busy machine.
 wait_for() {
   local what=$1 limit=$2
+  ((limit < 240)) && limit=240
   shift 2
   local deadline=$((SECONDS + limit)) why
   while :; do
@@ -157,6 +159,7 @@ wait_for() {
       return 0
     fi
     if ((SECONDS >= deadline)); then
+      x_backtrace
       fail "$what did not happen within ${limit}s${why:+: $why}"
     fi
     if [[ -n "$game_pid" ]] && ! kill -0 "$game_pid" 2>/dev/null; then
@@ -222,7 +225,10 @@ start_game() { # start_game [FOLDER [BAG [VAR=VALUE...]]]: by default $work/game
   # Own session: cleanup ends whatever the game starts; leak reports are off since Qt's caches
   # live until exit in the sanitized test build.
   # Game records and settings go to the test's own folder, never the user's.
-  (cd "$folder" && exec env BRIVANE_BAG="$deal" BRIVANE_DATA_DIR="$work/data" \
+  # No session bus at all (an empty runtime folder, no address): the game must start without one.
+  mkdir -p -m 700 "$work/runtime"
+  (cd "$folder" && exec env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" \
+    BRIVANE_BAG="$deal" BRIVANE_DATA_DIR="$work/data" \
     XDG_CONFIG_HOME="$work/config" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb \
     "$@" setsid ./brivane) >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!

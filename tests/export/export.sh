@@ -61,6 +61,20 @@ run 1 "d.pdf" "$record" "$work/no/such/folder/d.pdf"
 run 1 "folder.html" "$record" "$work/folder.html"
 run 1 "damaged.jsonl" "$work/damaged.jsonl" "$work/kept.pdf"
 run 1 "Usage" "$record"
+# Never over the record it reads, by its own name, through a link or a hard link, nor into the
+# folders of the game's records.
+cp "$record" "$work/self.html"
+ln -s self.html "$work/link.html"
+ln "$work/self.html" "$work/hard.html"
+mkdir -p "$work/data/parties" "$work/data/duplicate"
+run 1 "la partie elle-même" "$work/self.html" "$work/self.html"
+run 1 "la partie elle-même" "$work/self.html" "$work/link.html"
+run 1 "la partie elle-même" "$work/self.html" "$work/hard.html"
+BRIVANE_DATA_DIR="$work/data" run 1 "dossier des parties" "$record" "$work/data/parties/r.html"
+BRIVANE_DATA_DIR="$work/data" run 1 "dossier des parties" "$record" "$work/data/duplicate/r.pdf"
+check "the record refused as a target is unchanged" cmp -s "$record" "$work/self.html"
+check "nothing written in the records folders" bash -c "[[ -z \$(find '$work/data' -type f) ]]"
+rm -rf "$work/self.html" "$work/link.html" "$work/hard.html" "$work/data"
 # A report cut short by a file-size limit is never left behind: the old file stays.
 (
   ulimit -f 20
