@@ -425,7 +425,7 @@ TEST_F(WordListFiles, HunspellFormsAreTheOnesTheDictionaryAccepts) {
     EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "BARS\nCHAT\nLAVE\nOEUF\nVOIR\n");
     EXPECT_EQ(readAll(path("game/Os/Mo5.dat")), "LAVER\nOEUFS\n");
     EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "");
-    EXPECT_EQ(readAll(path("game/Os/Mo8.dat")), "ZOOLOGIE\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo8.dat")), "RELAVONS\nZOOLOGIE\n");
     EXPECT_TRUE(report->contains(QStringLiteral("total: 13 words"))) << report->toStdString();
     EXPECT_TRUE(report->contains(
         QStringLiteral("dropped as short entries of the word list alone: 1 words (ZOO)")));
