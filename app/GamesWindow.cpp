@@ -519,7 +519,7 @@ void GamesWindow::showGame() {
     const int best = r.steps.isEmpty() ? 0 : r.steps.last().bestSoFar;
     const bool duplicate = g.duplicate.has_value();
     m_title->setText(
-        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8)")
+        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8) — %9")
             .arg(coach::kindText(g).toLower(), dateText(g.started), coach::pointsText(g.score()))
             .arg(r.steps.size())
             .arg(duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
