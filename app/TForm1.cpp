@@ -6,6 +6,7 @@
 #include "app/GamesWindow.h"
 #include "app/Placement.h"
 #include "app/WordListsWindow.h"
+#include "app/study/StudyWindow.h"
 #include "duplicate/Record.h"
 
 #include "board/Pictures.h"
@@ -182,6 +183,11 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
         // The duplicate window's next game takes the new list; a game under way keeps its own.
         if (m_duplicateWindow)
             m_duplicateWindow->useWordList(
+                m_analyst ? m_analyst->lexicon()
+                          : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
+                m_wordLists.name());
+        if (m_studyWindow)
+            m_studyWindow->setList(
                 m_analyst ? m_analyst->lexicon()
                           : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
                 m_wordLists.name());
@@ -475,6 +481,20 @@ void TForm1::buildControls() {
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::ApplicationShortcut);
     connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
+    // The window « Vocabulaire »: searches and drills, from the button just above the duplicate's
+    // (in the commands panel's free corner, so that the panel's raising keeps it shown) or F6.
+    auto* studyButton = new QToolButton(Panel1);
+    studyButton->setObjectName(QStringLiteral("StudyButton"));
+    studyButton->setGeometry(401, 342, 68, 38);
+    studyButton->setText(QStringLiteral("Vocabulaire\n(F6)"));
+    studyButton->setToolTip(QStringLiteral("Ouvrir la fenêtre « Vocabulaire »"));
+    studyButton->setFont(makeFont(Sans, 9, QFont::Bold));
+    studyButton->setCursor(Qt::PointingHandCursor);
+    studyButton->setStyleSheet(coachButton->styleSheet());
+    connect(studyButton, &QToolButton::clicked, this, [this] { openStudy(); });
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    f6->setContext(Qt::ApplicationShortcut);
+    connect(f6, &QShortcut::activated, this, [this] { openStudy(); });
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::ApplicationShortcut);
     connect(f4, &QShortcut::activated, this, [this] { toggleGames(); });
@@ -994,6 +1014,21 @@ void TForm1::openDuplicate() {
             if (!w->game())
                 w->offerResumeOrNew();
         });
+}
+
+void TForm1::openStudy() {
+    if (!m_studyWindow) {
+        // The coach's word graph when it has one, as for the duplicate window.
+        m_studyWindow = std::make_unique<StudyWindow>(
+            m_analyst ? m_analyst->lexicon()
+                      : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder())),
+            m_wordLists.name());
+        m_studyWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        m_studyWindow->move(frameGeometry().topLeft() + QPoint(60, 60));
+    }
+    m_studyWindow->show();
+    m_studyWindow->raise();
+    m_studyWindow->activateWindow();
 }
 
 void TForm1::toggleGames() {

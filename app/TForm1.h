@@ -29,6 +29,7 @@ namespace app {
 class CoachWindow;
 class DuplicateWindow;
 class GamesWindow;
+class StudyWindow;
 class WordListsWindow;
 
 class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
@@ -82,6 +83,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The duplicate window (F3 or its button): opened, or brought to the front.
     void openDuplicate();
     DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
+    // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
+    void openStudy();
+    StudyWindow* studyWindow() const { return m_studyWindow.get(); }
     QString pressHint();
 
     // The word list in use, for every lookup of the game: the classic window's (through the
@@ -187,6 +191,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<CoachWindow> m_coachWindow;
     std::unique_ptr<DuplicateWindow> m_duplicateWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
+    std::unique_ptr<StudyWindow> m_studyWindow;
     // The records for the coach's chart, read off the interface thread when its window first
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;

@@ -159,6 +159,8 @@ int main(int argc, char* argv[]) {
         });
         if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
             form.openDuplicate();
+        if (QApplication::arguments().contains(QStringLiteral("--study")))
+            form.openStudy();
         if (!settingsNote.isEmpty())
             QTimer::singleShot(0, &form,
                                [&dialogs, &settingsNote] { dialogs.message(settingsNote); });

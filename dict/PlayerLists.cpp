@@ -298,7 +298,7 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
     QTemporaryDir building(QDir(home).filePath(QStringLiteral(".import-XXXXXX")));
     if (!building.isValid())
         return fail(QStringLiteral("Le dossier « %1 » n'accepte pas de nouvelle liste : %2")
-                        .arg(home, building.errorString()));
+                        .arg(home, files::inFrench(building.errorString())));
     if (!writeWordLists(*lists, building.path(), &why))
         return fail(QStringLiteral("La liste ne peut pas être écrite : ") + why);
 

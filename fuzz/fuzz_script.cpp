@@ -63,6 +63,9 @@ Model model(QString line) {
     static const QRegularExpression draw = whole("draw ([^ ]+)");
     static const QRegularExpression submit = whole("submit (?:(-)|([^ ]+) ([^ ]+))");
     static const QRegularExpression type = whole("type(?: (.*))?");
+    // The word-study commands take any argument: they refuse a bad one in their output.
+    static const QRegularExpression study =
+        whole("(?:anagrams|subwords|plus1|hooks|benjamins|pattern)(?: (.*))?");
     static const QRegularExpression list = whole("list(?: (.+))?");
     static const QRegularExpression bag = whole("bag ([^ ]*)");
     static const QRegularExpression answer = whole("answer (oui|non)");
@@ -80,7 +83,7 @@ Model model(QString line) {
         m.command.clear();
     } else if (bare.match(line).hasMatch()) {
         m.kind = ScriptLine::Kind::Command;
-    } else if ((match = type.match(line)).hasMatch()) {
+    } else if ((match = type.match(line)).hasMatch() || (match = study.match(line)).hasMatch()) {
         m.kind = ScriptLine::Kind::Command;
         m.text = match.captured(1);
     } else if ((match = list.match(line)).hasMatch()) {
@@ -137,7 +140,10 @@ QString format(const ScriptLine& c) {
     QString line = c.command;
     if (c.command == QLatin1String("type") || c.command == QLatin1String("bag") ||
         c.command == QLatin1String("list") || c.command == QLatin1String("rules") ||
-        c.command == QLatin1String("duplicate") || c.command == QLatin1String("draw"))
+        c.command == QLatin1String("duplicate") || c.command == QLatin1String("draw") ||
+        c.command == QLatin1String("anagrams") || c.command == QLatin1String("subwords") ||
+        c.command == QLatin1String("plus1") || c.command == QLatin1String("hooks") ||
+        c.command == QLatin1String("benjamins") || c.command == QLatin1String("pattern"))
         return c.text.isNull() ? line : line + QLatin1Char(' ') + c.text;
     if (c.command == QLatin1String("submit"))
         return line + QLatin1Char(' ') + c.text +

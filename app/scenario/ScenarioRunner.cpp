@@ -1,6 +1,7 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/TForm1.h"
 #include "app/scenario/Script.h"
+#include "app/scenario/StudyCommands.h"
 #include "duplicate/Game.h"
 #include "finder/Finder.h"
 #include "app/scenario/Script.h"
@@ -259,6 +260,12 @@ int main(int argc, char* argv[]) {
         }
         if (command == QLatin1String("answer")) {
             dialogs.answers.push_back(parsed.yes);
+            continue;
+        }
+        // Nor do the word-study searches, on the list in use.
+        if (scenario::runStudyCommand(command, parsed.text,
+                                      (form ? form->wordLists() : lists).folder(), out)) {
+            out.flush();
             continue;
         }
         // Duplicate games need no window.

@@ -74,6 +74,16 @@ ScriptLine parseScriptLine(QString line) {
             result.kind = ScriptLine::Kind::Command;
         return result;
     }
+    // The word-study commands check their own argument, so that a bad one is refused in the
+    // output and the script goes on.
+    static const char* const Study[] = {"anagrams", "subwords", "plus1",
+                                        "hooks",    "benjamins", "pattern"};
+    if (std::any_of(std::begin(Study), std::end(Study),
+                    [&](const char* name) { return result.command == QLatin1String(name); })) {
+        result.kind = ScriptLine::Kind::Command;
+        result.text = space < 0 ? QString() : line.mid(space + 1);
+        return result;
+    }
     if (result.command == QLatin1String("type")) {
         result.kind = ScriptLine::Kind::Command;
         result.text = space < 0 ? QString() : line.mid(space + 1);

@@ -15,9 +15,9 @@ struct ScriptLine {
     };
     Kind kind = Kind::Skip;
     QString command;    // the first word: "bag", "start", "type", "square", ...
-    QString text;       // `type`, `list`: the rest of the line, spaces included; `bag`: its
-                        // letters; `rules`: own or club; `duplicate`: "own" or the number;
-                        // `draw`: its tiles; `submit`: the word
+    QString text;       // `type`, `list`, the word-study commands: the rest of the line,
+                        // spaces included; `bag`: its letters; `rules`: own or club;
+                        // `duplicate`: "own" or the number; `draw`: its tiles; `submit`: the word
     QString coordinate; // `submit WORD COORD`: the coordinate (empty for `submit -`)
     std::array<int, 2> numbers{}; // `square C R`, `press X Y`; first only: `rack-* K`, `best N`,
                                   // `duplicate N`

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test: plays the built game in a virtual X server with the mouse and keyboard,
 # as a player does, and checks what the screen shows: the opening window, flat buttons under
-# the pointer, the help window, moves and a refusal, the coach's and the duplicate window, the
-# stop and quit questions, a whole game to the end of the bag with the window behind its last
+# the pointer, the help window, moves and a refusal, the coach's, the duplicate and the study
+# window, the stop and quit questions, a whole game to the end of the bag with the window behind its last
 # question, « Mes parties » stepping through that game, and the window at 200 %.
 #
 # Usage: play.sh GAME_DIR SNAP FIXTURE_OS OUT_DIR
@@ -635,6 +635,49 @@ fi
 # Out of the way of the main window's buttons for the steps that follow.
 xdotool windowunmap --sync "$dup_id" || fail "xdotool could not hide the duplicate window"
 say "duplicate window ${dw}x${dh}: two turns played by keyboard and recorded"
+
+# ---------------------------------------------------------------------------------------
+step="study window"
+# F6 opens « Vocabulaire » with the keyboard in its search field: a draw typed there lists its
+# anagrams and its « + 1 » table as the keys come.
+study_window() { xdotool search --onlyvisible --name '^Vocabulaire$' 2>/dev/null | head -n 1; }
+study_open() { [[ -n "$(study_window)" ]]; }
+xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
+xdotool key F6 || fail "xdotool could not press F6"
+wait_for "the study window opened on F6" 20 study_open
+study_id=$(study_window)
+xdotool windowfocus --sync "$study_id" || fail "xdotool could not focus the study window"
+# The word lists are read off the interface thread: the results come when they are.
+sleep 3
+read -r sx sy < <(window_position "$study_id")
+read -r sw sh < <(xdotool getwindowgeometry --shell "$study_id" |
+  awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+# The results fill the white list under the field with dark words: count the ink in the middle
+# of the window, where the list stands (the field's grey hint goes as the keys come, so it stays
+# out of the count).
+study_ink() {
+  grab study >/dev/null || return 1
+  "$snap" --count-differing $((sx + 20)) $((sy + 140)) $((sw - 40)) $((sh - 240)) "$white" \
+    "$work/study.png"
+}
+study_empty=$(study_ink) || fail "could not count the study window's pixels"
+study_results() {
+  local n
+  n=$(study_ink) || return 1
+  ((n > study_empty + 100)) || { echo "$n pixels of ink, $study_empty before"; return 1; }
+}
+xdotool type --delay 80 pardon || fail "xdotool could not type pardon"
+wait_for "the study window showed results" 20 study_results
+if [[ -n "$shots" ]]; then
+  park_pointer
+  sleep 1
+  grab study || fail "could not grab the screen"
+  "$snap" --crop "$sx" "$sy" "$sw" "$sh" "$work/study.png" "$shots/study.png" ||
+    fail "could not save the study window's picture"
+  say "saved $shots/study.png"
+fi
+xdotool windowunmap --sync "$study_id" || fail "xdotool could not hide the study window"
+say "study window ${sw}x${sh}: a draw typed and its words shown"
 
 # ---------------------------------------------------------------------------------------
 step="stop command"

@@ -1,0 +1,133 @@
+// The window « Vocabulaire »: the searches of study::Searches as the player types, and the drills
+// of draws, short words and hooks, with their card boxes kept per word list.
+#pragma once
+
+#include "dict/Lexicon.h"
+#include "study/Progress.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QBarSet;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTextBrowser;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace app {
+
+class StudyWindow : public QWidget {
+    Q_OBJECT
+  public:
+    using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
+    // `list`: the imported list in use, empty for the game folder's; progress goes to
+    // `dataFolder` (the player's data folder when empty).
+    explicit StudyWindow(LexiconFuture lexicon, const QString& list, const QString& dataFolder = {},
+                         QWidget* parent = nullptr);
+    ~StudyWindow() override;
+
+    // Another list is in use: its words, and its own progress.
+    void setList(LexiconFuture lexicon, const QString& list);
+
+    // The results shown, as exported: a line per group title, then its words.
+    QString resultsText() const;
+    // Writes the results to `path`; empty on success, else the French reason.
+    QString exportResults(const QString& path) const;
+    // Runs the search in the field at once, without waiting for the word graph's signal (tests).
+    void waitForList();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    enum Kind { Anagrams, Subwords, Hooks, Pattern };
+
+    QWidget* buildSearchTab();
+    QWidget* buildDrawsTab();
+    QWidget* buildShortTab();
+    QWidget* buildHooksTab();
+    QWidget* buildChartTab();
+
+    void listReady();
+    void search();
+    QTreeWidgetItem* addGroup(const QString& title, const std::vector<std::string>& words);
+    void showHooksOf(const QString& word);
+    void copyResults();
+    void exportAsked();
+
+    void loadProgress();
+    void saveProgress();
+    void refreshChart();
+    void message(const QString& text);
+
+    // The draws drill.
+    void startDraw();
+    void showDraw(const std::string& draw);
+    void addAnswer();
+    void tick();
+    void finishDraw();
+    // The short words drill.
+    void askShort();
+    void answerShort(bool yes);
+    // The hooks drill.
+    void askHook();
+    void answerHook();
+
+    LexiconFuture m_future;
+    QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_watcher;
+    std::shared_ptr<const dict::Lexicon> m_lexicon;
+    std::unique_ptr<study::Searches> m_searches;
+    QString m_list;
+    QString m_dataFolder;
+    std::unique_ptr<study::Progress> m_progress;
+    std::unique_ptr<study::DrawMaker> m_drawMaker;
+    bool m_drawMakerBlanks = false;
+    std::mt19937 m_random;
+
+    QLabel* m_listLabel = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QComboBox* m_kind = nullptr;
+    QLineEdit* m_query = nullptr;
+    QLabel* m_count = nullptr;
+    QTreeWidget* m_results = nullptr;
+    QLabel* m_hooks = nullptr;
+
+    QCheckBox* m_blanks = nullptr;
+    QSpinBox* m_seconds = nullptr;
+    QLabel* m_draw = nullptr;
+    QLabel* m_clock = nullptr;
+    QLineEdit* m_answer = nullptr;
+    QListWidget* m_typed = nullptr;
+    QPushButton* m_drawButton = nullptr;
+    QPushButton* m_finishButton = nullptr;
+    QTextBrowser* m_drawResults = nullptr;
+    QTimer* m_timer = nullptr;
+    int m_left = 0;
+    std::string m_currentDraw;
+
+    QLabel* m_shortWord = nullptr;
+    QLabel* m_shortVerdict = nullptr;
+    std::string m_currentShort;
+
+    QLabel* m_hookWord = nullptr;
+    QLineEdit* m_hookBefore = nullptr;
+    QLineEdit* m_hookAfter = nullptr;
+    QLabel* m_hookVerdict = nullptr;
+    std::string m_currentHook;
+
+    std::array<QBarSet*, 3> m_chartSets{};
+};
+
+} // namespace app

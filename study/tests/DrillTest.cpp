@@ -1,0 +1,234 @@
+// The card box on a clock of the test's own, the progress file and its damage, the draws.
+#include "study/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+using study::CardBox;
+
+TEST(CardBox, MissedComesBackSoonAndKnownLaterAndLater) {
+    qint64 now = 1'000'000;
+    CardBox box([&] { return now; });
+    EXPECT_FALSE(box.nextDue());
+
+    // Each step: the answer, then the box the card is in and when it comes back.
+    struct Step {
+        bool right;
+        int box;
+        qint64 after;
+    };
+    const Step steps[] = {
+        {false, 1, 120},       {true, 2, 86400},      {true, 3, 3 * 86400},
+        {true, 4, 7 * 86400},  {true, 5, 30 * 86400}, {true, 5, 30 * 86400},
+        {false, 1, 120},       {true, 2, 86400},
+    };
+    for (const Step& s : steps) {
+        box.answer("AEINRST", s.right);
+        const CardBox::Card& c = box.cards().at("AEINRST");
+        EXPECT_EQ(c.box, s.box);
+        EXPECT_EQ(c.due, now + s.after);
+        now += s.after - 1;
+        EXPECT_FALSE(box.nextDue()) << "not due a second early";
+        now += 1;
+        EXPECT_EQ(box.nextDue().value_or(""), "AEINRST");
+    }
+    EXPECT_EQ(box.cards().at("AEINRST").right, 6);
+    EXPECT_EQ(box.cards().at("AEINRST").missed, 2);
+}
+
+TEST(CardBox, LowestBoxFirstThenLongestDue) {
+    qint64 now = 0;
+    CardBox box([&] { return now; });
+    box.answer("B", true);  // box 2, due in a day
+    now = 10;
+    box.answer("C", false); // box 1, due at 130
+    now = 20;
+    box.answer("A", false); // box 1, due at 140
+    now = 200;
+    EXPECT_EQ(box.nextDue().value_or(""), "C");
+    now = 100'000;
+    EXPECT_EQ(box.nextDue().value_or(""), "C") << "box 1 before box 2 even when due later";
+    box.answer("C", true);
+    box.answer("A", true);
+    now = 300'000;
+    EXPECT_EQ(box.nextDue().value_or(""), "B");
+    const auto perBox = box.perBox();
+    EXPECT_EQ(perBox[1], 3);
+}
+
+class ProgressFile : public ::testing::Test {
+  protected:
+    QTemporaryDir data;
+    qint64 now = 5000;
+    study::Clock clock = [this] { return now; };
+    QString path() const { return data.filePath(QStringLiteral("etude/Os.json")); }
+    void write(const QByteArray& bytes) {
+        QDir().mkpath(data.filePath(QStringLiteral("etude")));
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(ProgressFile, KeptPerListAndResumed) {
+    {
+        study::Progress p(data.path(), {}, clock);
+        EXPECT_EQ(p.load(), QString());
+        p.box(study::Drill::Draws).answer("AEINRST", true);
+        p.box(study::Drill::ShortWords).answer("QI", false);
+        p.setCurrent(study::Drill::Draws, "EEILNST");
+        EXPECT_EQ(p.save(), QString());
+        study::Progress other(data.path(), QStringLiteral("Mes mots/2"), clock);
+        other.box(study::Drill::Hooks).answer("RUE", true);
+        EXPECT_EQ(other.save(), QString());
+        EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("etude/liste-Mes_mots_2.json"))));
+    }
+    study::Progress p(data.path(), {}, clock);
+    EXPECT_EQ(p.load(), QString());
+    EXPECT_EQ(p.current(study::Drill::Draws), "EEILNST");
+    EXPECT_EQ(p.box(study::Drill::Draws).cards().at("AEINRST").box, 2);
+    EXPECT_EQ(p.box(study::Drill::Draws).cards().at("AEINRST").due, 5000 + 86400);
+    EXPECT_EQ(p.box(study::Drill::ShortWords).cards().at("QI").box, 1);
+    EXPECT_TRUE(p.box(study::Drill::Hooks).cards().empty()) << "the other list's cards stay there";
+}
+
+TEST_F(ProgressFile, DamagedFileReportedMovedAsideAndNeverLost) {
+    const QByteArray cases[] = {
+        "",
+        "{ not json",
+        "[1, 2]",
+        R"({"version": 2})",
+        R"({"version": 1, "tirages": []})",
+        R"({"version": 1, "tirages": {"cartes": {"AEINRST": {"boite": 9, "echeance": 0, "justes": 0, "manquees": 0}}}})",
+        R"({"version": 1, "tirages": {"cartes": {"ae": {"boite": 1, "echeance": 0, "justes": 0, "manquees": 0}}}})",
+        R"({"version": 1, "raccords": {"cartes": {}, "en-cours": 7}})",
+    };
+    int n = 0;
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.constData());
+        QDir(data.filePath(QStringLiteral("etude"))).removeRecursively();
+        write(bytes);
+        study::Progress p(data.path(), {}, clock);
+        const QString report = p.load();
+        EXPECT_TRUE(report.contains(QStringLiteral("abîmé"))) << report.toStdString();
+        EXPECT_FALSE(QFile::exists(path()));
+        const QStringList aside = QDir(data.filePath(QStringLiteral("etude")))
+                                      .entryList({QStringLiteral("Os.json.abime-*")});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(data.filePath(QStringLiteral("etude/") + aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+        EXPECT_TRUE(report.contains(aside.first()));
+        // A fresh start, saved in its place.
+        EXPECT_TRUE(p.box(study::Drill::Draws).cards().empty());
+        EXPECT_EQ(p.save(), QString());
+        ++n;
+    }
+    EXPECT_EQ(n, 8);
+
+    // Twice damaged within the same second: the second copy does not replace the first.
+    QDir(data.filePath(QStringLiteral("etude"))).removeRecursively();
+    for (const char* bytes : {"first", "second"}) {
+        write(bytes);
+        study::Progress p(data.path(), {}, clock);
+        EXPECT_FALSE(p.load().isEmpty());
+    }
+    EXPECT_EQ(QDir(data.filePath(QStringLiteral("etude")))
+                  .entryList({QStringLiteral("Os.json.abime-*")})
+                  .size(),
+              2);
+}
+
+TEST_F(ProgressFile, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
+    QDir().mkpath(path());
+    QFile inside(path() + QStringLiteral("/keep"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    study::Progress p(data.path(), {}, clock);
+    EXPECT_FALSE(p.load().isEmpty());
+    EXPECT_EQ(p.save(), QString());
+    const QStringList aside = QDir(data.filePath(QStringLiteral("etude")))
+                                  .entryList({QStringLiteral("Os.json.abime-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("etude/") + aside.first() + "/keep")));
+}
+
+TEST(Draws, MakeASevenLetterWordAndFollowTheBag) {
+    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    ASSERT_TRUE(lexicon);
+    const study::Searches searches(*lexicon);
+    for (bool blanks : {false, true}) {
+        study::DrawMaker maker(searches, blanks, 1);
+        study::DrawMaker again(searches, blanks, 1);
+        for (int i = 0; i < 30; ++i) {
+            const std::string draw = maker.next();
+            EXPECT_EQ(draw, again.next()) << "the same seed, the same draws";
+            ASSERT_EQ(draw.size(), 7u);
+            EXPECT_EQ(draw, study::sortedDraw(draw));
+            EXPECT_FALSE(searches.anagrams(draw).empty()) << draw;
+            if (!blanks) {
+                EXPECT_EQ(draw.find('?'), std::string::npos);
+            }
+        }
+    }
+
+    // Two words whose letters the bag gives most unequally: the common one nearly always.
+    const auto two = dict::Lexicon::fromWords({"ENTRAIS", "WHISKYS"});
+    const study::Searches twoSearches(*two);
+    study::DrawMaker maker(twoSearches, false, 7);
+    int common = 0;
+    for (int i = 0; i < 100; ++i)
+        common += maker.next() == "AEINRST";
+    EXPECT_GE(common, 95);
+
+    const auto none = dict::Lexicon::fromWords({"ABC", "RUES"});
+    const study::Searches noneSearches(*none);
+    EXPECT_EQ(study::DrawMaker(noneSearches, true, 1).next(), "");
+}
+
+TEST(Draws, AnswersMarkedWithTheWordFieldsFolding) {
+    const auto lexicon =
+        dict::Lexicon::fromWords({"ABRITES", "BRISATE", "ABRITERS", "ABRITEES", "BAS"});
+    const study::Searches searches(*lexicon);
+    const study::DrawAnswers answers = study::answersOf(searches, "ABEIRST");
+    EXPECT_EQ(answers.sevens, (std::vector<std::string>{"ABRITES", "BRISATE"}));
+    EXPECT_EQ(answers.all(),
+              (std::vector<std::string>{"ABRITEES", "ABRITERS", "ABRITES", "BRISATE"}));
+
+    auto r = study::mark(answers, {QStringLiteral("abrités"), QStringLiteral(" Brisate "),
+                                   QStringLiteral("ZZZ")});
+    EXPECT_TRUE(r.right);
+    EXPECT_EQ(r.missed, (std::vector<std::string>{"ABRITEES", "ABRITERS"}));
+    EXPECT_EQ(r.wrong, (std::vector<std::string>{"ZZZ"}));
+    r = study::mark(answers, {QStringLiteral("ABRITERS"), QStringLiteral("ABRITES")});
+    EXPECT_FALSE(r.right) << "a seven-letter word missed";
+}
+
+TEST(Drills, ADueCardComesBeforeANewQuestion) {
+    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const study::Searches searches(*lexicon);
+    qint64 now = 0;
+    CardBox box([&] { return now; });
+    std::mt19937 random(3);
+    for (int i = 0; i < 20; ++i) {
+        const std::string q = study::nextShortWord(searches, box, random);
+        ASSERT_TRUE(q.size() == 2 || q.size() == 3) << q;
+        const std::string h = study::nextHookWord(searches, box, random);
+        ASSERT_TRUE(h.size() == 3 || h.size() == 4) << h;
+        EXPECT_TRUE(searches.contains(h));
+        const study::Hooks hooks = searches.hooks(h);
+        EXPECT_NE(hooks.before | hooks.after, 0u);
+    }
+    box.answer("XQ", false);
+    now = 500;
+    EXPECT_EQ(study::nextShortWord(searches, box, random), "XQ");
+}
+
+} // namespace
