@@ -1,6 +1,8 @@
 // The coach's window.
 #include "app/CoachWindow.h"
 
+#include "coach/Texts.h"
+
 #include "app/Widgets.h"
 #include "game/LetterTable.h"
 
@@ -46,9 +48,9 @@ QString escaped(const QString& text) {
 }
 
 QString moveHtml(const coach::MoveLine& m) {
-    return QStringLiteral("%1 en %2, %3 : %4 points%5")
+    return QStringLiteral("%1 en %2, %3 : %4%5")
         .arg(CoachWindow::wordHtml(m.word), m.square, m.direction)
-        .arg(m.points)
+        .arg(coach::pointsText(m.points))
         .arg(m.needsHidden ? escaped(coach::HiddenTileNote) : QString());
 }
 
@@ -207,8 +209,9 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_chart->setBackgroundRoundness(0);
     m_chart->setPlotAreaBackgroundVisible(false);
     m_chart->setMargins(QMargins(2, 2, 2, 2));
-    m_chart->legend()->setLabelColor(QColor(Silver));
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // The legend is a line of text under the chart, wrapped to the window's width: the chart's
+    // own legend cut its entries short in the window's narrow width.
+    m_chart->legend()->hide();
     // Whole games make the score line; a game stopped or left early is only a marker of its
     // own, since its few moves say nothing of a whole game's score. Every game has markers, so
     // that a single game shows.
@@ -243,11 +246,6 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
           static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks),
           static_cast<QXYSeries*>(m_stoppedMarks), static_cast<QXYSeries*>(m_duplicateShares)})
         m_chart->addSeries(series);
-    // One legend entry per kind: the lines stand for their markers.
-    for (QXYSeries* series :
-         {static_cast<QXYSeries*>(m_scoreMarks), static_cast<QXYSeries*>(m_shareMarks)})
-        for (QLegendMarker* marker : m_chart->legend()->markers(series))
-            marker->setVisible(false);
     auto axis = [this](Qt::Alignment where, const QString& title, const QString& colour) {
         auto* a = new QValueAxis;
         a->setTitleText(title);
@@ -285,6 +283,21 @@ CoachWindow::CoachWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chartView->setBackgroundBrush(QColor(Panel));
     chartView->setMinimumHeight(190);
     add(chartView);
+    // One entry per kind: the lines stand for their markers.
+    auto* legend = addLabel("ChartLegend", Silver, 11);
+    legend->setTextFormat(Qt::RichText);
+    legend->setWordWrap(true);
+    QStringList entries;
+    for (const auto& [mark, colour, name] :
+         {std::tuple{QStringLiteral("●"), Lime, QStringLiteral("score final")},
+          std::tuple{QStringLiteral("■"), BlankColour, QStringLiteral("partie arrêtée")},
+          std::tuple{QStringLiteral("●"), Aqua, QStringLiteral("% du meilleur coup")},
+          std::tuple{QStringLiteral("●"), QStringLiteral("#ffb040"),
+                     QStringLiteral("duplicate : % des tops")}})
+        entries << QStringLiteral("<span style=\"color: %1;\">%2</span>&nbsp;%3")
+                       .arg(colour, mark, QString(name).replace(u' ', QStringLiteral("&nbsp;")));
+    legend->setText(entries.join(QStringLiteral(" &nbsp; ")));
+    add(legend);
     add(m_noHistory = addLabel("NoHistory", Silver, 11));
     m_noHistory->setText(QStringLiteral("Vos parties apparaîtront ici dès la première terminée."));
 
@@ -430,9 +443,13 @@ void CoachWindow::showView(const coach::CoachView& view) {
 
     m_hint->setText(escaped(view.hintText));
     m_unseen->setCounts(view.unseen);
-    m_unseenTotal->setText(QStringLiteral("%1 lettres encore dans le sac ou cachées sur le "
-                                          "chevalet, jokers compris :")
-                               .arg(view.unseenTotal));
+    m_unseenTotal->setText(QStringLiteral("%1 %2 encore dans le sac ou %3 sur le chevalet, "
+                                          "jokers compris :")
+                               .arg(view.unseenTotal)
+                               .arg(view.unseenTotal > 1 ? QStringLiteral("lettres")
+                                                         : QStringLiteral("lettre"))
+                               .arg(view.unseenTotal > 1 ? QStringLiteral("cachées")
+                                                         : QStringLiteral("cachée")));
     m_totals->setText(escaped(view.totalsText));
     m_summary->setText(escaped(view.summary).replace(u'\n', QStringLiteral("<br>")));
     m_summary->setVisible(!view.summary.isEmpty());

@@ -27,6 +27,8 @@ void placeBox(QMessageBox& box, std::optional<QPoint> topLeft) {
 void QtDialogs::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Brivane"), text, QMessageBox::Ok,
                     m_window);
+    // The button says "OK" in so many words: Qt's translations do not reword the game's boxes.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     placeBox(box, std::nullopt);
     box.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "board/Diagram.h"
 #include "coach/Texts.h"
+#include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
 
 #include <QBuffer>
@@ -50,6 +51,47 @@ QString bestText(const ReviewStep& step) {
     return QStringLiteral("%1 (coup non conservé)").arg(coach::pointsText(step.best));
 }
 
+// A duplicate game's turns back from its review: the club sheet is read off them.
+QList<duplicate::Turn> turnsOf(const GameReview& review) {
+    QList<duplicate::Turn> turns;
+    for (const ReviewStep& s : review.steps) {
+        const coach::MoveRecord& m = s.move;
+        duplicate::Turn t;
+        t.number = s.number;
+        t.rejected = m.rejected;
+        t.draw = m.rack;
+        t.hasTop = !m.word.isEmpty();
+        t.top = finder::Move{m.word, m.col, m.row, m.horizontal, m.bestPoints, int(m.tiles.size()),
+                             m.tiles};
+        t.topTiles = m.tiles;
+        t.sevenPossible = m.sevenPossible;
+        t.answer.given = !m.answer.isEmpty();
+        t.answer.word = m.answer;
+        t.answer.coordinate = m.answerAt;
+        t.answer.legal = m.answerLegal;
+        t.answer.points = m.points;
+        t.answer.tilesLaid = m.sevenPlayed ? 7 : 0;
+        t.answer.ms = m.answerMs;
+        turns << t;
+    }
+    return turns;
+}
+
+// How the game ended, after its number of moves: "partie finie : fin du sac".
+QString endPhrase(const coach::GameRecord& game) {
+    if (game.duplicate && !game.duplicate->ended.isEmpty())
+        return QStringLiteral("partie finie : %1").arg(game.duplicate->ended);
+    switch (game.end) {
+    case coach::GameEnd::Bag:
+        return QStringLiteral("partie finie : fin du sac");
+    case coach::GameEnd::Stop:
+        return QStringLiteral("partie arrêtée");
+    case coach::GameEnd::Unfinished:
+        break;
+    }
+    return QStringLiteral("partie inachevée");
+}
+
 const char* const Style = R"(
 body { font-family: "Liberation Sans", Arial, sans-serif; color: #222; margin: 2em; }
 h1 { font-size: 1.5em; margin-bottom: 0.3em; }
@@ -61,12 +103,95 @@ table.moves th, table.moves td { border: 1px solid #bbb; padding: 3px 8px; }
 table.moves th { background: #e8f0e8; }
 td.n { text-align: right; }
 tr.flagged td { background: #ffe3c8; }
+tfoot td { font-weight: bold; background: #eef0e8; }
+td.refused { color: #a00000; }
 td.word { font-family: "Liberation Mono", monospace; }
 td.diagram { vertical-align: top; }
 p.caption { margin: 0.2em 0; font-weight: bold; }
 p.missed { margin: 0.2em 0; color: #a04000; }
 p.note { color: #555; font-size: 0.9em; }
 )";
+
+// A classic game's moves, each against the best.
+QString movesHtml(const GameReview& review) {
+    QString h = QStringLiteral(
+        "<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
+        "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Tirage</th><th>Coup joué</th>"
+        "<th>Points</th><th>Meilleur coup</th><th>Perdus</th><th>Total</th></tr></thead>\n"
+        "<tbody>\n");
+    for (const ReviewStep& s : review.steps) {
+        h += QStringLiteral("<tr class=\"move%1\" id=\"coup-%2\">")
+                 .arg(s.flagged ? QStringLiteral(" flagged") : QString())
+                 .arg(s.number);
+        h += QStringLiteral("<td class=\"n\">%1%2</td>")
+                 .arg(s.number)
+                 .arg(s.flagged ? QStringLiteral(" ⚑") : QString());
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::rackText(s.move)));
+        h += QStringLiteral("<td class=\"word\">%1</td>")
+                 .arg(esc(coach::playedText(review.game, s.move)));
+        h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.move.points);
+        h += QStringLiteral("<td class=\"word\">%1</td>")
+                 .arg(s.lost > 0 ? esc(bestText(s)) : QStringLiteral("= coup joué"));
+        h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.lost);
+        h += QStringLiteral("<td class=\"n\">%1 / %2</td>").arg(s.scoreSoFar).arg(s.bestSoFar);
+        h += QStringLiteral("</tr>\n");
+    }
+    return h + QStringLiteral("</tbody>\n</table>\n");
+}
+
+// A duplicate game's club sheet: a row a turn, then the totals.
+QString sheetHtml(const GameReview& review) {
+    const QList<duplicate::SheetRow> rows = duplicate::sheetRows(turnsOf(review));
+    QString h = QStringLiteral(
+        "<h2>La feuille de match</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
+        "cellpadding=\"3\">\n<thead><tr><th>Tour</th><th>Tirage</th><th>Rejets</th><th>Top</th>"
+        "<th>Pts</th><th>Votre coup</th><th>Pts</th><th>Écart</th><th>Total</th><th>Tops</th>"
+        "<th>Cumul</th><th>7</th></tr></thead>\n<tbody>\n");
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const duplicate::SheetRow& r = rows.at(i);
+        const bool flagged = i < review.steps.size() && review.steps.at(i).flagged;
+        h += QStringLiteral("<tr class=\"move%1\" id=\"coup-%2\">")
+                 .arg(flagged ? QStringLiteral(" flagged") : QString())
+                 .arg(r.turn);
+        h += QStringLiteral("<td class=\"n\">%1%2</td>")
+                 .arg(r.turn)
+                 .arg(flagged ? QStringLiteral(" ⚑") : QString());
+        h += QStringLiteral("<td class=\"word\">%1</td><td class=\"word\">%2</td>")
+                 .arg(esc(r.draw), esc(r.rejected));
+        h += QStringLiteral("<td class=\"word\">%1</td><td class=\"n\">%2</td>")
+                 .arg(r.hasTop ? esc(r.topWord + u' ' + r.topPlace) : QStringLiteral("—"))
+                 .arg(r.topPoints);
+        h += QStringLiteral("<td class=\"word%1\">%2</td><td class=\"n\">%3</td>")
+                 .arg(r.given && !r.legal ? QStringLiteral(" refused") : QString(),
+                      esc(r.given ? r.yourText() : QStringLiteral("pas de réponse")))
+                 .arg(r.yourPoints);
+        h += QStringLiteral("<td class=\"n\">%1</td><td class=\"n\">%2</td><td class=\"n\">%3</td>"
+                            "<td class=\"n\">%4</td><td>%5</td></tr>\n")
+                 .arg(esc(duplicate::gapText(r.gap)))
+                 .arg(r.total)
+                 .arg(r.topTotal)
+                 .arg(r.runningGap == 0 ? QStringLiteral("0") : esc(duplicate::gapText(r.runningGap)))
+                 .arg(r.sevenMark());
+    }
+    h += QStringLiteral("</tbody>\n");
+    if (!rows.isEmpty()) {
+        const duplicate::SheetTotals t = duplicate::sheetTotals(rows);
+        h += QStringLiteral("<tfoot><tr><td>Total</td><td></td><td></td><td>%1</td>"
+                            "<td class=\"n\">%2</td><td></td><td class=\"n\">%3</td>"
+                            "<td class=\"n\">%4</td><td class=\"n\">%3</td><td class=\"n\">%2</td>"
+                            "<td class=\"n\">%4</td><td>%5</td></tr></tfoot>\n")
+                 .arg(esc(duplicate::countText(t.topsFound, QStringLiteral("top trouvé"),
+                                               QStringLiteral("tops trouvés"))))
+                 .arg(t.topTotal)
+                 .arg(t.total)
+                 .arg(t.gap == 0 ? QStringLiteral("0") : esc(duplicate::gapText(t.gap)))
+                 .arg(QStringLiteral("%1/%2").arg(t.sevenFound).arg(t.sevenPossible));
+    }
+    h += QStringLiteral("</table>\n<p class=\"note\">Écart : les points perdus sur le top du "
+                        "tour ; cumul : l'écart au total des tops ; 7 : ○ un coup de sept lettres "
+                        "possible, ● trouvé.</p>\n");
+    return h;
+}
 
 // The page, each diagram's picture given by `source` (a data URI or a resource name).
 // `shownPixels`: the diagrams' width on the page.
@@ -97,7 +222,7 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
         row(QStringLiteral("Tirages"), draws.join(QStringLiteral(", ")));
     }
     row(duplicate ? QStringLiteral("Tours") : QStringLiteral("Coups"),
-        QStringLiteral("%1 (partie %2)").arg(moves).arg(coach::endText(game)));
+        QStringLiteral("%1, %2").arg(moves).arg(endPhrase(game)));
     row(QStringLiteral("Score final"), coach::pointsText(score));
     if (duplicate)
         row(QStringLiteral("Part des tops"), QStringLiteral("%1 % (somme des tops : %2)")
@@ -112,39 +237,15 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
     if (game.hintUsed)
         row(QStringLiteral("Indice"), QStringLiteral("partie jouée avec l'aide d'un indice"));
     if (!review.bestListed)
-        row(QStringLiteral("Meilleurs coups"),
-            QStringLiteral("certains ne sont connus que par leurs points (partie enregistrée "
-                           "sans les tirages, ou listes de mots absentes)"));
+        row(QStringLiteral("Remarque"),
+            QStringLiteral("de certains meilleurs coups, seuls les points sont connus (partie "
+                           "enregistrée sans les tirages, ou listes de mots absentes)"));
     h += QStringLiteral("</table>\n");
 
-    // A duplicate game's table gives each turn's top, the move laid, before the answer.
-    h += QStringLiteral("<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
-                        "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Tirage</th>");
-    h += duplicate ? QStringLiteral("<th>Top</th><th>Votre coup</th><th>Points</th>")
-                   : QStringLiteral("<th>Coup joué</th><th>Points</th><th>Meilleur coup</th>");
-    h += QStringLiteral("<th>Perdus</th><th>Total</th></tr></thead>\n<tbody>\n");
-    for (const ReviewStep& s : review.steps) {
-        h += QStringLiteral("<tr class=\"move%1\" id=\"coup-%2\">")
-                 .arg(s.flagged ? QStringLiteral(" flagged") : QString())
-                 .arg(s.number);
-        h += QStringLiteral("<td class=\"n\">%1%2</td>")
-                 .arg(s.number)
-                 .arg(s.flagged ? QStringLiteral(" ⚑") : QString());
-        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::rackText(s.move)));
-        if (duplicate)
-            h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::topText(s.move)));
-        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::playedText(game, s.move)));
-        h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.move.points);
-        if (!duplicate)
-            h += QStringLiteral("<td class=\"word\">%1</td>")
-                     .arg(s.lost > 0 ? esc(bestText(s)) : QStringLiteral("= coup joué"));
-        h += QStringLiteral("<td class=\"n\">%1</td>").arg(s.lost);
-        h += QStringLiteral("<td class=\"n\">%1 / %2</td>").arg(s.scoreSoFar).arg(s.bestSoFar);
-        h += QStringLiteral("</tr>\n");
-    }
-    h +=
-        QStringLiteral("</tbody>\n</table>\n<p class=\"note\">Un joker s'écrit par la lettre qu'il "
-                       "remplace, en minuscule ; ⚑ : les coups qui ont coûté le plus.</p>\n");
+    // A duplicate game's table is its club sheet.
+    h += duplicate ? sheetHtml(review) : movesHtml(review);
+    h += QStringLiteral("<p class=\"note\">Un joker s'écrit par la lettre qu'il remplace, en "
+                        "minuscule ; ⚑ : les coups qui ont coûté le plus.</p>\n");
 
     // Two diagrams a row, each board above its caption: on paper a board that does not fit goes
     // to the next page whole, its caption after it.
@@ -281,6 +382,26 @@ QString writeReport(const GameReview& review, const QString& path, const ReportO
     return {};
 }
 
+QString writeSheetCsv(const QString& record, const QString& path) {
+    QString why;
+    const std::optional<duplicate::Record> game = duplicate::RecordFolder::readFile(record, &why);
+    if (!game) {
+        // A classic game's record reads well as such: say what it is rather than why it is not
+        // a duplicate one.
+        QString classic;
+        if (coach::RecordStore::readFile(record, &classic))
+            return QStringLiteral("« %1 » n'est pas une partie duplicate : la feuille de match "
+                                  "ne s'écrit que pour une partie duplicate.")
+                .arg(QDir::toNativeSeparators(record));
+        return why;
+    }
+    if (const QString failed = files::replaceFile(path, duplicate::sheetCsv(*game));
+        !failed.isEmpty())
+        return QStringLiteral("Impossible d'écrire « %1 » : %2")
+            .arg(QDir::toNativeSeparators(path), failed);
+    return {};
+}
+
 namespace {
 
 // Where a write to `path` lands: links followed, for a file that does not exist yet too.
@@ -336,10 +457,15 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
         !why.isEmpty())
         return fail(why);
     const QString suffix = QFileInfo(out).suffix().toLower();
+    if (suffix == QLatin1String("csv")) {
+        const QString failed = writeSheetCsv(record, out);
+        return failed.isEmpty() ? 0 : fail(failed);
+    }
     if (suffix != QLatin1String("html") && suffix != QLatin1String("htm") &&
         suffix != QLatin1String("pdf"))
         return fail(
-            QStringLiteral("« %1 » : extension inconnue, le rapport s'écrit en .html ou en .pdf")
+            QStringLiteral("« %1 » : extension inconnue, le rapport s'écrit en .html ou en .pdf "
+                           "(la feuille d'une partie duplicate, en .csv)")
                 .arg(QDir::toNativeSeparators(out)));
     QString error;
     const std::optional<coach::GameRecord> game = coach::readGameFile(record, &error);

@@ -42,7 +42,12 @@ QByteArray reportPdf(const coach::GameReview& review, const ReportOptions& optio
 QString writeReport(const coach::GameReview& review, const QString& path,
                     const ReportOptions& options = {});
 
-// `brivane --export RECORD OUT`: reads the record, lists the best moves with the word lists of
+// The club sheet of the duplicate record `record` as CSV (a header row, one row a turn, UTF-8)
+// to `path`, atomically. Returns an empty text, or the French reason (a record that is not a
+// duplicate game's among them).
+QString writeSheetCsv(const QString& record, const QString& path);
+
+// `brivane --export RECORD OUT`: ".csv" writes a duplicate game's club sheet; else reads the record, lists the best moves with the word lists of
 // `osFolder` when they can be read, writes the report. Returns the process's exit code; errors
 // and notes go to `errors`.
 // Why `out` may not receive the report of `record` (empty when it may): it is the record itself,

@@ -2,8 +2,8 @@
 #include "app/TForm1.h"
 
 #include "app/CoachWindow.h"
-#include "app/DuplicateWindow.h"
-#include "app/GamesWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
+#include "app/review/GamesWindow.h"
 #include "app/Placement.h"
 #include "app/WordListsWindow.h"
 #include "app/study/StudyWindow.h"
@@ -516,6 +516,9 @@ bool TForm1::event(QEvent* event) {
     case QEvent::WindowActivate:
         FormActivate();
         break;
+    case QEvent::Close:
+        saveCoachWindow();
+        break;
     case QEvent::Show:
         // Without a window manager the window may never be activated: deal all the same.
         QTimer::singleShot(0, this, [this] { FormActivate(); });
@@ -778,12 +781,18 @@ void TForm1::refresh() {
     notePosition();
 }
 
+void TForm1::saveCoachWindow() {
+    if (!m_rememberCoach || !m_coachWindow || std::exchange(m_coachSaved, true))
+        return;
+    QSettings settings;
+    settings.setValue(QStringLiteral("coach/open"), m_coachWindow->isVisible());
+    settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
+}
+
 TForm1::~TForm1() {
-    if (m_rememberCoach && m_coachWindow) {
-        QSettings settings;
-        settings.setValue(QStringLiteral("coach/open"), m_coachWindow->isVisible());
-        settings.setValue(QStringLiteral("coach/geometry"), m_coachWindow->saveGeometry());
-    }
+    // Written when the game's window closed, before quitting closed every other window (the
+    // coach's too): here the coach would always read as closed.
+    saveCoachWindow();
     // The coach's runs report to this window: stop them before the window goes.
     m_analyst.reset();
 }
@@ -1006,6 +1015,9 @@ void TForm1::openDuplicate() {
                         m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
                 });
     }
+    // Brought back to the front, also from the task bar where it was minimised.
+    if (m_duplicateWindow->isMinimized())
+        m_duplicateWindow->setWindowState(m_duplicateWindow->windowState() & ~Qt::WindowMinimized);
     m_duplicateWindow->show();
     m_duplicateWindow->raise();
     m_duplicateWindow->activateWindow();
@@ -1042,6 +1054,13 @@ void TForm1::toggleGames() {
             coach::RecordStore(coach::RecordStore::defaultDataFolder()), std::move(words));
         m_gamesWindow->setWordListInUse(m_wordLists.name());
         m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        // A finished numbered game played again: its draws, in the duplicate window.
+        connect(m_gamesWindow.get(), &GamesWindow::replayRequested, this,
+                [this](std::uint32_t number, int drawRule) {
+                    openDuplicate();
+                    m_duplicateWindow->replayNumbered(number,
+                                                      duplicate::Game::DrawRule(drawRule));
+                });
     }
     if (m_gamesWindow->isVisible()) {
         m_gamesWindow->hide();

@@ -138,6 +138,8 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void showCoach();
     void startAnalyst();
     bool boardToolTip(QHelpEvent* event);
+    // The coach's state for the next run, once: when the game's window closes.
+    void saveCoachWindow();
     void clearLaidTiles();
     const QImage& sharpTile(int index, qreal dpr);
     QImage sharpBoard(qreal dpr);
@@ -198,6 +200,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<WordListsWindow> m_wordListsWindow;
     duplicate::FinishedShares m_duplicateShares;
     bool m_rememberCoach = false;
+    bool m_coachSaved = false; // the coach's state written at the close
     QString m_positionKey; // what the coach was last told the player faces
     int m_gameSerial = 0;
     std::function<void()> m_afterFirstPicture;

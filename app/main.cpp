@@ -13,9 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 #include <QtConcurrent>
 
 #include <fontconfig/fontconfig.h>
@@ -66,7 +69,8 @@ int exportReport(int argc, char* argv[]) {
     nameApplication();
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 4) {
-        std::fputs("Usage : brivane --export PARTIE.jsonl RAPPORT.html|RAPPORT.pdf\n", stderr);
+        std::fputs("Usage : brivane --export PARTIE.jsonl RAPPORT.html|RAPPORT.pdf|FEUILLE.csv\n",
+                   stderr);
         return 1;
     }
     QString messages;
@@ -117,6 +121,12 @@ int main(int argc, char* argv[]) {
     QFuture<void> fontConfiguration = QtConcurrent::run([] { FcInit(); });
     QApplication application(argc, argv);
     nameApplication();
+    // The game speaks French, whatever the system's language: Qt's own dialogs too (file
+    // dialogs, input boxes), from Qt's French translations when they are installed.
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtFrench);
     app::moveOldRecords();
     dict::clearStaleImports(files::dataFolder());
     const QString settingsNote = app::guardSettingsFile();

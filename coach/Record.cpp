@@ -164,15 +164,16 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             if (!isInt("version", 1, INT_MAX))
                 return fail(where + QStringLiteral(" : version manquante"));
             game.version = o.value(QStringLiteral("version")).toInt();
+            // Duplicate games keep records of their own kind, read by their window, with
+            // versions of their own: the kind is told first.
+            if (o.contains(QStringLiteral("kind")))
+                return fail(QStringLiteral("une partie « %1 », que la fenêtre de ce jeu lit")
+                                .arg(o.value(QStringLiteral("kind")).toString()));
             if (game.version > RecordVersion)
                 return fail(QStringLiteral("version %1, plus récente que ce programme (il lit "
                                            "jusqu'à la version %2) : mettez Brivane à jour")
                                 .arg(game.version)
                                 .arg(RecordVersion));
-            // Duplicate games keep records of their own kind, read by their window.
-            if (o.contains(QStringLiteral("kind")))
-                return fail(QStringLiteral("une partie « %1 », que la fenêtre de ce jeu lit")
-                                .arg(o.value(QStringLiteral("kind")).toString()));
             game.started = QDateTime::fromString(o.value(QStringLiteral("started")).toString(),
                                                  Qt::ISODateWithMs);
             if (!game.started.isValid() || !isBool("hint"))

@@ -32,6 +32,8 @@ struct MoveRecord {
     QString answer = {};
     QString answerAt = {};
     bool answerLegal = false;
+    QStringList rejected = {}; // the draws sent back before this one (not kept in this record)
+    qint64 answerMs = 0;       // the time the answer took (not kept in this record)
 };
 
 // What a duplicate game adds to its review; duplicate games keep records of their own kind,

@@ -73,6 +73,8 @@ GameRecord fromDuplicate(const duplicate::Record& record) {
         m.answerLegal = t.answer.given && t.answer.legal;
         m.points = m.answerLegal ? t.answer.points : 0;
         m.sevenPlayed = m.answerLegal && t.answer.tilesLaid == 7;
+        m.rejected = t.rejected;
+        m.answerMs = t.answer.ms;
         game.moves << m;
     }
     return game;
@@ -279,12 +281,12 @@ QString playedText(const GameRecord& game, const MoveRecord& move) {
         return playedText(move);
     if (move.answer.isEmpty())
         return QStringLiteral("pas de réponse");
-    // A move in the notation of the review's other moves; a refused answer as it was written.
+    // The answer in the notation of the review's other moves ("H04" written reads "H4"); a
+    // coordinate that cannot be read stays as it was written.
     const std::optional<duplicate::Placement> at = duplicate::parseCoordinate(move.answerAt);
-    if (move.answerLegal && at)
-        return QStringLiteral("%1 %2").arg(
-            move.answer, squareLabel(at->start.col, at->start.row, at->horizontal));
-    const QString written = QStringLiteral("%1 %2").arg(move.answer, move.answerAt);
+    const QString written = QStringLiteral("%1 %2").arg(
+        move.answer,
+        at ? squareLabel(at->start.col, at->start.row, at->horizontal) : move.answerAt);
     return move.answerLegal ? written : QStringLiteral("refusé : %1").arg(written);
 }
 

@@ -5,7 +5,7 @@ namespace coach {
 
 QString squareLabel(int col, int row, bool horizontal) {
     const QString letter = QChar(u'A' + row - 1);
-    const QString number = QStringLiteral("%1").arg(col, 2, 10, QLatin1Char('0'));
+    const QString number = QString::number(col);
     return horizontal ? letter + number : number + letter;
 }
 

@@ -8,8 +8,9 @@
 namespace coach {
 
 // The square as the board strips label it: the row's letter from the left strip and the
-// column's number from the top strip. A horizontal word reads letter first ("H08"), a vertical
-// one number first ("08H"), as players of the word-tile game write a move's place.
+// column's number from the top strip. A horizontal word reads letter first ("H8"), a vertical
+// one number first ("8H"), as club players write a move's place: the one notation of every
+// window and report (the duplicate window's too).
 QString squareLabel(int col, int row, bool horizontal);
 // "horizontal" or "vertical".
 QString directionText(bool horizontal);

@@ -1,6 +1,7 @@
 // A duplicate game under club rules: draws, the answer, the top, the totals and the end.
 #include "duplicate/Game.h"
 
+#include "dict/WordList.h"
 #include "game/LetterTable.h"
 
 #include <algorithm>
@@ -15,8 +16,43 @@ QString moveLine(const finder::Move& m) {
         .arg(m.word, coordinateText(m.col, m.row, m.horizontal));
 }
 
+// The first cross-word of `c` the list lacks, with its place ("EH (I6)"); empty when none.
+QString missingCrossWord(const move::Position& pos, const move::Candidate& c,
+                         const dict::WordList& words) {
+    const bool across = c.direction.isHorizontal();
+    for (int p = 1; p <= c.word.size(); ++p) {
+        const game::Square q = c.direction.position(c.start, p);
+        if (q.col < 1 || q.col > 15 || q.row < 1 || q.row > 15 || pos.SG[q.col][q.row] != u' ')
+            continue;
+        // The run through q the other way: along a column for a word across, else a row.
+        auto letterAt = [&](int k) {
+            const int col = across ? q.col : k;
+            const int row = across ? k : q.row;
+            return k >= 1 && k <= 15 ? pos.SG[col][row] : QChar(u' ');
+        };
+        const int at = across ? q.row : q.col;
+        int first = at;
+        while (letterAt(first - 1) != u' ')
+            --first;
+        int last = at;
+        while (letterAt(last + 1) != u' ')
+            ++last;
+        if (first == last)
+            continue;
+        QString text;
+        for (int k = first; k <= last; ++k)
+            text += k == at ? c.word.at(p - 1).toUpper() : letterAt(k);
+        if (dict::checkCrossWord(words, text) == dict::Lookup::NotFound)
+            return QStringLiteral("%1 (%2)").arg(
+                text, across ? coordinateText(q.col, first, false)
+                             : coordinateText(first, q.row, true));
+    }
+    return {};
+}
+
 // Why a candidate is not a move yet, for a player who is typing it.
-QString reasonOf(const move::Verdict& v, const move::Candidate& c) {
+QString reasonOf(const move::Verdict& v, const move::Candidate& c, const move::Position& pos,
+                 const dict::WordList& words) {
     using move::Refusal;
     switch (v.refusal) {
     case Refusal::None:
@@ -28,6 +64,11 @@ QString reasonOf(const move::Verdict& v, const move::Candidate& c) {
     case Refusal::UnknownWord:
         return QStringLiteral("« %1 » n'est pas dans la liste de mots.").arg(c.word.toUpper());
     case Refusal::Rack:
+        // A lower-case letter asks for a blank: say so when the draw has none.
+        if (!pos.rack.contains(u'?') &&
+            std::any_of(c.word.begin(), c.word.end(), [](QChar l) { return l.isLower(); }))
+            return QStringLiteral("Le tirage n'a pas de joker (minuscule = joker) : écrivez "
+                                  "ses lettres en majuscules.");
         return QStringLiteral("Une lettre n'est pas dans le tirage.");
     case Refusal::FirstPlace:
         return QStringLiteral("Le premier mot doit couvrir la case centrale H8.");
@@ -37,6 +78,8 @@ QString reasonOf(const move::Verdict& v, const move::Candidate& c) {
     case Refusal::Overlap:
         return QStringLiteral("Le mot ne correspond pas aux lettres déjà posées.");
     case Refusal::CrossWord:
+        if (const QString word = missingCrossWord(pos, c, words); !word.isEmpty())
+            return QStringLiteral("Le mot croisé %1 n'est pas dans la liste de mots.").arg(word);
         return QStringLiteral("Un mot croisé n'est pas dans la liste de mots.");
     case Refusal::NoContact:
         return QStringLiteral("Le mot ne touche aucune lettre de la grille.");
@@ -248,13 +291,14 @@ Judgement Game::judge(const move::Candidate& candidate) const {
         j.reason = QStringLiteral("Aucun tirage en cours.");
         return j;
     }
-    j.verdict = move::evaluate(position(), candidate, *m_lexicon, move::Rules::club());
+    const move::Position pos = position();
+    j.verdict = move::evaluate(pos, candidate, *m_lexicon, move::Rules::club());
     j.legal = j.verdict.accepted();
     if (j.legal) {
         j.points = j.verdict.total;
         j.tilesLaid = int(j.verdict.newSquares.size());
     } else {
-        j.reason = reasonOf(j.verdict, candidate);
+        j.reason = reasonOf(j.verdict, candidate, pos, *m_lexicon);
     }
     return j;
 }
@@ -316,6 +360,7 @@ void Game::finishTurn(Answer answer, QList<Event>& events) {
         t.ties = int(std::count_if(plays.begin(), plays.end(),
                                    [&](const finder::Play& p) { return p.points == top.points; }));
     }
+    m_lastMoves = plays;
     QString laid;
     if (t.hasTop)
         topMisfit(t, &laid); // the finder's own move: it fits

@@ -153,6 +153,9 @@ class Game : public QObject {
     const game::Board& board() const { return m_SG; }
     const game::Board& blanks() const { return m_SG2; }
     const QList<Turn>& turns() const { return m_turns; }
+    // Every move of the turn just ended, in the finder's order (none for a turn replayed from a
+    // record): the best moves listed per word.
+    const std::vector<finder::Play>& lastTurnMoves() const { return m_lastMoves; }
     // The board lines as the runner prints them: "." empty, a blank's letter in lower case.
     QStringList boardLines() const;
 
@@ -200,6 +203,7 @@ class Game : public QObject {
 
     int m_serial = 0;
     std::optional<std::vector<finder::Play>> m_moves;
+    std::vector<finder::Play> m_lastMoves;
 
     QMetaObject::Connection m_tickConnection;
     int m_secondsPerMove = 0;

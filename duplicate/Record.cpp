@@ -66,14 +66,18 @@ QString resume(Game& game, const Record& record) {
 }
 
 QByteArray toJsonLines(const Record& r) {
-    QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
-                            {QStringLiteral("version"), Version},
-                            {QStringLiteral("kind"), QStringLiteral("duplicate")},
-                            {QStringLiteral("started"), files::isoWithOffset(r.started)},
-                            {QStringLiteral("number"), qint64(r.number)},
-                            {QStringLiteral("minutes"), r.minutes},
-                            {QStringLiteral("draws"), int(r.drawRule)},
-                            {QStringLiteral("wordList"), r.wordList}});
+    QJsonObject header{{QStringLiteral("type"), QStringLiteral("game")},
+                       {QStringLiteral("version"), Version},
+                       {QStringLiteral("kind"), QStringLiteral("duplicate")},
+                       {QStringLiteral("started"), files::isoWithOffset(r.started)},
+                       {QStringLiteral("number"), qint64(r.number)},
+                       {QStringLiteral("minutes"), r.minutes},
+                       {QStringLiteral("draws"), int(r.drawRule)},
+                       {QStringLiteral("wordList"), r.wordList}};
+    // Only a training game says so: the header of a club game stays as it always was.
+    if (r.training)
+        header.insert(QStringLiteral("training"), true);
+    QByteArray text = line(header);
     for (const Turn& t : r.turns) {
         QJsonArray rejected;
         for (const QString& d : t.rejected)
@@ -168,6 +172,7 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
             r.started = QDateTime::fromString(started, Qt::ISODateWithMs);
             // Records written before the list was named were played with the game's own.
             r.wordList = o.value(QStringLiteral("wordList")).toString();
+            r.training = o.value(QStringLiteral("training")).toBool();
             header = true;
             continue;
         }

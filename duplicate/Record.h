@@ -18,6 +18,7 @@ struct Record {
     QDateTime started;
     std::uint32_t number = 0; // 0: a game of one's own draws
     int minutes = 0;          // time per move, 0: none
+    bool training = false;    // a training game: its clock could be paused
     // How rejected draws went back: records without it were dealt under the first rule.
     Game::DrawRule drawRule = Game::DrawRule::Reshuffle;
     QList<Turn> turns;

@@ -17,6 +17,7 @@ packages=(
   hunspell hunspell-tools  # unmunch expands that dictionary, hunspell keeps the forms it accepts
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
+  qt6-translations-l10n # Qt's own dialogs in French (qtbase_fr.qm)
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
   lintian               # the package test's check of its description and copyright file

@@ -2,7 +2,7 @@
 // top shown, the window repainted, over every turn of numbered games; the draw's moves found
 // while the player thinks, as in play. Draws with both blanks are counted apart. Prints figures;
 // asserts nothing.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

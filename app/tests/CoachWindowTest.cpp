@@ -48,12 +48,12 @@ TEST_F(CoachWindowFixture, ShowsTheMoveTheBestTheTopMovesAndTheMissedSeven) {
 
     coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
     window.showView(coach.view());
-    EXPECT_TRUE(text("Yours").contains(QStringLiteral("HALE en H05, horizontal : 14 points")));
-    EXPECT_TRUE(text("Best").contains(QStringLiteral("CHEVAL en H04, horizontal : 30 points")));
+    EXPECT_TRUE(text("Yours").contains(QStringLiteral("HALE en H5, horizontal : 14 points")));
+    EXPECT_TRUE(text("Best").contains(QStringLiteral("CHEVAL en H4, horizontal : 30 points")));
     EXPECT_TRUE(text("Verdict").contains(QStringLiteral("47 %")));
     // The blank's letter stands out: a capital, underlined in its own colour.
     EXPECT_EQ(text("Top2_1"), QStringLiteral("2. ACHEV<u style=\"color:#ffb040\">A</u>T"));
-    EXPECT_EQ(text("Top2_2"), QStringLiteral("08B"));
+    EXPECT_EQ(text("Top2_2"), QStringLiteral("8B"));
     EXPECT_EQ(text("Top2_3"), QStringLiteral("vertical"));
     EXPECT_EQ(text("Top3_4"), QStringLiteral("14 pts"));
     EXPECT_TRUE(text("Top4_1").isEmpty());
@@ -172,6 +172,35 @@ TEST(CoachChart, AxisStepsAreRoundNumbers) {
                                                {240, 250}, {251, 500}, {2100, 2500}};
     for (const auto& [atLeast, step] : cases)
         EXPECT_EQ(app::CoachWindow::niceStep(atLeast), step) << atLeast;
+}
+
+// The chart's legend was cut short (« % du meill… ») and ran over the word-list line after a
+// missed seven-tile move: at the window's default size it is whole, between the two.
+TEST_F(CoachWindowFixture, TheChartLegendIsWholeAndOverlapsNothing) {
+    coach.newGame();
+    coach.movePlayed(Moves[2], QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), Moves);
+    window.showView(coach.view());
+    window.showHistory({{QDateTime(), 120, 60, 10, coach::GameEnd::Bag, false},
+                        {QDateTime(), 6, 27, 3, coach::GameEnd::Stop, true}});
+    window.showDuplicateHistory({55, 62});
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(shown("MissedSeven"));
+    auto* legend = window.findChild<QLabel*>(QStringLiteral("ChartLegend"));
+    auto* words = window.findChild<QLabel*>(QStringLiteral("WordList"));
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("ProgressChart"));
+    ASSERT_TRUE(legend && words && chart);
+    for (const char* entry : {"score final", "partie arrêtée", "% du meilleur coup",
+                              "duplicate : % des tops"})
+        EXPECT_TRUE(legend->text().contains(QString::fromUtf8(entry).replace(
+            u' ', QStringLiteral("&nbsp;"))))
+            << entry;
+    EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
+    auto area = [this](QWidget* w) { return QRect(w->mapTo(&window, QPoint()), w->size()); };
+    EXPECT_FALSE(area(legend).intersects(area(words)));
+    EXPECT_FALSE(area(legend).intersects(area(chart)));
+    EXPECT_TRUE(window.rect().contains(area(legend)));
+    EXPECT_FALSE(chart->chart()->legend()->isVisible());
 }
 
 // Sixty damaged files once cut the list off under the chart: the list scrolls, the chart keeps

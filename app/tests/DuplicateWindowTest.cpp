@@ -1,6 +1,7 @@
 // The duplicate window: tiles laid by keys and by drag (blanks included) judged as evaluate
 // judges them, a turn to its top and the sheet, the clock.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
+#include "duplicate/Sheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,13 +178,25 @@ TEST_F(DuplicateFixture, ATypedMoveEndsTheTurnWithTheTopTheBestAndTheSheet) {
     QTest::keyClick(window.moveField(), Qt::Key_Return);
     ASSERT_TRUE(window.reviewing());
     const duplicate::Turn& turn = window.game()->turns().front();
-    EXPECT_TRUE(window.turnText().contains(QStringLiteral("Top : %1").arg(turn.top.word)))
+    EXPECT_TRUE(window.turnText().contains(QStringLiteral("top : %1").arg(turn.top.word)))
         << window.turnText().toStdString();
     EXPECT_TRUE(window.turnText().contains(QStringLiteral("Vous : PARDOnS H4")));
-    EXPECT_EQ(window.bestList()->count(), std::min<int>(10, int(turn.best.size())));
-    ASSERT_EQ(window.sheet()->rowCount(), 1);
-    EXPECT_EQ(window.sheet()->item(0, 1)->text(), QStringLiteral("ADOPRS?"));
-    EXPECT_EQ(window.sheet()->item(0, 5)->text(), QString::number(turn.answer.points));
+    // One line a placed word, the top's first.
+    ASSERT_GE(window.bestList()->count(), 1);
+    EXPECT_LE(window.bestList()->count(), 10);
+    EXPECT_TRUE(window.bestList()->item(0)->text().contains(turn.top.word + u' '));
+    EXPECT_TRUE(window.bestList()->item(0)->text().contains(QStringLiteral("top")));
+    QStringList listed;
+    for (int i = 0; i < window.bestList()->count(); ++i) {
+        const QString word = window.bestList()->item(i)->text().simplified().section(u' ', 1, 1);
+        EXPECT_FALSE(listed.contains(word.toUpper())) << word.toStdString();
+        listed << word.toUpper();
+    }
+    // The turn's line and the totals line.
+    ASSERT_EQ(window.sheet()->rowCount(), 2);
+    EXPECT_EQ(window.sheet()->item(0, app::DuplicateSheet::Draw)->text(), QStringLiteral("ADOPRS?"));
+    EXPECT_EQ(window.sheet()->item(0, app::DuplicateSheet::YourPoints)->text(),
+              QString::number(turn.answer.points));
     // Enter brings the next turn: here, a draw to give.
     QTest::keyClick(window.boardView(), Qt::Key_Return);
     EXPECT_FALSE(window.reviewing());
@@ -214,14 +228,125 @@ TEST_F(DuplicateFixture, TwoTurnsByKeyboardAlone) {
     EXPECT_EQ(window.game()->turns().at(1).answer.word, QStringLiteral("ET"));
     EXPECT_TRUE(window.game()->turns().at(1).answer.legal);
     // At the window's default size the sheet's columns fit its width: no scrolling sideways.
-    QTableWidget* sheet = window.sheet();
+    app::DuplicateSheet* sheet = window.sheet();
     QApplication::processEvents();
     int width = 0;
     for (int c = 0; c < sheet->columnCount(); ++c)
         width += sheet->columnWidth(c);
     EXPECT_LE(width, sheet->viewport()->width());
     EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(sheet->item(1, 4)->toolTip(), QStringLiteral("ET I8"));
+    EXPECT_EQ(sheet->item(1, app::DuplicateSheet::Yours)->toolTip(), QStringLiteral("ET I8"));
+}
+
+// Keys typed on the empty board, the arrow waiting on the centre: a coordinate typed after the
+// word wins over the arrow, and the move shows on the board before it is played.
+TEST_F(DuplicateFixture, ATypedCoordinateWinsOverTheArrowAndTheMoveIsShownFirst) {
+    window.startNumbered(1, 0);
+    ASSERT_EQ(window.game()->draw(), QStringLiteral("AEMPRTT"));
+    ASSERT_TRUE(window.entry().hasCursor());
+    QTest::keyClicks(window.boardView(), QStringLiteral("par h6"));
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("PAR h6"));
+    EXPECT_EQ(window.judgementText(), expectedJudgement());
+    EXPECT_TRUE(window.judgementText().endsWith(QStringLiteral(" points")));
+    EXPECT_FALSE(window.entry().hasCursor());
+    // The preview: the three tiles where they would lie, from H6.
+    QStringList preview;
+    for (const app::BoardView::Tile& t : window.boardView()->pending())
+        preview << QStringLiteral("%1%2%3").arg(t.letter).arg(t.square.col).arg(t.square.row);
+    EXPECT_EQ(preview, (QStringList{"P68", "A78", "R88"}));
+    // Down, from 8F: the preview follows the field.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(window.moveField(), Qt::Key_Backspace);
+    QTest::keyClicks(window.moveField(), QStringLiteral("8F"));
+    preview.clear();
+    for (const app::BoardView::Tile& t : window.boardView()->pending())
+        preview << QStringLiteral("%1%2%3").arg(t.letter).arg(t.square.col).arg(t.square.row);
+    EXPECT_EQ(preview, (QStringList{"P86", "A87", "R88"}));
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_EQ(window.game()->turns().size(), 1);
+    const duplicate::Answer& a = window.game()->turns().front().answer;
+    EXPECT_EQ(a.word, QStringLiteral("PAR"));
+    EXPECT_EQ(a.coordinate, QStringLiteral("8F"));
+    EXPECT_TRUE(a.legal);
+}
+
+// The turn as an arbiter calls it: the draw kept+new with the bag's count, the rejections when
+// they happen; and after it, the sheet's line with its gaps and totals.
+TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
+    window.startNumbered(1, 0);
+    EXPECT_TRUE(window.announcement().contains(QStringLiteral("Tour 1 — tirage : AEMPRTT")))
+        << window.announcement().toStdString();
+    EXPECT_TRUE(window.announcement().contains(QStringLiteral("Restent 95 lettres dans le sac.")))
+        << window.announcement().toStdString();
+    QTest::keyClicks(window.moveField(), QStringLiteral("PAR H6"));
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    const duplicate::Turn first = window.game()->turns().front();
+    window.nextDraw();
+    // Every turn from now on calls the tiles the top left, then the new ones.
+    for (int turn = 2; turn <= 6 && window.game()->phase() == duplicate::Game::Phase::Thinking;
+         ++turn) {
+        SCOPED_TRACE(turn);
+        const duplicate::Turn& last = window.game()->turns().back();
+        const QString kept =
+            window.game()->rejectedSoFar().isEmpty()
+                ? duplicate::sortedTiles(*duplicate::without(last.draw, last.topTiles))
+                : QString();
+        const QString called = duplicate::announcedDraw(kept, window.game()->draw());
+        EXPECT_EQ(called.startsWith(kept + u'+'), !kept.isEmpty()) << called.toStdString();
+        EXPECT_TRUE(window.announcement().contains(
+            QStringLiteral("Tour %1 — tirage : %2").arg(turn).arg(called)))
+            << window.announcement().toStdString();
+        for (const QString& rejected : window.game()->rejectedSoFar())
+            EXPECT_TRUE(window.announcement().contains(
+                QStringLiteral("Rejet : %1 — nouveau tirage").arg(rejected)));
+        window.submitEntered(); // nothing entered
+        window.nextDraw();
+    }
+    const QList<duplicate::Turn>& turns = window.game()->turns();
+    app::DuplicateSheet* sheet = window.sheet();
+    ASSERT_EQ(sheet->rowCount(), turns.size() + 1);
+    using C = app::DuplicateSheet;
+    auto cell = [sheet](qsizetype r, int c) { return sheet->item(int(r), c)->text(); };
+    EXPECT_EQ(cell(0, C::Top), QStringLiteral("%1 %2").arg(
+                                   first.top.word, duplicate::coordinateText(
+                                                       first.top.col, first.top.row,
+                                                       first.top.horizontal)));
+    EXPECT_EQ(cell(0, C::Yours), QStringLiteral("PAR H6"));
+    int total = 0, tops = 0;
+    for (qsizetype r = 0; r < turns.size(); ++r) {
+        const duplicate::Turn& t = turns.at(r);
+        const int yours = t.answer.legal ? t.answer.points : 0;
+        total += yours;
+        tops += t.top.points;
+        EXPECT_EQ(cell(r, C::Gap), yours == t.top.points
+                                       ? QStringLiteral("top")
+                                       : QStringLiteral("−%1").arg(t.top.points - yours));
+        EXPECT_EQ(cell(r, C::Total), QString::number(total));
+        EXPECT_EQ(cell(r, C::TopTotal), QString::number(tops));
+        EXPECT_EQ(cell(r, C::RunningGap), total == tops ? QStringLiteral("0")
+                                                        : QStringLiteral("−%1").arg(tops - total));
+        EXPECT_EQ(cell(r, C::Rejected), t.rejected.join(u' '));
+    }
+    // The totals line.
+    const qsizetype last = turns.size();
+    EXPECT_EQ(cell(last, C::Turn), QStringLiteral("Total"));
+    EXPECT_EQ(cell(last, C::Total), QString::number(total));
+    EXPECT_EQ(cell(last, C::TopTotal), QString::number(tops));
+    EXPECT_EQ(cell(last, C::RunningGap), QStringLiteral("−%1").arg(tops - total));
+    // At the window's default size every cell is read whole, no scrolling sideways.
+    window.resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->elidedColumns(), QList<int>());
+    EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
+
+    // Game 282 sends back its first two draws: each announced, before the draw that stands.
+    window.startNumbered(282, 0);
+    EXPECT_TRUE(window.announcement().startsWith(
+        QStringLiteral("Rejet : AADEEOU — nouveau tirage\nRejet : ELNRRST — nouveau tirage\n"
+                       "Tour 1 — tirage : ACEKLQV")))
+        << window.announcement().toStdString();
+    window.submitEntered();
+    EXPECT_EQ(sheet->item(0, C::Rejected)->text(), QStringLiteral("AADEEOU ELNRRST"));
 }
 
 TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) {
@@ -245,6 +370,58 @@ TEST_F(DuplicateFixture, TheClockMarksTheLastSecondsAndSubmitsALegalMoveAtZero) 
     EXPECT_TRUE(a.legal);
     EXPECT_EQ(a.word, QStringLiteral("PARDOn"));
     EXPECT_EQ(a.ms, 60'000);
+}
+
+// A training game: the clock stops at will, a move that would be refused is not played at once,
+// and the record says the game was one.
+TEST_F(DuplicateFixture, ATrainingGamePausesTheClockAndIsMarkedSo) {
+    duplicate::ManualTicks ticks;
+    window.setTicks(&ticks);
+    window.setTraining(true);
+    ownDraw(QStringLiteral("PARDO?S"), 1);
+    window.setTraining(false); // for the games after this one
+    ASSERT_TRUE(window.training());
+    ticks.step(10'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:50"));
+    window.togglePause();
+    ASSERT_TRUE(window.paused());
+    ticks.step(30'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:50"));
+    EXPECT_FALSE(window.moveField()->isEnabled());
+    window.togglePause();
+    ticks.step(5'000);
+    EXPECT_EQ(window.clockText(), QStringLiteral("0:45"));
+    // A move that would be refused asks first; « Corriger » keeps the turn going.
+    QTest::keyClicks(window.moveField(), QStringLiteral("PARDONS H4"));
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->objectName() == QStringLiteral("DuplicateConfirmRefused")) {
+                asked = box->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Corriger"))
+                        b->click();
+            }
+    });
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Ce coup serait refusé"))) << asked.toStdString();
+    EXPECT_FALSE(window.reviewing());
+    window.moveField()->clear();
+    QTest::keyClicks(window.moveField(), QStringLiteral("PARDOnS H4"));
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_TRUE(window.reviewing());
+    QApplication::processEvents(); // the record is written once the top is shown
+    const auto unfinished = window.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    EXPECT_TRUE(unfinished->record.training);
+    EXPECT_TRUE(duplicate::toJsonLines(unfinished->record).contains("\"training\":true"));
+    // A club game: no pause.
+    window.startOwn(1);
+    window.offerOwnDraw(QStringLiteral("PARDO?S"));
+    EXPECT_FALSE(window.training());
+    window.togglePause();
+    EXPECT_FALSE(window.paused());
 }
 
 TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneIsNot) {
@@ -286,7 +463,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     EXPECT_EQ(later.game()->boardLines(), board);
     EXPECT_EQ(later.game()->topSum(), topSum);
     EXPECT_EQ(later.game()->secondsPerMove(), 120);
-    EXPECT_EQ(later.sheet()->rowCount(), 2);
+    EXPECT_EQ(later.sheet()->rowCount(), 3); // and the totals line
 
     // A game that ends leaves nothing to take up, and says its share.
     QList<int> shares;

@@ -1,5 +1,5 @@
 // The main window: controls at their places with their texts, start-up, window moves.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
 #include "app/HelpWindow.h"
 #include "app/QtDialogs.h"
 #include "app/TForm1.h"
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -252,6 +253,15 @@ TEST_F(FormFixture, F3AndItsButtonOpenTheDuplicateWindow) {
     EXPECT_NE(form.duplicateWindow()->findChild<QDialog*>(QStringLiteral("DuplicateNewGame")),
               nullptr);
     EXPECT_EQ(form.boardPicture(), before);
+    // A minimised window comes back to the front at F3 and at its button.
+    form.duplicateWindow()->showMinimized();
+    ASSERT_TRUE(form.duplicateWindow()->isMinimized());
+    emit f3->activated();
+    EXPECT_FALSE(form.duplicateWindow()->isMinimized());
+    EXPECT_TRUE(form.duplicateWindow()->isVisible());
+    form.duplicateWindow()->showMinimized();
+    qobject_cast<QToolButton*>(form.control(QStringLiteral("DuplicateButton")))->click();
+    EXPECT_FALSE(form.duplicateWindow()->isMinimized());
     form.duplicateWindow()->close();
 }
 
@@ -321,6 +331,28 @@ TEST(FormCoach, ARecordErrorShowsTheFirstTimeTheWindowOpens) {
     QFile::remove(damaged);
 }
 
+// Quitting closes every window after the game's own: the coach's state is the one it had when
+// the game closed, open or not.
+TEST(FormCoach, TheCoachStaysOpenAtTheNextRunWhenTheGameQuitsWithItOpen) {
+    for (const bool open : {true, false}) {
+        QSettings().remove(QStringLiteral("coach"));
+        {
+            testing_support::ScriptedDialogs dialogs;
+            app::TForm1 form(dialogs, QStringLiteral("https://example.org/site"));
+            form.rememberCoachWindow();
+            form.show();
+            if (open)
+                form.toggleCoach();
+            form.close();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("CoachWindow"))
+                    w->close(); // as the application's quit does
+        }
+        EXPECT_EQ(QSettings().value(QStringLiteral("coach/open")).toBool(), open);
+    }
+    QSettings().remove(QStringLiteral("coach"));
+}
+
 // The play-test found the coach's window 97 px over the quit cross, the help and the site.
 TEST(FormCoach, TheCoachWindowLeavesTheTitleControlsFree) {
     testing_support::ScriptedDialogs dialogs;
@@ -383,8 +415,8 @@ TEST(HelpWindow, TheGamesPageTellsOfTheCoachAndClosesByItsButton) {
     app::HelpWindow* help = dialogs.helpWindow();
     ASSERT_NE(help, nullptr);
     const QString text = help->browser()->toPlainText();
-    for (const char* part : {"Entraîneur (F2)", "Indice", "lettres que vous voyez", "H04",
-                             "08B", "« Mes parties » (F4)", "« Duplicate » (F3)", "Fermer"})
+    for (const char* part : {"Entraîneur (F2)", "Indice", "lettres que vous voyez", "H4",
+                             "8B", "« Mes parties » (F4)", "« Duplicate » (F3)", "Fermer"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
     auto* close = help->findChild<QPushButton*>(QStringLiteral("HelpClose"));
     ASSERT_NE(close, nullptr);
@@ -454,6 +486,9 @@ int main(int argc, char** argv) {
     // Game records of these tests go to a scratch folder, never the user's.
     QTemporaryDir records;
     qputenv("BRIVANE_DATA_DIR", records.path().toLocal8Bit());
+    // Settings too: never the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, records.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, records.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

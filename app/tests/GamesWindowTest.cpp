@@ -1,11 +1,12 @@
 // « Mes parties »: the list read off the interface thread and sorted, a game stepped through with
 // the keys, the costliest moves, an old record, the export; F4 from the game.
-#include "app/GamesWindow.h"
+#include "app/review/GamesWindow.h"
 #include "app/TForm1.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "dict/PlayerLists.h"
 #include "dict/WordListBuilder.h"
+#include "duplicate/Sheet.h"
 #include "game/tests/FakePorts.h"
 #include "game/tests/Files.h"
 
@@ -208,6 +209,11 @@ TEST_F(GamesWindowFixture, ADuplicateGameIsListedBesideTheClassicAndReviewedAgai
         if (*answers[i]) {
             EXPECT_TRUE(label("Played").contains(QString::fromUtf8(answers[i])));
         }
+        // Green only for the top found; a refused answer never.
+        const QString colour =
+            window->findChild<QLabel*>(QStringLiteral("Played"))->styleSheet();
+        EXPECT_EQ(colour.contains(QStringLiteral("#00ff00")), s.lost == 0 && s.move.answerLegal)
+            << colour.toStdString();
         ASSERT_GE(best->count(), 1);
         EXPECT_TRUE(best->item(0)->text().startsWith(played.finderFirst[i].word));
         EXPECT_EQ(s.lost, t.top.points - played.answerPoints[i]);
@@ -232,6 +238,40 @@ TEST_F(GamesWindowFixture, ADuplicateGameIsListedBesideTheClassicAndReviewedAgai
     EXPECT_EQ(window->exportTo(out), QString());
     EXPECT_TRUE(QString::fromUtf8(testing_support::readAll(out))
                     .contains(QStringLiteral("Duplicate n° 3")));
+
+    // Its club sheet as CSV; an unfinished game cannot be played again.
+    auto* sheet = window->findChild<QPushButton*>(QStringLiteral("ExportSheet"));
+    auto* replay = window->findChild<QPushButton*>(QStringLiteral("ReplayGame"));
+    ASSERT_TRUE(sheet && replay);
+    EXPECT_TRUE(sheet->isVisible() && sheet->isEnabled());
+    const QString csv = dir.filePath(QStringLiteral("feuille.csv"));
+    EXPECT_EQ(window->exportSheetTo(csv), QString());
+    EXPECT_EQ(testing_support::readAll(csv), duplicate::sheetCsv(played.record));
+    EXPECT_FALSE(window->canReplay());
+    EXPECT_FALSE(replay->isEnabled());
+    // A classic game has neither.
+    key(Qt::Key_Down);
+    QSignalSpy opened(window.get(), &app::GamesWindow::gameOpened);
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(60000));
+    EXPECT_FALSE(window->review()->game.duplicate);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_FALSE(replay->isVisible());
+}
+
+TEST_F(GamesWindowFixture, AFinishedNumberedGameIsPlayedAgainFromItsFirstDraw) {
+    auto played = testing_support::playDuplicate(gameWords(), 7, 2);
+    played.record.end = duplicate::Game::End::Tiles;
+    const duplicate::RecordFolder folder(store.dataFolder());
+    ASSERT_EQ(folder.save(QStringLiteral("d.jsonl"), played.record), QString());
+    open();
+    QSignalSpy opened(window.get(), &app::GamesWindow::gameOpened);
+    ASSERT_TRUE(window->review() || opened.wait(60000));
+    ASSERT_TRUE(window->canReplay());
+    QSignalSpy replay(window.get(), &app::GamesWindow::replayRequested);
+    window->findChild<QPushButton*>(QStringLiteral("ReplayGame"))->click();
+    ASSERT_EQ(replay.count(), 1);
+    EXPECT_EQ(replay.at(0).at(0).value<std::uint32_t>(), 7u);
+    EXPECT_EQ(replay.at(0).at(1).toInt(), int(played.record.drawRule));
 }
 
 TEST_F(GamesWindowFixture, AnOldRecordShowsItsStoredBestWithoutAList) {

@@ -4,9 +4,11 @@
 #include "coach/Texts.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
+#include "duplicate/Sheet.h"
 #include "game/tests/Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
@@ -245,30 +247,56 @@ TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
         EXPECT_TRUE(p.headerKeys.contains(QStringLiteral("Part des tops")));
         EXPECT_EQ(p.headerKeys.contains(QStringLiteral("Tirages")), number == 0);
         EXPECT_EQ(p.diagrams, turns);
-        // Each row: number, draw, top, your move, points, lost, totals.
+        // The club sheet, a row a turn: number, draw (kept+new), rejections, top, its points,
+        // your move, its points, the gap, your total, the tops' total, the running gap, 7.
         ASSERT_EQ(p.moveRows.size(), turns);
+        const QList<duplicate::SheetRow> rows = duplicate::sheetRows(played.record.turns);
         int score = 0, tops = 0;
         for (int i = 0; i < turns; ++i) {
             const duplicate::Turn& t = played.record.turns[i];
             const QStringList& row = p.moveRows[i];
-            ASSERT_EQ(row.size(), 7);
-            EXPECT_EQ(row[1], t.draw);
-            EXPECT_TRUE(row[2].startsWith(t.top.word + u' ')) << row[2].toStdString();
-            EXPECT_TRUE(row[2].endsWith(QStringLiteral(" %1").arg(t.top.points)));
+            ASSERT_EQ(row.size(), 12);
+            EXPECT_EQ(row[1], rows[i].draw);
+            EXPECT_TRUE(row[3].startsWith(t.top.word + u' ')) << row[3].toStdString();
+            EXPECT_EQ(row[4], QString::number(t.top.points));
             score += played.answerPoints[i];
             tops += t.top.points;
-            EXPECT_EQ(row[4], QString::number(played.answerPoints[i]));
-            EXPECT_EQ(row[5], QString::number(t.top.points - played.answerPoints[i]));
-            EXPECT_EQ(row[6], QStringLiteral("%1 / %2").arg(score).arg(tops));
+            EXPECT_EQ(row[6], QString::number(played.answerPoints[i]));
+            EXPECT_EQ(row[7], duplicate::gapText(played.answerPoints[i] - t.top.points));
+            EXPECT_EQ(row[8], QString::number(score));
+            EXPECT_EQ(row[9], QString::number(tops));
         }
         const finder::Move& top = played.answered[0]; // the first answer was the top
-        EXPECT_EQ(p.moveRows[0][3],
+        EXPECT_EQ(p.moveRows[0][5],
                   QStringLiteral("%1 %2").arg(
                       top.word, coach::squareLabel(top.col, top.row, top.horizontal)));
         if (turns > 1) {
-            EXPECT_EQ(p.moveRows[1][3], QStringLiteral("pas de réponse"));
+            EXPECT_EQ(p.moveRows[1][5], QStringLiteral("pas de réponse"));
         }
+        EXPECT_TRUE(html.contains(QStringLiteral("<tfoot><tr><td>Total</td>")));
+
+        // The same sheet as CSV, from the command line's export.
+        const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(number));
+        ASSERT_EQ(app::exportRecord(QDir(folder.folder()).filePath(name), csv, os, &errors), 0)
+            << errors.toStdString();
+        EXPECT_EQ(readAll(csv), duplicate::sheetCsv(played.record));
     }
+}
+
+TEST(Report, AClassicGameHasNoClubSheet) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString record = dir.filePath(QStringLiteral("classic.jsonl"));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(coach::toJsonLines(played().record));
+    file.close();
+    QString errors;
+    const QString out = dir.filePath(QStringLiteral("sheet.csv"));
+    EXPECT_EQ(app::exportRecord(record, out, QStringLiteral(BRIVANE_FIXTURE_OS), &errors), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("n'est pas une partie duplicate")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 } // namespace

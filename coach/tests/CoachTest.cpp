@@ -77,15 +77,15 @@ TEST_F(CoachTest, ViewShowsYourMoveTheBestTheTopFiveAndTheMissedSeven) {
     c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
     const coach::CoachView v = c.view();
     ASSERT_TRUE(v.hasLastMove);
-    EXPECT_EQ(v.yours.text, QStringLiteral("HALE en H05, horizontal : 14 points"));
-    EXPECT_EQ(v.best.text, QStringLiteral("CHEVAL en H04, horizontal : 30 points"));
+    EXPECT_EQ(v.yours.text, QStringLiteral("HALE en H5, horizontal : 14 points"));
+    EXPECT_EQ(v.best.text, QStringLiteral("CHEVAL en H4, horizontal : 30 points"));
     EXPECT_EQ(v.share, 47);
     EXPECT_TRUE(v.verdict.contains(QStringLiteral("16 points"))) << v.verdict.toStdString();
-    // Five words, each once at its best place: CHEVAL in H04 only.
+    // Five words, each once at its best place: CHEVAL in H4 only.
     ASSERT_EQ(v.topMoves.size(), 5);
-    EXPECT_EQ(v.topMoves[0].square, QStringLiteral("H04"));
+    EXPECT_EQ(v.topMoves[0].square, QStringLiteral("H4"));
     EXPECT_EQ(v.topMoves[1].word, QStringLiteral("ACHEVaT"));
-    EXPECT_EQ(v.topMoves[1].square, QStringLiteral("08B"));
+    EXPECT_EQ(v.topMoves[1].square, QStringLiteral("8B"));
     EXPECT_EQ(v.topMoves[2].word, QStringLiteral("HALE"));
     EXPECT_EQ(v.topMoves[4].word, QStringLiteral("LA"));
     EXPECT_EQ(v.allMoves.size(), FirstMoves.size()); // the full list, a click away
@@ -116,7 +116,7 @@ TEST_F(CoachTest, HintRevealsScoreThenWordThenPlaceAndMarksTheGame) {
     EXPECT_TRUE(c.view().hintText.isEmpty());
     EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 30 points."));
     EXPECT_EQ(c.pressHint(), QStringLiteral("Le meilleur coup rapporte 30 points : CHEVAL."));
-    const QString full = QStringLiteral("Le meilleur coup rapporte 30 points : CHEVAL en H04, "
+    const QString full = QStringLiteral("Le meilleur coup rapporte 30 points : CHEVAL en H4, "
                                         "horizontal.");
     EXPECT_EQ(c.pressHint(), full);
     EXPECT_EQ(c.pressHint(), full);

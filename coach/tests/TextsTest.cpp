@@ -12,8 +12,8 @@ TEST(Texts, SquaresReadAsTheBoardStripsLabelThem) {
         bool horizontal;
         const char* label;
     };
-    const Case cases[] = {{8, 8, true, "H08"},  {8, 8, false, "08H"},  {1, 1, true, "A01"},
-                          {15, 1, true, "A15"}, {1, 15, true, "O01"},  {3, 12, false, "03L"},
+    const Case cases[] = {{8, 8, true, "H8"},   {8, 8, false, "8H"},   {1, 1, true, "A1"},
+                          {15, 1, true, "A15"}, {1, 15, true, "O1"},   {3, 12, false, "3L"},
                           {12, 3, true, "C12"}, {15, 15, false, "15O"}};
     for (const Case& c : cases)
         EXPECT_EQ(coach::squareLabel(c.col, c.row, c.horizontal), QString::fromLatin1(c.label))

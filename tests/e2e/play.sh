@@ -632,9 +632,39 @@ if [[ -n "$shots" ]]; then
     fail "could not save the duplicate window's picture"
   say "saved $shots/duplicate.png"
 fi
+say "duplicate window ${dw}x${dh}: two turns played by keyboard and recorded"
+
+step="duplicate sheet"
+# Ctrl+N asks for a new game: numbered game 282, whose first two draws go back to the bag before
+# one stands. The turn is played (nothing entered); its record names the rejected draws, which the
+# window announced as they happened; the sheet is kept as a picture.
+xdotool key ctrl+n || fail "xdotool could not press Ctrl+N"
+wait_for "the duplicate window asked for another game" 15 new_game_asked
+xdotool windowfocus --sync "$(new_game_box)" || fail "xdotool could not focus the new-game box"
+# The number's field has the keys; its text is replaced by 282.
+xdotool key ctrl+a || fail "xdotool could not select the game number"
+xdotool type --delay 50 282 || fail "xdotool could not type 282"
+xdotool key Return || fail "xdotool could not press Return"
+wait_for "the new-game box closed on Return" 15 new_game_gone
+xdotool windowfocus --sync "$dup_id" || fail "xdotool could not focus the duplicate window"
+dup_game282() { grep -l '"number":282' "$work/data/duplicate/"*.jsonl 2>/dev/null | head -n 1; }
+sleep 1
+xdotool key Return || fail "xdotool could not press Return" # nothing entered: the turn ends
+dup_game282_recorded() { [[ -n "$(dup_game282)" ]]; }
+wait_for "game 282's first turn was recorded" 15 dup_game282_recorded
+grep -q '"rejected":\["AADEEOU","ELNRRST"\]' "$(dup_game282)" ||
+  fail "game 282's first turn does not name its rejected draws: $(cat "$(dup_game282)")"
+if [[ -n "$shots" ]]; then
+  park_pointer
+  sleep 1
+  grab duplicate || fail "could not grab the screen"
+  "$snap" --crop "$dx" "$dy" "$dw" "$dh" "$work/duplicate.png" "$shots/duplicate-sheet.png" ||
+    fail "could not save the sheet's picture"
+  say "saved $shots/duplicate-sheet.png"
+fi
 # Out of the way of the main window's buttons for the steps that follow.
 xdotool windowunmap --sync "$dup_id" || fail "xdotool could not hide the duplicate window"
-say "duplicate window ${dw}x${dh}: two turns played by keyboard and recorded"
+say "game 282: two rejected draws announced and recorded, the sheet kept"
 
 # ---------------------------------------------------------------------------------------
 step="study window"
@@ -716,7 +746,12 @@ click $(info 442 28)
 wait_for "the quit box opened again after Non" 15 box_at 804 460
 answer_box alt+o
 wait_exit
-say "Non kept the game, Oui ended it with status 0"
+# The game quit with the coach's window open: the settings keep it open for the next run. The
+# games that follow start without it, out of the way of their clicks.
+conf="$work/config/Brivane/Brivane.conf"
+grep -qx 'open=true' "$conf" || fail "the coach's open state was not kept: $(cat "$conf")"
+sed -i 's/^open=true$/open=false/' "$conf" || fail "could not edit $conf"
+say "Non kept the game, Oui ended it with status 0, the coach's window kept open for the next run"
 
 # ---------------------------------------------------------------------------------------
 step="end of the bag"

@@ -2,14 +2,16 @@
 # `brivane --export RECORD OUT` as a batch user runs it: exit 0 and a whole report, or a clear
 # message, exit 1 and no file written or replaced.
 #
-# Usage: export.sh BRIVANE RECORD WORK
-#   BRIVANE  the built game
-#   RECORD   a good game record
-#   WORK     a scratch folder (emptied first)
+# Usage: export.sh BRIVANE RECORD WORK [DUPLICATE_RECORD]
+#   BRIVANE           the built game
+#   RECORD            a good classic game record
+#   WORK              a scratch folder (emptied first)
+#   DUPLICATE_RECORD  a duplicate game's record, for its club sheet
 set -uo pipefail
 brivane=$1
 record=$2
 work=$3
+duplicate_record=${4:-}
 rm -rf "$work"
 mkdir -p "$work" || exit 2
 # The game's own word lists, beside it.
@@ -61,6 +63,14 @@ run 1 "d.pdf" "$record" "$work/no/such/folder/d.pdf"
 run 1 "folder.html" "$record" "$work/folder.html"
 run 1 "damaged.jsonl" "$work/damaged.jsonl" "$work/kept.pdf"
 run 1 "Usage" "$record"
+# The club sheet of a duplicate game as CSV; a classic game has none.
+if [[ -n "$duplicate_record" ]]; then
+  run 0 "" "$duplicate_record" "$work/sheet.csv"
+  check "the sheet has its header and a row a turn" \
+    bash -c "head -1 '$work/sheet.csv' | grep -q '^Tour,Tirage,Rejets,Top,' && [[ \$(wc -l <'$work/sheet.csv') == 3 ]]"
+  check "the sheet is UTF-8" grep -q 'Coordonnée du top' "$work/sheet.csv"
+fi
+run 1 "pas une partie duplicate" "$record" "$work/classic.csv"
 # Never over the record it reads, by its own name, through a link or a hard link, nor into the
 # folders of the game's records.
 cp "$record" "$work/self.html"
@@ -83,7 +93,7 @@ rm -rf "$work/self.html" "$work/link.html" "$work/hard.html" "$work/data"
 ) || failures=$((failures + 1))
 check "a failed export leaves the old file as it was" grep -qx 'old report' "$work/kept.pdf"
 check "a failed export writes nothing" \
-  bash -c "cd '$work' && [[ \$(ls -A | sort | tr '\n' ' ') == 'damaged.jsonl folder.html kept.pdf out.txt report.html report.pdf ' ]]"
+  bash -c "cd '$work' && [[ \$(ls -A | grep -v '^sheet.csv\$' | sort | tr '\n' ' ') == 'damaged.jsonl folder.html kept.pdf out.txt report.html report.pdf ' ]]"
 
 ((failures == 0)) || {
   echo "$failures failure(s)"

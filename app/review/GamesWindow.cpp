@@ -1,15 +1,17 @@
 // « Mes parties ».
-#include "app/GamesWindow.h"
+#include "app/review/GamesWindow.h"
 
 #include "app/CoachWindow.h"
 #include "app/Widgets.h"
 #include "coach/Texts.h"
 #include "dict/PlayerLists.h"
+#include "duplicate/Record.h"
 #include "files/SafeFile.h"
 
 #include <QAbstractTableModel>
 #include <QDir>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
@@ -37,6 +39,7 @@ namespace app {
 namespace {
 
 const QString FlagColour = QStringLiteral("#ffb040");
+const QString RefusedColour = QStringLiteral("#ff7070");
 // After the kind of a game not played to its end.
 const QString UnfinishedMark = QStringLiteral(" …");
 
@@ -423,17 +426,38 @@ void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
     m_every->setObjectName(QStringLiteral("DiagramEvery"));
     m_every->setRange(1, 50);
     m_every->setValue(1);
-    m_every->setSuffix(QStringLiteral(" coup(s)"));
+    m_every->setSuffix(QStringLiteral(" coups"));
     m_export = button("Export", QStringLiteral("Exporter…"),
                       QStringLiteral("Enregistrer le rapport de la partie en HTML ou en PDF"));
     m_print = button("Print", QStringLiteral("Imprimer…"), QStringLiteral("Imprimer le rapport"));
     connect(m_export, &QPushButton::clicked, this, [this] { exportDialog(); });
     connect(m_print, &QPushButton::clicked, this, [this] { printDialog(); });
+    m_sheetExport = button("ExportSheet", QStringLiteral("Feuille CSV…"),
+                           QStringLiteral("Enregistrer la feuille de match de la partie duplicate "
+                                          "(CSV, pour un tableur)"));
+    m_replay = button("ReplayGame", QStringLiteral("Rejouer"),
+                      QStringLiteral("Rejouer cette partie numérotée : les mêmes tirages, une "
+                                     "nouvelle partie"));
+    connect(m_sheetExport, &QPushButton::clicked, this, [this] { sheetDialog(); });
+    connect(m_replay, &QPushButton::clicked, this, [this] {
+        if (!canReplay())
+            return;
+        // The same draws: those of the rule the game was dealt by.
+        QString why;
+        const std::optional<duplicate::Record> record =
+            duplicate::RecordFolder::readFile(m_duplicatePath, &why);
+        emit replayRequested(m_review->game.duplicate->number,
+                             int(record ? record->drawRule : duplicate::Game::DrawRule::Reshuffle));
+    });
     m_export->setEnabled(false);
     m_print->setEnabled(false);
+    m_sheetExport->setEnabled(false);
+    m_replay->setEnabled(false);
     bottom->addWidget(everyCaption);
     bottom->addWidget(m_every);
     bottom->addStretch(1);
+    bottom->addWidget(m_replay);
+    bottom->addWidget(m_sheetExport);
     bottom->addWidget(m_export);
     bottom->addWidget(m_print);
     into->addLayout(bottom);
@@ -471,7 +495,10 @@ void GamesWindow::showList(const coach::GameList& list) {
         }))
         status += QStringLiteral(" En italique et suivies de « … » : les parties inachevées.");
     if (!list.errors.isEmpty())
-        status += QStringLiteral("\n%1 fichier(s) illisible(s) :\n").arg(list.errors.size()) +
+        status += QStringLiteral("\n%1 %2 :\n")
+                      .arg(list.errors.size())
+                      .arg(list.errors.size() > 1 ? QStringLiteral("fichiers illisibles")
+                                                  : QStringLiteral("fichier illisible")) +
                   list.errors.mid(0, 5).join(u'\n') +
                   (list.errors.size() > 5 ? QStringLiteral("\n…") : QString());
     m_listStatus->setText(status);
@@ -503,6 +530,9 @@ void GamesWindow::openRow(int row) {
     if (m_list->currentIndex().row() != row)
         m_list->selectRow(row);
     m_title->setText(QStringLiteral("Lecture de la partie…"));
+    m_duplicatePath = summary.duplicate ? QDir(duplicate::RecordFolder(m_store.dataFolder()).folder())
+                                              .filePath(summary.fileName)
+                                        : QString();
     const coach::RecordStore store = m_store;
     m_opening.setFuture(QtConcurrent::run([store, summary]() -> std::optional<coach::GameReview> {
         QString error;
@@ -579,6 +609,10 @@ void GamesWindow::showGame() {
     }
     m_export->setEnabled(m_bestReady);
     m_print->setEnabled(m_bestReady);
+    m_sheetExport->setVisible(duplicate);
+    m_sheetExport->setEnabled(duplicate && !m_duplicatePath.isEmpty());
+    m_replay->setVisible(duplicate);
+    m_replay->setEnabled(canReplay());
     showStep();
 }
 
@@ -609,6 +643,11 @@ void GamesWindow::showStep() {
                              .arg(s.flagged ? QStringLiteral(" ⚑") : QString()));
     m_rack->setText(
         QStringLiteral("Tirage : <b>%1</b>").arg(coach::rackText(s.move).toHtmlEscaped()));
+    // Green says a good move: the best one, or the top found; a refused answer is never green.
+    const bool refused = g.duplicate && !s.move.answer.isEmpty() && !s.move.answerLegal;
+    const QString playedColour = refused ? RefusedColour : s.lost == 0 ? Lime : White;
+    m_played->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; font-weight: bold;").arg(playedColour));
     if (!g.duplicate)
         m_played->setText(QStringLiteral("Joué : %1 en %2, %3")
                               .arg(CoachWindow::wordHtml(s.move.word),
@@ -698,6 +737,33 @@ void GamesWindow::exportDialog() {
         target += filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
                                                         : QStringLiteral(".html");
     if (const QString error = exportTo(target); !error.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Mes parties"), error);
+}
+
+bool GamesWindow::canReplay() const {
+    return m_review && m_review->game.duplicate && m_review->game.duplicate->number != 0 &&
+           !m_review->game.duplicate->ended.isEmpty();
+}
+
+QString GamesWindow::exportSheetTo(const QString& path) const {
+    if (!m_review || m_duplicatePath.isEmpty())
+        return QStringLiteral("Aucune partie duplicate ouverte.");
+    return writeSheetCsv(m_duplicatePath, path);
+}
+
+void GamesWindow::sheetDialog() {
+    if (!m_review || m_duplicatePath.isEmpty())
+        return;
+    const QString suggested =
+        m_review->game.started.toString(QStringLiteral("'feuille-'yyyyMMdd-HHmm'.csv'"));
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la feuille"),
+                                                suggested,
+                                                QStringLiteral("Feuille CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (const QString error = exportSheetTo(path); !error.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Mes parties"), error);
 }
 

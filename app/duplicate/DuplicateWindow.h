@@ -4,10 +4,13 @@
 #pragma once
 
 #include "app/BoardView.h"
+#include "app/duplicate/DuplicateSheet.h"
+#include "app/duplicate/RackView.h"
 #include "dict/Lexicon.h"
 #include "duplicate/Entry.h"
 #include "duplicate/Game.h"
 #include "duplicate/Record.h"
+#include "duplicate/Sheet.h"
 #include "files/FileLock.h"
 
 #include <QFuture>
@@ -28,33 +31,6 @@ class QTableWidget;
 
 namespace app {
 
-// The draw's tiles left on the rack, drawn at any size; a press starts dragging one.
-class RackView : public QWidget {
-    Q_OBJECT
-  public:
-    explicit RackView(QWidget* parent = nullptr);
-    void setTiles(const QString& tiles);
-    const QString& tiles() const { return m_tiles; }
-    QRectF tileRect(int index) const;
-    int tileAt(QPointF point) const; // -1: none
-    QSize sizeHint() const override { return {420, 64}; }
-    QSize minimumSizeHint() const override { return {210, 40}; }
-
-  signals:
-    void tilePressed(int index);
-    void releasedAt(QPointF global);
-    void movedTo(QPointF global); // a button held: a tile being dragged
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-  private:
-    QString m_tiles;
-};
-
 class DuplicateWindow : public QWidget {
     Q_OBJECT
   public:
@@ -71,6 +47,10 @@ class DuplicateWindow : public QWidget {
     // Starts a game once the word lists are ready (at once when they are). `minutes` 0: no clock.
     void startNumbered(std::uint32_t number, int minutes);
     void startOwn(int minutes);
+    // The numbered game `number` played again from the start (a new record), at the time per
+    // move last chosen.
+    void replayNumbered(std::uint32_t number,
+                        duplicate::Game::DrawRule rule = duplicate::Game::DrawRule::Reshuffle);
     // Asks which game to play (numbered or own draws, the time per move), then starts it; the
     // choices are remembered.
     void askNewGame();
@@ -101,10 +81,19 @@ class DuplicateWindow : public QWidget {
     QString judgementText() const;
     QString clockText() const;
     bool reviewing() const { return m_reviewing; }
-    QTableWidget* sheet() const { return m_sheet; }
+    DuplicateSheet* sheet() const { return m_sheet; }
     QString summaryText() const;
     QString turnText() const;
     QListWidget* bestList() const { return m_bestList; }
+    // What the turn's panel says: the draw as called, a rejection, the top and your move.
+    QString announcement() const;
+    // Training games (chosen in the new game's dialog, off by default, as clubs play): Enter
+    // asks before it plays a move that would be refused while time is left, and the clock can
+    // be paused; the record says the game was one. `setTraining` sets it for the next games.
+    void setTraining(bool on) { m_trainingChoice = on; }
+    bool training() const { return m_training; }
+    void togglePause();
+    bool paused() const { return m_paused; }
     // The clock's source: tests step it by hand instead of the timer.
     void setTicks(duplicate::TickSource* ticks);
 
@@ -133,6 +122,14 @@ class DuplicateWindow : public QWidget {
     void handle(const QList<duplicate::Event>& events);
     void afterTurn(const QList<duplicate::Event>& events);
     void showTurn();
+    QString thinkingText() const;
+    QString reviewText(const duplicate::Turn& t) const;
+    void showBestWords();
+    void showSummary();
+    // Keys typed on the board become the move in words once a space or a number says a
+    // coordinate follows: "PAIES H4" goes to H4, not where the arrow waits.
+    void switchToWords(const QString& more);
+    void showPreview();
     void refreshEntry();
     void refreshClock();
     void refreshSheet();
@@ -167,8 +164,14 @@ class DuplicateWindow : public QWidget {
     int m_aheadSerial = -1;
     duplicate::Entry m_entry;
     bool m_blankNext = false; // "?" typed, or a blank dropped: the next letter is a blank's
+    QString m_typedKeys;      // the keys typed on the board since the arrow was placed
     bool m_fieldDriven = false;
     bool m_reviewing = false;
+    bool m_trainingChoice = false; // for the next game
+    bool m_training = false;       // the game in progress
+    bool m_paused = false;
+    QList<duplicate::BestWord> m_bestWords; // the turn just played, per word
+    int m_topWords = 0;                     // the words placed by the moves at the top's points
     QString m_ownMessage;
     game::Board m_boardBefore{}; // the board the last turn was played on
     game::Board m_blanksBefore{};
@@ -187,12 +190,13 @@ class DuplicateWindow : public QWidget {
     QPushButton* m_submit = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_newGame = nullptr;
+    QPushButton* m_pause = nullptr;
     QWidget* m_ownBox = nullptr;
     QLineEdit* m_ownField = nullptr;
     QLabel* m_ownLabel = nullptr;
     QLabel* m_turnResult = nullptr;
     QListWidget* m_bestList = nullptr;
-    QTableWidget* m_sheet = nullptr;
+    DuplicateSheet* m_sheet = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_dragTile = nullptr; // the tile under the pointer while it is dragged
     QPointer<QDialog> m_newGameDialog;

@@ -1,16 +1,19 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
-#include "app/DuplicateWindow.h"
+#include "app/duplicate/DuplicateWindow.h"
 
+#include "app/duplicate/MoveSquares.h"
 #include "coach/Record.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +27,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -35,100 +39,9 @@ namespace app {
 
 namespace {
 
-QString moveText(const finder::Move& m) {
-    return QStringLiteral("%1 %2").arg(m.word,
-                                       duplicate::coordinateText(m.col, m.row, m.horizontal));
-}
-
-QString answerText(const duplicate::Answer& a) {
-    if (!a.given)
-        return QStringLiteral("—");
-    return a.word + QLatin1Char(' ') + a.coordinate + (a.legal ? QString() : QStringLiteral(" ✗"));
-}
-
-// The squares of a move and its tiles not on `board`.
-void squaresOf(const finder::Move& m, const game::Board& board, QList<BoardView::Tile>& tiles,
-               QList<game::Square>& squares) {
-    const game::Direction d =
-        m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
-    for (int p = 1; p <= m.word.size(); ++p) {
-        const game::Square q = d.position({m.col, m.row}, p);
-        squares << q;
-        if (board[q.col][q.row] == u' ') {
-            const QChar c = m.word.at(p - 1);
-            tiles << BoardView::Tile{q, c.toUpper(), c.isLower()};
-        }
-    }
-}
-
 QString clockOf(qint64 ms) {
     const qint64 seconds = (ms + 999) / 1000;
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
-// ---- The rack ----
-
-RackView::RackView(QWidget* parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumHeight(48);
-}
-
-void RackView::setTiles(const QString& tiles) {
-    m_tiles = tiles;
-    update();
-}
-
-QRectF RackView::tileRect(int index) const {
-    const double side = std::min(height() - 8.0, (width() - 16.0) / 7);
-    const double left = (width() - 7 * side) / 2;
-    return {left + index * side, (height() - side) / 2, side, side};
-}
-
-int RackView::tileAt(QPointF point) const {
-    for (int i = 0; i < m_tiles.size(); ++i)
-        if (tileRect(i).contains(point))
-            return i;
-    return -1;
-}
-
-void RackView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF all = tileRect(0).united(tileRect(6)).adjusted(-4, -3, 4, 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(150, 98, 52));
-    p.drawRoundedRect(all, 6, 6);
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        const QChar t = m_tiles.at(i);
-        paintTile(p, tileRect(i), t, t == u'?');
-    }
-}
-
-void RackView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        if (const int i = tileAt(event->position()); i >= 0)
-            emit tilePressed(i);
-}
-
-void RackView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        emit releasedAt(mapToGlobal(event->position()));
-}
-
-void RackView::mouseMoveEvent(QMouseEvent* event) {
-    emit movedTo(mapToGlobal(event->position()));
-}
-
-// ---- The window ----
-
-namespace {
-
-// The record names the list its game is played with.
-duplicate::Record withList(duplicate::Record record, const QString& list) {
-    record.wordList = list;
-    return record;
 }
 
 } // namespace
@@ -145,6 +58,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     setObjectName(QStringLiteral("DuplicateWindow"));
     setWindowTitle(QStringLiteral("Duplicate — liste du jeu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_trainingChoice = QSettings().value(QStringLiteral("duplicate/training"), false).toBool();
 
     m_board = new BoardView(this);
     m_board->setObjectName(QStringLiteral("DuplicateBoard"));
@@ -152,6 +66,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_rack->setObjectName(QStringLiteral("DuplicateRack"));
     m_title = new QLabel(this);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
+    m_title->setWordWrap(true);
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("DuplicateClock"));
     m_clock->setMinimumWidth(70);
@@ -165,7 +80,10 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_submit = new QPushButton(QStringLiteral("Valider"), this);
     m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
     m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
-    for (QPushButton* b : {m_submit, m_next, m_newGame})
+    m_pause = new QPushButton(QStringLiteral("Pause"), this);
+    m_pause->setObjectName(QStringLiteral("DuplicatePause"));
+    m_pause->setToolTip(QStringLiteral("Arrêter la pendule (partie d'entraînement)"));
+    for (QPushButton* b : {m_submit, m_next, m_newGame, m_pause})
         b->setFocusPolicy(Qt::NoFocus);
 
     m_ownBox = new QWidget(this);
@@ -191,28 +109,12 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_bestList->setObjectName(QStringLiteral("DuplicateBest"));
     m_bestList->setFocusPolicy(Qt::NoFocus);
     m_bestList->setMaximumHeight(190);
-    m_sheet = new QTableWidget(0, 9, this);
-    m_sheet->setObjectName(QStringLiteral("DuplicateSheet"));
-    m_sheet->setHorizontalHeaderLabels(
-        {QStringLiteral("Tour"), QStringLiteral("Tirage"), QStringLiteral("Top"),
-         QStringLiteral("Pts"), QStringLiteral("Vous"), QStringLiteral("Pts"),
-         QStringLiteral("Total"), QStringLiteral("Tops"), QStringLiteral("Rejets")});
-    m_sheet->horizontalHeaderItem(4)->setToolTip(QStringLiteral("Votre coup"));
-    m_sheet->verticalHeader()->hide();
-    m_sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_sheet->setFocusPolicy(Qt::NoFocus);
-    // The sheet fits its width: the figures and the draw take what they need, the moves share
-    // the rest (elided, whole on hover).
-    QHeaderView* header = m_sheet->horizontalHeader();
-    header->setMinimumSectionSize(24);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (const int c : {2, 4, 8})
-        header->setSectionResizeMode(c, QHeaderView::Stretch);
-    m_sheet->setTextElideMode(Qt::ElideRight);
+    m_sheet = new DuplicateSheet(this);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("DuplicateSummary"));
     m_summary->setWordWrap(true);
     m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     m_dragTile = new QLabel(this);
     m_dragTile->setObjectName(QStringLiteral("DuplicateDragTile"));
@@ -222,6 +124,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(m_title, 1);
+    top->addWidget(m_pause);
     top->addWidget(m_clock);
     left->addLayout(top);
     left->addWidget(m_board, 1);
@@ -241,9 +144,10 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     right->addWidget(m_summary);
     right->addWidget(m_newGame, 0, Qt::AlignRight);
 
+    // The sheet takes what its columns need to be read whole; the board, the rest.
     auto* all = new QHBoxLayout(this);
-    all->addLayout(left, 3);
-    all->addLayout(right, 2);
+    all->addLayout(left, 1);
+    all->addLayout(right, 0);
     resize(1000, 700);
 
     connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
@@ -253,8 +157,10 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_rack, &RackView::movedTo, this, &DuplicateWindow::dragMoved);
     connect(m_board, &BoardView::movedTo, this, &DuplicateWindow::dragMoved);
     connect(m_moveField, &QLineEdit::textEdited, this, [this] {
-        // A move typed in words replaces the tiles laid on the board.
-        m_entry.clear();
+        // A move typed in words replaces the tiles laid on the board, and the arrow.
+        if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking)
+            m_entry.reset(m_game->board(), m_game->draw());
+        m_typedKeys.clear();
         m_blankNext = false;
         m_fieldDriven = true;
         refreshEntry();
@@ -266,6 +172,14 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
+    connect(m_pause, &QPushButton::clicked, this, &DuplicateWindow::togglePause);
+    // Ctrl+N: a new game from the keyboard, as the button.
+    auto* newGameKey = new QShortcut(QKeySequence::New, this);
+    connect(newGameKey, &QShortcut::activated, this, [this] {
+        if (m_newGame->isEnabled())
+            askNewGame();
+    });
+    m_newGame->setToolTip(QStringLiteral("Nouvelle partie (Ctrl+N)"));
     connect(ownButton, &QPushButton::clicked, this,
             [this] { offerOwnDraw(m_ownField->text().toUpper()); });
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
@@ -334,13 +248,19 @@ void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
         m_ownTicks.reset();
     // The clock stands still while the player looks at the top.
     m_tickConnection = connect(ticks, &duplicate::TickSource::ticked, this, [this](int ms) {
-        if (!m_reviewing)
+        if (!m_reviewing && !m_paused)
             m_relay.step(ms);
     });
 }
 
 void DuplicateWindow::startNumbered(std::uint32_t number, int minutes) {
     begin([number](duplicate::Game& g) { return g.startNumbered(number); }, minutes);
+}
+
+void DuplicateWindow::replayNumbered(std::uint32_t number, duplicate::Game::DrawRule rule) {
+    const int minutes =
+        std::clamp(QSettings().value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5);
+    begin([number, rule](duplicate::Game& g) { return g.startNumbered(number, rule); }, minutes);
 }
 
 void DuplicateWindow::startOwn(int minutes) {
@@ -360,9 +280,14 @@ void DuplicateWindow::makeGame(int minutes) {
     connect(m_game.get(), &duplicate::Game::clockChanged, this, &DuplicateWindow::refreshClock);
     connect(m_game.get(), &duplicate::Game::timedOut, this, &DuplicateWindow::afterTurn);
     m_minutes = minutes;
+    m_training = m_trainingChoice;
+    m_paused = false;
     m_reviewing = false;
     m_aheadSerial = -1;
     m_bestList->clear();
+    m_bestWords.clear();
+    m_topWords = 0;
+    m_typedKeys.clear();
     m_turnResult->clear();
     m_summary->clear();
     m_ownMessage.clear();
@@ -392,6 +317,7 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
     if (!m_lexicon)
         return false;
     makeGame(loaded.record.minutes);
+    m_training = loaded.record.training;
     const QString path = m_records.pathOf(loaded.fileName);
     QString why;
     const files::FileLock::Result lock = m_recordLock.take(path, &why);
@@ -430,6 +356,8 @@ void DuplicateWindow::inform(const QString& name, const QString& text,
 }
 
 void DuplicateWindow::offerResumeOrNew() {
+    if (m_pendingStart)
+        return; // a game is asked for already, waiting for the word lists
     const std::optional<duplicate::RecordFolder::Loaded> unfinished = m_records.unfinished();
     if (!unfinished)
         return askNewGame();
@@ -476,8 +404,10 @@ void DuplicateWindow::offerResumeOrNew() {
 void DuplicateWindow::saveRecord() {
     if (!m_game || m_game->turns().isEmpty())
         return;
-    m_recordError = m_records.save(
-        m_recordName, withList(duplicate::recordOf(*m_game, m_started, m_minutes), m_listName));
+    duplicate::Record record = duplicate::recordOf(*m_game, m_started, m_minutes);
+    record.training = m_training;
+    record.wordList = m_listName;
+    m_recordError = m_records.save(m_recordName, record);
     if (m_game->phase() == duplicate::Game::Phase::Over)
         emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));
 }
@@ -503,7 +433,8 @@ void DuplicateWindow::askNewGame() {
     auto* random = new QPushButton(QStringLiteral("Au hasard"), dialog);
     random->setAutoDefault(false);
     connect(random, &QPushButton::clicked, dialog, [number, numbered] {
-        number->setValue(int(QRandomGenerator::global()->bounded(1, 2147483647)));
+        // A number short enough to say to a clubmate and type again: 1 to 99,999.
+        number->setValue(int(QRandomGenerator::global()->bounded(1, 100000)));
         numbered->setChecked(true);
     });
     auto* time = new QComboBox(dialog);
@@ -514,9 +445,14 @@ void DuplicateWindow::askNewGame() {
         std::clamp(settings.value(QStringLiteral("duplicate/minutes"), 3).toInt(), 0, 5));
     (settings.value(QStringLiteral("duplicate/own"), false).toBool() ? own : numbered)
         ->setChecked(true);
-    // French on this dialog's own buttons, not Qt's standard ones (which a language change
-    // would turn back to Qt's texts): no translator for the whole application, whose other
-    // windows keep theirs.
+    auto* training = new QCheckBox(QStringLiteral("Partie d'entraînement"), dialog);
+    training->setObjectName(QStringLiteral("DuplicateTrainingOption"));
+    training->setToolTip(QStringLiteral("La pendule peut être mise en pause, et Entrée demande "
+                                        "confirmation d'un coup qui serait refusé tant qu'il "
+                                        "reste du temps (en club, un coup remis est joué)"));
+    training->setChecked(m_trainingChoice);
+    // French on this dialog's own buttons, not Qt's standard ones: they say the same with or
+    // without Qt's translations, and after a language change.
     auto* buttons = new QDialogButtonBox(dialog);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
@@ -529,10 +465,13 @@ void DuplicateWindow::askNewGame() {
     grid->addWidget(own, 1, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Temps par coup :"), dialog), 2, 0);
     grid->addWidget(time, 2, 1);
-    grid->addWidget(buttons, 3, 0, 1, 3);
-    connect(dialog, &QDialog::accepted, this, [this, number, time, own] {
+    grid->addWidget(training, 3, 0, 1, 3);
+    grid->addWidget(buttons, 4, 0, 1, 3);
+    connect(dialog, &QDialog::accepted, this, [this, number, time, own, training] {
         const int minutes = time->currentData().toInt();
         QSettings settings;
+        m_trainingChoice = training->isChecked();
+        settings.setValue(QStringLiteral("duplicate/training"), m_trainingChoice);
         settings.setValue(QStringLiteral("duplicate/number"), number->value());
         settings.setValue(QStringLiteral("duplicate/minutes"), minutes);
         settings.setValue(QStringLiteral("duplicate/own"), own->isChecked());
@@ -541,6 +480,9 @@ void DuplicateWindow::askNewGame() {
         else
             startNumbered(std::uint32_t(number->value()), minutes);
     });
+    // The number takes the keys at once: typed over, then Enter.
+    if (numbered->isChecked())
+        number->setFocus();
     dialog->open();
 }
 
@@ -552,8 +494,8 @@ void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
                                           "du tirage précédent et se compléter à 7 avec les "
                                           "lettres qui restent.");
         else if (e.kind == Kind::Rejected)
-            m_ownMessage = QStringLiteral("Tirage %1 rejeté : pas assez de voyelles ou de "
-                                          "consonnes.")
+            m_ownMessage = QStringLiteral("Rejet : %1 — pas assez de voyelles ou de "
+                                          "consonnes, nouveau tirage.")
                                .arg(e.text);
         else if (e.kind == Kind::Draw)
             m_ownMessage.clear();
@@ -567,6 +509,8 @@ void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
         m_boardBefore = m_game->board();
         m_blanksBefore = m_game->blanks();
         m_blankNext = false;
+        m_typedKeys.clear();
+        m_paused = false;
         m_fieldDriven = false;
         m_moveField->clear();
         findMovesAhead();
@@ -592,28 +536,22 @@ void DuplicateWindow::findMovesAhead() {
     }));
 }
 
-void DuplicateWindow::submitEntered() {
-    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
-        return;
-    const QStringList parts =
-        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QList<duplicate::Event> events;
-    if (parts.isEmpty())
-        events = m_game->submitNothing();
-    else
-        events = m_game->submit(parts.value(0), parts.value(1));
-    afterTurn(events);
-}
-
 void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
     m_reviewing = true;
     m_entry.reset(m_game->board(), QString());
     m_blankNext = false;
     m_moveField->clear();
-    m_bestList->clear();
-    if (!m_game->turns().isEmpty())
-        for (const finder::Move& m : m_game->turns().back().best)
-            m_bestList->addItem(QStringLiteral("%1  %2").arg(m.points, 4).arg(moveText(m)));
+    // The turn's moves, one line a placed word.
+    const std::vector<finder::Play>& plays = m_game->lastTurnMoves();
+    m_bestWords = duplicate::foldBest(plays, 10);
+    m_topWords = 0;
+    if (!plays.empty())
+        for (const duplicate::BestWord& w : duplicate::foldBest(plays, -1)) {
+            if (w.move.points != plays.front().points)
+                break;
+            ++m_topWords;
+        }
+    showBestWords();
     handle(events);
     // The top is shown first; then, once the window has painted it, the record is written and
     // the next draw's moves are looked for while the player reads the top.
@@ -636,8 +574,12 @@ void DuplicateWindow::nextDraw() {
     if (!m_reviewing || !m_game)
         return;
     flushRecord();
+    // The game over, its last top stays in view beside the summary.
+    if (m_game->phase() == duplicate::Game::Phase::Over)
+        return;
     m_reviewing = false;
     m_bestList->clear();
+    m_bestWords.clear();
     handle({});
 }
 
@@ -651,20 +593,17 @@ void DuplicateWindow::offerOwnDraw(const QString& tiles) {
     handle(events);
 }
 
-QString DuplicateWindow::judgementText() const {
-    return m_judgement->text();
-}
-
 QString DuplicateWindow::clockText() const {
     return m_clock->text();
 }
 
-QString DuplicateWindow::summaryText() const {
-    return m_summary->text();
-}
-
-QString DuplicateWindow::turnText() const {
-    return m_turnResult->text();
+void DuplicateWindow::togglePause() {
+    const bool thinking = m_game && !m_reviewing &&
+                          m_game->phase() == duplicate::Game::Phase::Thinking;
+    if (!m_training || !thinking || m_game->secondsPerMove() == 0)
+        return;
+    m_paused = !m_paused;
+    showTurn();
 }
 
 void DuplicateWindow::refreshClock() {
@@ -683,398 +622,6 @@ void DuplicateWindow::refreshClock() {
     m_clock->setStyleSheet(left <= 30'000 ? QStringLiteral("color: #c00000; font-weight: bold; "
                                                            "font-size: 22px;")
                                           : QStringLiteral("font-size: 22px;"));
-}
-
-void DuplicateWindow::refreshEntry() {
-    if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
-        m_judgement->clear();
-        m_board->setPending({});
-        m_board->setCursor(std::nullopt, true);
-        return;
-    }
-    QList<BoardView::Tile> pending;
-    for (const duplicate::LaidTile& t : m_entry.laid())
-        pending << BoardView::Tile{t.square, t.letter, t.blank};
-    if (m_blankNext && m_entry.hasCursor())
-        pending << BoardView::Tile{m_entry.cursor(), QLatin1Char('?'), true};
-    m_board->setPending(pending);
-    m_board->setCursor(m_entry.hasCursor() ? std::optional(m_entry.cursor()) : std::nullopt,
-                       m_entry.horizontal());
-    QString left = m_entry.rackLeft();
-    m_rack->setTiles(left);
-
-    if (!m_fieldDriven) {
-        QString why;
-        const auto candidate = m_entry.candidate(&why);
-        m_moveField->setText(candidate ? duplicate::writtenMove(*candidate) : QString());
-        if (!candidate) {
-            m_judgement->setText(why);
-            m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
-            m_game->setEntry({}, {});
-            return;
-        }
-    }
-    const QStringList parts =
-        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty()) {
-        m_judgement->setText(QStringLiteral("Posez des lettres ou tapez un coup."));
-        m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
-        m_game->setEntry({}, {});
-        return;
-    }
-    const duplicate::Judgement j = m_game->judge(parts.value(0), parts.value(1));
-    m_game->setEntry(parts.value(0), parts.value(1));
-    if (j.legal) {
-        m_judgement->setText(QStringLiteral("%1 points").arg(j.points));
-        m_judgement->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));
-    } else {
-        m_judgement->setText(j.reason);
-        m_judgement->setStyleSheet(QStringLiteral("color: #a00000;"));
-    }
-}
-
-void DuplicateWindow::refreshSheet() {
-    if (!m_game) {
-        m_sheet->setRowCount(0);
-        return;
-    }
-    const QList<duplicate::Turn>& turns = m_game->turns();
-    m_sheet->setRowCount(int(turns.size()));
-    int score = 0;
-    int tops = 0;
-    for (int r = 0; r < turns.size(); ++r) {
-        const duplicate::Turn& t = turns.at(r);
-        score += t.answer.legal ? t.answer.points : 0;
-        tops += t.hasTop ? t.top.points : 0;
-        const QStringList cells = {
-            QString::number(t.number),
-            t.draw,
-            t.hasTop ? moveText(t.top) : QStringLiteral("—"),
-            t.hasTop ? QString::number(t.top.points) : QString(),
-            answerText(t.answer),
-            QString::number(t.answer.legal ? t.answer.points : 0),
-            QString::number(score),
-            QString::number(tops),
-            t.rejected.join(QLatin1Char(' ')),
-        };
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells.at(c));
-            item->setToolTip(cells.at(c));
-            m_sheet->setItem(r, c, item);
-        }
-    }
-    m_sheet->scrollToBottom();
-}
-
-void DuplicateWindow::showTurn() {
-    const bool ready = m_lexiconFuture.isFinished();
-    m_newGame->setEnabled(ready);
-    if (!m_game) {
-        m_title->setText(!ready ? QStringLiteral("Chargement de la liste de mots…")
-                         : m_lexicon
-                             ? QStringLiteral("Choisissez une nouvelle partie.")
-                             : QStringLiteral("La liste de mots est illisible : pas de partie "
-                                              "duplicate."));
-        m_ownBox->hide();
-        m_submit->setEnabled(false);
-        m_next->setEnabled(false);
-        m_moveField->setEnabled(false);
-        m_rack->setTiles({});
-        refreshClock();
-        return;
-    }
-    using Phase = duplicate::Game::Phase;
-    const Phase phase = m_game->phase();
-    const QString name = m_game->isNumbered() ? QStringLiteral("Partie n° %1").arg(m_game->number())
-                                              : QStringLiteral("Mes tirages");
-    const int shownTurn =
-        m_reviewing && !m_game->turns().isEmpty() ? m_game->turns().back().number : m_game->turn();
-    m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4")
-                         .arg(name)
-                         .arg(shownTurn)
-                         .arg(m_game->score())
-                         .arg(m_game->topSum()));
-    const bool thinking = phase == Phase::Thinking && !m_reviewing;
-    m_ownBox->setVisible(phase == Phase::AwaitingDraw && !m_reviewing);
-    m_ownLabel->setText(m_ownMessage);
-    m_submit->setEnabled(thinking);
-    m_next->setEnabled(m_reviewing);
-    m_bestList->setVisible(m_reviewing);
-    // After the last turn, Enter shows the summary rather than a draw.
-    m_next->setText(phase == Phase::Over ? QStringLiteral("Bilan")
-                                         : QStringLiteral("Tirage suivant"));
-    if (phase == Phase::AwaitingDraw && !m_reviewing)
-        m_ownField->setFocus();
-    m_moveField->setEnabled(thinking);
-    m_board->setBoard(m_game->board(), m_game->blanks());
-    m_board->setMarked({}, {});
-    if (m_reviewing && !m_game->turns().isEmpty()) {
-        const duplicate::Turn& t = m_game->turns().back();
-        QStringList lines;
-        if (t.hasTop) {
-            lines << QStringLiteral("Top : %1, %2 points (%3 coup%4 à ce score)")
-                         .arg(moveText(t.top))
-                         .arg(t.top.points)
-                         .arg(t.ties)
-                         .arg(t.ties > 1 ? QStringLiteral("s") : QString());
-            QList<BoardView::Tile> tiles;
-            QList<game::Square> squares;
-            squaresOf(t.top, m_game->board(), tiles, squares);
-            m_board->setMarked({}, squares);
-        } else {
-            lines << QStringLiteral("Aucun coup possible avec ce tirage.");
-        }
-        if (!t.answer.given)
-            lines << QStringLiteral("Vous : rien (temps écoulé ou aucun coup).");
-        else if (!t.answer.legal)
-            lines << QStringLiteral("Vous : %1 %2, refusé : 0 point.")
-                         .arg(t.answer.word, t.answer.coordinate);
-        else
-            lines << QStringLiteral("Vous : %1 %2, %3 points.")
-                         .arg(t.answer.word, t.answer.coordinate)
-                         .arg(t.answer.points);
-        lines << QStringLiteral("Entrée ou « Tirage suivant » pour continuer.");
-        m_turnResult->setText(lines.join(QLatin1Char('\n')));
-        m_rack->setTiles({});
-    } else if (thinking) {
-        m_turnResult->setText(
-            QStringLiteral("Tirage %1 : %2").arg(m_game->turn()).arg(m_game->draw()));
-    } else if (phase == Phase::AwaitingDraw) {
-        m_turnResult->setText(
-            QStringLiteral("Entrez le tirage du tour %1 (restent du tirage "
-                           "précédent : %2).")
-                .arg(m_game->turn())
-                .arg(m_game->kept().isEmpty() ? QStringLiteral("rien") : m_game->kept()));
-        m_rack->setTiles(m_game->kept());
-    }
-    QString summary;
-    if (phase == Phase::Over && !m_reviewing) {
-        const QList<duplicate::Turn>& turns = m_game->turns();
-        int found = 0;
-        int sevenFound = 0;
-        int sevenPossible = 0;
-        qint64 ms = 0;
-        for (const duplicate::Turn& t : turns) {
-            found += t.hasTop && t.answer.legal && t.answer.points == t.top.points;
-            sevenFound += t.answer.legal && t.answer.tilesLaid == 7;
-            sevenPossible += t.sevenPossible;
-            ms += t.answer.ms;
-        }
-        const int share = duplicate::sharePercent(m_game->score(), m_game->topSum());
-        summary =
-            (QStringLiteral("Partie terminée.\nVotre score : %1 — total des tops : %2 — %3 %\n"
-                            "Tops trouvés : %4 sur %5\nCoups de sept lettres : %6 / %7\n"
-                            "Temps moyen par tour : %8 s")
-                 .arg(m_game->score())
-                 .arg(m_game->topSum())
-                 .arg(share)
-                 .arg(found)
-                 .arg(turns.size())
-                 .arg(sevenFound)
-                 .arg(sevenPossible)
-                 .arg(turns.isEmpty() ? 0 : qRound(double(ms) / 1000 / turns.size())));
-        m_turnResult->clear();
-    }
-    if (!m_recordError.isEmpty())
-        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n")) + m_recordError;
-    m_summary->setText(summary);
-    refreshSheet();
-    refreshEntry();
-    refreshClock();
-}
-
-void DuplicateWindow::showChosenBest(int row) {
-    if (!m_reviewing || !m_game || m_game->turns().isEmpty() || row < 0)
-        return;
-    const duplicate::Turn& t = m_game->turns().back();
-    if (row >= t.best.size())
-        return;
-    // The chosen move on the board the turn was played on.
-    QList<BoardView::Tile> tiles;
-    QList<game::Square> squares;
-    squaresOf(t.best.at(row), m_boardBefore, tiles, squares);
-    m_board->setBoard(m_boardBefore, m_blanksBefore);
-    m_board->setMarked(tiles, squares);
-}
-
-void DuplicateWindow::typeLetter(QChar letter) {
-    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
-        return;
-    if (m_fieldDriven) {
-        m_fieldDriven = false;
-        m_moveField->clear();
-    }
-    if (letter == u'?') {
-        m_blankNext = true;
-    } else {
-        m_entry.type(letter, m_blankNext);
-        m_blankNext = false;
-    }
-    refreshEntry();
-}
-
-void DuplicateWindow::boardPressed(game::Square q) {
-    m_drag.from.reset();
-    if (m_entry.laidAt(q)) {
-        m_drag.from = q;
-        return;
-    }
-    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
-        return;
-    m_fieldDriven = false;
-    m_blankNext = false;
-    m_entry.click(q);
-    refreshEntry();
-}
-
-void DuplicateWindow::boardReleased(QPointF global) {
-    m_dragTile->hide();
-    const std::optional<game::Square> from = std::exchange(m_drag.from, std::nullopt);
-    if (!from || !m_game)
-        return;
-    const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*from);
-    if (!tile)
-        return;
-    const std::optional<game::Square> to = m_board->squareAt(m_board->mapFromGlobal(global));
-    m_fieldDriven = false;
-    if (to && to->col == from->col && to->row == from->row) {
-        m_entry.takeBack(*from); // a click on a tile laid now takes it back
-    } else if (to) {
-        m_entry.takeBack(*from);
-        if (!m_entry.drop(*to, tile->blank ? QLatin1Char('?') : tile->letter, tile->letter))
-            m_entry.drop(*from, tile->blank ? QLatin1Char('?') : tile->letter, tile->letter);
-    } else if (m_rack->rect().contains(m_rack->mapFromGlobal(global).toPoint())) {
-        m_entry.takeBack(*from);
-    }
-    refreshEntry();
-}
-
-void DuplicateWindow::dragMoved(QPointF global) {
-    QChar letter;
-    bool blank = false;
-    if (m_drag.rackIndex >= 0) {
-        const QString left = m_entry.rackLeft();
-        if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking ||
-            m_drag.rackIndex >= left.size())
-            return;
-        letter = left.at(m_drag.rackIndex);
-        blank = letter == u'?';
-    } else if (m_drag.from) {
-        const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*m_drag.from);
-        if (!tile)
-            return;
-        letter = tile->letter;
-        blank = tile->blank;
-    } else {
-        return;
-    }
-    if (m_dragTile->isHidden()) {
-        // Drawn once per drag, at the board's square size, as a tile being entered.
-        const QSizeF side = m_board->squareRect({8, 8}).size();
-        const qreal dpr = devicePixelRatioF();
-        QPixmap pixmap((side * dpr).toSize());
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        paintTile(p, QRectF(QPointF(), side), letter, blank, 1);
-        p.end();
-        m_dragTile->setPixmap(pixmap);
-        m_dragTile->resize(side.toSize());
-    }
-    m_dragTile->move(mapFromGlobal(global).toPoint() -
-                     QPoint(m_dragTile->width() / 2, m_dragTile->height() / 2));
-    m_dragTile->show();
-    m_dragTile->raise();
-}
-
-void DuplicateWindow::rackReleased(QPointF global) {
-    m_dragTile->hide();
-    const int index = std::exchange(m_drag.rackIndex, -1);
-    if (index < 0 || !m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
-        return;
-    const QString left = m_entry.rackLeft();
-    const std::optional<game::Square> to = m_board->squareAt(m_board->mapFromGlobal(global));
-    if (!to || index >= left.size())
-        return;
-    m_fieldDriven = false;
-    const QChar tile = left.at(index);
-    if (tile == u'?') {
-        // A blank takes its letter from the next key: the cursor waits on its square.
-        if (m_entry.laidAt(*to) || m_game->board()[to->col][to->row] != u' ')
-            return;
-        if (!m_entry.hasCursor() || m_entry.cursor().col != to->col ||
-            m_entry.cursor().row != to->row)
-            m_entry.click(*to);
-        m_blankNext = true;
-    } else {
-        m_entry.drop(*to, tile, tile);
-    }
-    refreshEntry();
-}
-
-void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return enterPressed();
-    if (m_moveField->hasFocus() || m_ownField->hasFocus())
-        return QWidget::keyPressEvent(event);
-    if (key == Qt::Key_Backspace) {
-        if (m_blankNext)
-            m_blankNext = false;
-        else
-            m_entry.backspace();
-        m_fieldDriven = false;
-        refreshEntry();
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        m_entry.clear();
-        m_blankNext = false;
-        m_fieldDriven = false;
-        refreshEntry();
-        return;
-    }
-    const QString text = event->text();
-    if (text.size() == 1 && m_game && !m_reviewing &&
-        m_game->phase() == duplicate::Game::Phase::Thinking) {
-        const QChar c = text.at(0);
-        const char16_t u = c.toUpper().unicode();
-        if (m_entry.hasCursor() && (c == u'?' || (u >= u'A' && u <= u'Z'))) {
-            typeLetter(c == u'?' ? c : QChar(u));
-            return;
-        }
-        // No square chosen: what is typed is the move in words, "SEMAINE H4".
-        if (!m_entry.hasCursor() && c.isPrint()) {
-            m_moveField->setFocus();
-            QKeyEvent copy(event->type(), event->key(), event->modifiers(), text);
-            QApplication::sendEvent(m_moveField, &copy);
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void DuplicateWindow::enterPressed() {
-    if (m_reviewing)
-        nextDraw();
-    else if (m_game && m_game->phase() == duplicate::Game::Phase::AwaitingDraw)
-        offerOwnDraw(m_ownField->text().toUpper());
-    else
-        submitEntered();
-}
-
-bool DuplicateWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in either field does what it does anywhere in the window.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            enterPressed();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void DuplicateWindow::closeEvent(QCloseEvent* event) {

@@ -82,11 +82,18 @@ class GamesWindow : public QWidget {
     QString exportTo(const QString& path) const;
     // The open game's report on `printer` (« Imprimer… » asks for it first).
     void printTo(QPrinter& printer) const;
+    // The open duplicate game's club sheet as CSV into `path`; an empty text or the reason.
+    QString exportSheetTo(const QString& path) const;
+    // A finished numbered duplicate game is open: it can be played again, with the same draws.
+    bool canReplay() const;
 
   signals:
     void listLoaded();
     void gameOpened();  // the game replayed: its moves, boards and stored best points
     void reviewReady(); // the finder's best moves of each position are known
+    // « Rejouer » : the numbered duplicate game `number` again, as a new game, its draws dealt
+    // under the rule it was played by (a duplicate::Game::DrawRule).
+    void replayRequested(std::uint32_t number, int drawRule);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +107,7 @@ class GamesWindow : public QWidget {
     void showBest(int index);
     void exportDialog();
     void printDialog();
+    void sheetDialog();
     ReportOptions reportOptions() const;
 
     coach::RecordStore m_store;
@@ -128,6 +136,9 @@ class GamesWindow : public QWidget {
     QSpinBox* m_every = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_print = nullptr;
+    QPushButton* m_sheetExport = nullptr;
+    QPushButton* m_replay = nullptr;
+    QString m_duplicatePath; // the open game's record, when a duplicate one
 
     std::optional<coach::GameReview> m_review;
     bool m_bestReady = false;
