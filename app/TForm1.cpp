@@ -165,10 +165,13 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
     });
     QFuture<QImage> rackBackground = QtConcurrent::run([] { return board::drawRackBackground(); });
 
-    m_coach = std::make_unique<coach::Coach>(
-        coach::RecordStore(coach::RecordStore::defaultDataFolder()));
+    m_coach =
+        std::make_unique<coach::Coach>(coach::RecordStore(coach::RecordStore::defaultDataFolder()));
     connect(&m_wordLists, &WordListChoice::changed, this, [this](const QString& folder) {
         m_state.WordFolder = folder;
+        m_coach->setWordList(m_wordLists.name());
+        if (m_gamesWindow)
+            m_gamesWindow->setWordListInUse(m_wordLists.name());
         if (m_coachWindow)
             m_coachWindow->showWordList(m_wordLists.name());
         // A started game's coach takes its moves from the new list from now on.
@@ -178,6 +181,12 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
             m_positionKey.clear();
             notePosition();
         }
+        // The duplicate window's next game takes the new list; a game under way keeps its own.
+        if (m_duplicateWindow)
+            m_duplicateWindow->useWordList(
+                m_analyst ? m_analyst->lexicon()
+                          : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
+                m_wordLists.name());
         if (m_studyWindow)
             m_studyWindow->setList(
                 m_analyst ? m_analyst->lexicon()
@@ -990,10 +999,13 @@ void TForm1::toggleCoach() {
 void TForm1::openDuplicate() {
     if (!m_duplicateWindow) {
         // The coach's word graph, built once for both.
-        m_duplicateWindow = std::make_unique<DuplicateWindow>(
-            m_analyst ? m_analyst->lexicon()
-                      : DuplicateWindow::buildLexicon(
-                            QDir::current().filePath(m_wordLists.folder())));
+        const DuplicateWindow::LexiconFuture words =
+            m_analyst
+                ? m_analyst->lexicon()
+                : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder()));
+        m_duplicateWindow = std::make_unique<DuplicateWindow>(words);
+        if (!m_wordLists.name().isEmpty())
+            m_duplicateWindow->useWordList(words, m_wordLists.name());
         // Closing the game ends the program, even with the duplicate window still open.
         m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
@@ -1076,6 +1088,7 @@ void TForm1::toggleGames() {
             words = [lexicon = m_analyst->lexicon()] { return lexicon.result(); };
         m_gamesWindow = std::make_unique<GamesWindow>(
             coach::RecordStore(coach::RecordStore::defaultDataFolder()), std::move(words));
+        m_gamesWindow->setWordListInUse(m_wordLists.name());
         m_gamesWindow->setAttribute(Qt::WA_QuitOnClose, false);
         // A finished numbered game played again: its draws, in the duplicate window.
         connect(m_gamesWindow.get(), &GamesWindow::replayRequested, this,

@@ -25,8 +25,14 @@ WordListsWindow::WordListsWindow(WordListChoice& choice, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(
         QStringLiteral("La liste choisie sert partout : les mots posés, l'entraîneur et ses "
-                       "meilleurs coups. Importez une liste en texte, un mot par ligne."),
+                       "meilleurs coups, les nouvelles parties duplicate (une partie en cours "
+                       "garde la sienne jusqu'à sa fin).\n\n"
+                       "La liste du jeu est libre et plus fournie qu'avant, mais ce n'est pas la "
+                       "liste officielle des clubs et des tournois francophones. Pour jouer avec "
+                       "la vôtre, « Importer une liste… » lit un fichier texte, un mot par "
+                       "ligne."),
         this);
+    caption->setObjectName(QStringLiteral("ListsCaption"));
     caption->setWordWrap(true);
     layout->addWidget(caption);
     m_lists = new QListWidget(this);

@@ -84,6 +84,7 @@ void Coach::newGame(const QDateTime& started) {
     m_summary.clear(); // the last game's summary goes with it
     m_game = GameRecord{};
     m_game.started = started;
+    m_game.wordList = m_wordList;
     m_fileName.clear();
     m_gameOpen = true;
     m_closed = false;

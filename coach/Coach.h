@@ -92,6 +92,8 @@ class Coach {
     // After each NewGame: a fresh record, no last move, the position's moves pending. A game
     // left without gameEnded() stays in its record as unfinished.
     void newGame(const QDateTime& started = QDateTime::currentDateTime());
+    // The list the next game is played with, named in its record (empty: the game's own).
+    void setWordList(const QString& name) { m_wordList = name; }
 
     // The finder's list for the position the player now faces, in the finder's order (the
     // hint reads it). Until it comes the position is pending.
@@ -158,6 +160,7 @@ class Coach {
 
     RecordStore m_store;
     GameRecord m_game;
+    QString m_wordList;
     QString m_fileName; // empty until the game's first write
     bool m_gameOpen = false;
     bool m_closed = false; // ended, or replaced by a new game: in the history

@@ -104,7 +104,8 @@ QByteArray toJsonLines(const GameRecord& game) {
     QByteArray text = line({{QStringLiteral("type"), QStringLiteral("game")},
                             {QStringLiteral("version"), RecordVersion},
                             {QStringLiteral("started"), files::isoWithOffset(game.started)},
-                            {QStringLiteral("hint"), game.hintUsed}});
+                            {QStringLiteral("hint"), game.hintUsed},
+                            {QStringLiteral("wordList"), game.wordList}});
     for (const MoveRecord& m : game.moves)
         text +=
             line({{QStringLiteral("type"), QStringLiteral("move")},
@@ -178,6 +179,8 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             if (!game.started.isValid() || !isBool("hint"))
                 return fail(where + QStringLiteral(" : en-tête incomplet"));
             game.hintUsed = o.value(QStringLiteral("hint")).toBool();
+            // Records written before the list was named were played with the game's own.
+            game.wordList = o.value(QStringLiteral("wordList")).toString();
         } else if (ended) {
             return fail(where + QStringLiteral(" : ligne après la fin de la partie"));
         } else if (type == QLatin1String("move")) {

@@ -53,6 +53,7 @@ struct GameRecord {
     int finalScore = 0; // the score when the game ended; the sum of the points while it runs
     bool hintUsed = false;
     std::optional<DuplicateGame> duplicate; // set for a duplicate game
+    QString wordList; // the imported list the game was played with; empty: the game's own
 
     int score() const; // finalScore once ended, else the sum of the points
     int bestSum() const;

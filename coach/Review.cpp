@@ -55,6 +55,7 @@ GameRecord fromDuplicate(const duplicate::Record& record) {
         break;
     }
     game.duplicate = d;
+    game.wordList = record.wordList;
     for (const duplicate::Turn& t : record.turns) {
         MoveRecord m;
         if (t.hasTop) {

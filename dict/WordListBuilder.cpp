@@ -167,7 +167,10 @@ SymbolList SymbolList::fromHunspell(const QByteArray& dic, const QByteArray& aff
             affix.add = affixText(f[3]);
             affix.condition = f.size() >= 5 ? f[4] : QStringLiteral(".");
             list.m_affixes[f[1]].append(affix);
-            if (!affix.suffix)
+            list.m_byAdded[affix.suffix ? 1 : 0][affix.add].append({f[1], affix});
+            if (affix.suffix)
+                list.m_suffixFlags.insert(f[1]);
+            else
                 prefixes[f[1]].append(affix);
         }
     }
@@ -191,10 +194,15 @@ SymbolList SymbolList::fromHunspell(const QByteArray& dic, const QByteArray& aff
             }
             continue;
         }
-        list.m_stems[stem].append(flags);
+        QStringList tags;
+        for (qsizetype k = 1; k < f.size(); ++k)
+            if (f[k].startsWith(QLatin1String("po:")) || f[k].startsWith(QLatin1String("is:")))
+                tags << f[k];
+        list.m_stems[stem].append({flags, tags});
         if (needAffix.isEmpty() || !flags.contains(needAffix))
             list.m_bareWords.insert(stem);
     }
+    list.m_needAffix = needAffix;
     return list;
 }
 
@@ -203,7 +211,37 @@ bool SymbolList::hasFlag(const QString& stem, const QString& flag) const {
     if (it == m_stems.constEnd())
         return false;
     return std::any_of(it->begin(), it->end(),
-                       [&flag](const QStringList& flags) { return flags.contains(flag); });
+                       [&flag](const Entry& entry) { return entry.flags.contains(flag); });
+}
+
+QList<SymbolList::Reading> SymbolList::readings(const QString& word) const {
+    QList<Reading> found;
+    auto add = [&](const Entry& entry, bool throughSuffix) {
+        const bool hasSuffixes =
+            std::any_of(entry.flags.begin(), entry.flags.end(),
+                        [this](const QString& f) { return m_suffixFlags.contains(f); });
+        found.append({entry.tags, throughSuffix || hasSuffixes});
+    };
+    for (const Entry& entry : m_stems.value(word))
+        if (m_needAffix.isEmpty() || !entry.flags.contains(m_needAffix))
+            add(entry, false);
+    for (int suffix = 0; suffix < 2; ++suffix) {
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const QString added = suffix ? word.right(k) : word.left(k);
+            const auto it = m_byAdded[suffix].constFind(added);
+            if (it == m_byAdded[suffix].constEnd())
+                continue;
+            for (const auto& [flag, a] : *it) {
+                const QString stem = suffix ? word.chopped(k) + a.strip : a.strip + word.mid(k);
+                if (stem.isEmpty() || !matchesCondition(a.condition, stem, suffix))
+                    continue;
+                for (const Entry& entry : m_stems.value(stem))
+                    if (entry.flags.contains(flag))
+                        add(entry, suffix);
+            }
+        }
+    }
+    return found;
 }
 
 bool SymbolList::isOrdinaryWord(const QString& word) const {
@@ -282,15 +320,90 @@ void sortDistinct(QList<QByteArray>& words) {
 
 } // namespace
 
+namespace {
+
+// The longest entries the rules on one source alone judge: the abbreviations both sources hold
+// are short (avr, nov, dpi, usa, fco, janv, févr), and so are the words a player learns by heart.
+constexpr qsizetype ShortWordList = 3;
+constexpr qsizetype ShortHunspell = 4;
+
+// The judge of the entries of two sources, the word list then the hunspell forms, by what each
+// source and the dictionary say of them.
+class Judge {
+  public:
+    Judge(const SymbolList* symbols, const Exclusions* exclusions, const QSet<QByteArray>* inList,
+          const QSet<QByteArray>* inForms)
+        : m_symbols(symbols), m_exclusions(exclusions), m_inList(inList), m_inForms(inForms) {}
+
+    // Why the entry, folded to `word`, is left out; nothing when it is kept.
+    std::optional<DropRule> judge(const QString& entry, const QByteArray& word) const {
+        if (lacksVowel(QString::fromLatin1(word)))
+            return DropRule::NoVowel;
+        if (m_exclusions && m_exclusions->kept.contains(word))
+            return std::nullopt;
+        if (m_exclusions && m_exclusions->dropped.contains(word))
+            return DropRule::Listed;
+        if (m_symbols && m_symbols->isSymbolOnly(entry))
+            return DropRule::Symbol;
+        if (!m_symbols || !m_inList || !m_inForms)
+            return std::nullopt;
+        // No French word ends in QU: qu', jusqu', lorsqu'… without their apostrophe.
+        if (word.endsWith("QU"))
+            return DropRule::Elided;
+        const bool listed = m_inList->contains(word);
+        if (listed && word.size() > ShortWordList)
+            return std::nullopt;
+        const QList<SymbolList::Reading> readings = m_symbols->readings(entry);
+        auto all = [&readings](auto test) {
+            return !readings.isEmpty() && std::all_of(readings.begin(), readings.end(), test);
+        };
+        auto tagged = [](const SymbolList::Reading& r, QLatin1String prefix) {
+            return std::any_of(r.tags.begin(), r.tags.end(),
+                               [prefix](const QString& t) { return t.startsWith(prefix); });
+        };
+        if (all([&](const SymbolList::Reading& r) {
+                return r.tags.contains(QLatin1String("po:err"));
+            }))
+            return DropRule::Elided;
+        if (listed) {
+            // A short entry of the word list alone: hunspell neither gives it as a form nor has
+            // an entry for it.
+            if (!m_inForms->contains(word) && readings.isEmpty())
+                return DropRule::WordListOnly;
+            return std::nullopt;
+        }
+        if (all([&](const SymbolList::Reading& r) { return tagged(r, QLatin1String("po:loc")); }))
+            return DropRule::Locution;
+        if (word.size() <= ShortHunspell && all([&](const SymbolList::Reading& r) {
+                return !r.inflects && !r.tags.contains(QLatin1String("po:interj"));
+            }))
+            return DropRule::HunspellOnly;
+        return std::nullopt;
+    }
+
+  private:
+    const SymbolList* m_symbols;
+    const Exclusions* m_exclusions;
+    const QSet<QByteArray>* m_inList;
+    const QSet<QByteArray>* m_inForms;
+};
+
+struct Entry {
+    QString text;
+    QByteArray word;
+};
+
+} // namespace
+
 std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const SymbolList* symbols,
-                                        QString* error) {
+                                        QString* error, const Exclusions* exclusions) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
         return std::nullopt;
     };
-    WordLists lists;
-    QSet<QByteArray> before; // the words of the sources already read
+    // First every entry of every source, folded; then the judgement, which compares them.
+    QList<QList<Entry>> entries;
     for (const WordSource& source : sources) {
         const bool several = sources.size() > 1;
         auto where = [&](const QString& text) {
@@ -303,7 +416,7 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
         if (rest.isEmpty())
             return fail(where(QStringLiteral("the word list is empty")));
 
-        QList<QByteArray> kept;
+        QList<Entry>& read = entries.emplace_back();
         int lineNumber = 0;
         while (!rest.isEmpty()) {
             ++lineNumber;
@@ -321,17 +434,37 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
             const QString word = foldLine(line);
             if (word.size() < 2 || word.size() > 15)
                 continue;
-            if (lacksVowel(word))
-                lists.droppedNoVowel.append(word.toLatin1());
-            else if (symbols && symbols->isSymbolOnly(entry))
-                lists.droppedSymbols.append(word.toLatin1());
+            read.append({entry, word.toLatin1()});
+        }
+        if (several && read.isEmpty())
+            return fail(where(QStringLiteral("no word of 2 to 15 letters")));
+    }
+
+    // The rules that compare the sources need both: the word list, then the hunspell forms.
+    QSet<QByteArray> inSource[2];
+    const bool compared = entries.size() == 2 && symbols;
+    if (compared)
+        for (int k = 0; k < 2; ++k)
+            for (const Entry& e : std::as_const(entries[k]))
+                inSource[k].insert(e.word);
+    const Judge judge(symbols, exclusions, compared ? &inSource[0] : nullptr,
+                      compared ? &inSource[1] : nullptr);
+
+    WordLists lists;
+    QSet<QByteArray> before; // the words of the sources already read
+    for (qsizetype k = 0; k < sources.size(); ++k) {
+        const bool several = sources.size() > 1;
+        QList<QByteArray> kept;
+        for (const Entry& e : std::as_const(entries[k])) {
+            if (const std::optional<DropRule> rule = judge.judge(e.text, e.word))
+                lists.droppedBy(*rule).append(e.word);
             else
-                kept.append(word.toLatin1());
+                kept.append(e.word);
         }
         sortDistinct(kept);
         if (several && kept.isEmpty())
-            return fail(where(QStringLiteral("no word of 2 to 15 letters")));
-        WordLists::SourceCount count{source.name, kept.size(), 0};
+            return fail(sources[k].name + QStringLiteral(": no word of 2 to 15 letters"));
+        WordLists::SourceCount count{sources[k].name, kept.size(), 0};
         for (const QByteArray& word : std::as_const(kept)) {
             if (!before.contains(word)) {
                 ++count.added;
@@ -339,16 +472,16 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
             }
         }
         lists.sources.append(count);
-        if (&source != &sources.back())
+        if (k + 1 < sources.size())
             for (const QByteArray& word : std::as_const(kept))
                 before.insert(word);
     }
     for (auto& words : lists.byLength)
         sortDistinct(words);
     // A spelling dropped from one entry may still come from another, an ordinary word.
-    for (QList<QByteArray>* dropped : {&lists.droppedNoVowel, &lists.droppedSymbols}) {
-        sortDistinct(*dropped);
-        dropped->removeIf([&lists](const QByteArray& word) {
+    for (QList<QByteArray>& dropped : lists.dropped) {
+        sortDistinct(dropped);
+        dropped.removeIf([&lists](const QByteArray& word) {
             const auto& kept = lists.byLength[word.size()];
             return std::binary_search(kept.begin(), kept.end(), word);
         });
@@ -356,6 +489,48 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
     if (lists.total() == 0)
         return fail(QStringLiteral("the word list holds no word of 2 to 15 letters"));
     return lists;
+}
+
+std::optional<Exclusions> parseExclusions(const QByteArray& text, QString* error) {
+    Exclusions found;
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].section(u'#', 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        QString word = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        const QString reason = line.section(u' ', 1, -1, QString::SectionSkipEmpty).trimmed();
+        const bool keep = word.startsWith(u'+');
+        if (keep)
+            word.remove(0, 1);
+        const QString folded = foldLetters(word).toUpper();
+        const bool letters =
+            !folded.isEmpty() && std::all_of(folded.begin(), folded.end(),
+                                             [](QChar c) { return c >= u'A' && c <= u'Z'; });
+        if (!letters || reason.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("line %1: a word then its reason, not \"%2\"")
+                             .arg(i + 1)
+                             .arg(lines[i].trimmed());
+            return std::nullopt;
+        }
+        (keep ? found.kept : found.dropped).insert(folded.toLatin1(), reason);
+    }
+    return found;
+}
+
+std::optional<Exclusions> readExclusions(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + file.errorString();
+        return std::nullopt;
+    }
+    QString problem;
+    auto found = parseExclusions(file.readAll(), &problem);
+    if (!found && error)
+        *error = path + QStringLiteral(": ") + problem;
+    return found;
 }
 
 std::optional<WordLists> readWordListFile(const QString& path, const SymbolList* symbols,
@@ -576,28 +751,43 @@ QString describeWordLists(const WordLists& lists) {
             report += QStringLiteral(", %1 of them new").arg(source.added);
         report += u'\n';
     }
-    auto dropped = [&report](const char* what, const QList<QByteArray>& words) {
+    static const char* const why[DropRuleCount] = {
+        "without a vowel",
+        "as abbreviations or unit symbols",
+        "as listed in the exclusion file",
+        "as elided forms",
+        "as fragments of locutions",
+        "as short entries of the word list alone",
+        "as short invariable entries of hunspell alone",
+    };
+    for (int rule = 0; rule < DropRuleCount; ++rule) {
+        const QList<QByteArray>& words = lists.dropped[rule];
         QStringList shown;
         for (qsizetype i = 0; i < words.size() && i < 40; ++i)
             shown << QString::fromLatin1(words[i]);
         if (words.size() > shown.size())
             shown << QStringLiteral("...");
         report += QStringLiteral("dropped %1: %2 words (%3)\n")
-                      .arg(QLatin1String(what))
+                      .arg(QLatin1String(why[rule]))
                       .arg(words.size())
                       .arg(shown.join(QStringLiteral(", ")));
-    };
-    dropped("without a vowel", lists.droppedNoVowel);
-    dropped("as abbreviations or unit symbols", lists.droppedSymbols);
+    }
     return report;
 }
 
 std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                                            const QString& hunspellDicPath, const QString& outDir,
-                                           QString* error, const QString& formsPath) {
+                                           QString* error, const QString& formsPath,
+                                           const QString& exclusionsPath) {
     const auto symbols = readSymbolList(hunspellDicPath, error);
     if (!symbols)
         return std::nullopt;
+    std::optional<Exclusions> exclusions;
+    if (!exclusionsPath.isEmpty()) {
+        exclusions = readExclusions(exclusionsPath, error);
+        if (!exclusions)
+            return std::nullopt;
+    }
     std::optional<WordLists> lists;
     if (formsPath.isEmpty()) {
         lists = readWordListFile(sourcePath, &*symbols, error);
@@ -613,7 +803,7 @@ std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
             sources.append({path, file.readAll()});
         }
         sources[1].name = QStringLiteral("the hunspell forms %1").arg(formsPath);
-        lists = buildWordLists(sources, &*symbols, error);
+        lists = buildWordLists(sources, &*symbols, error, exclusions ? &*exclusions : nullptr);
     }
     if (!lists || !writeWordLists(*lists, outDir, error))
         return std::nullopt;

@@ -12,13 +12,26 @@
 
 namespace dict {
 
+// Why an entry of the sources is no word a player would play.
+enum class DropRule {
+    NoVowel,  // abbreviations and symbols written without a vowel
+    Symbol,   // the hunspell dictionary's unit symbols (KEEPCASE)
+    Listed,   // named in the exclusion file
+    Elided,   // elided forms written without their apostrophe (qu, jusqu, lorsqu…)
+    Locution, // a word hunspell knows only inside a locution (ad hoc, in vitro) and wfrench lacks
+    WordListOnly, // a short entry of wfrench alone that hunspell does not know: abbreviations
+    HunspellOnly, // a short invariable entry of hunspell alone, no interjection: abbreviations
+};
+inline constexpr int DropRuleCount = 7;
+
 // The words of each length, sorted and distinct, in capitals A..Z.
 struct WordLists {
     // byLength[n] holds the words of n letters; only 2..15 are ever filled.
     std::array<QList<QByteArray>, 16> byLength;
-    // Entries left out as no words of the game, folded, sorted and distinct.
-    QList<QByteArray> droppedNoVowel;
-    QList<QByteArray> droppedSymbols;
+    // Entries left out as no words of the game, folded, sorted and distinct, by rule.
+    std::array<QList<QByteArray>, DropRuleCount> dropped;
+    QList<QByteArray>& droppedBy(DropRule rule) { return dropped[int(rule)]; }
+    const QList<QByteArray>& droppedBy(DropRule rule) const { return dropped[int(rule)]; }
     // What each source gave, in the order given: its distinct words kept, and how many of them
     // no source before it gave.
     struct SourceCount {
@@ -51,6 +64,14 @@ class SymbolList {
     bool isSymbolOnly(const QString& entry) const;
     qsizetype size() const { return m_symbols.size(); }
 
+    // What the dictionary's ordinary entries (symbols aside) say of a spelling, read bare or
+    // through one affix.
+    struct Reading {
+        QStringList tags;      // the entry's morphological fields: po:nom, is:inv…
+        bool inflects = false; // through a suffix, or from an entry that has suffixes
+    };
+    QList<Reading> readings(const QString& word) const;
+
   private:
     struct Affix {
         bool suffix = true;
@@ -61,13 +82,32 @@ class SymbolList {
     bool isOrdinaryWord(const QString& word) const;
     bool hasFlag(const QString& stem, const QString& flag) const;
 
+    struct Entry {
+        QStringList flags;
+        QStringList tags;
+    };
+
     QSet<QString> m_symbols;
-    // Ordinary stems and the flag sets of their entries; a stem that needs an affix is a word
-    // only through one.
-    QHash<QString, QList<QStringList>> m_stems;
+    // Ordinary stems and their entries; a stem that needs an affix is a word only through one.
+    QHash<QString, QList<Entry>> m_stems;
     QSet<QString> m_bareWords;
+    QString m_needAffix;
     QHash<QString, QList<Affix>> m_affixes; // by flag
+    QSet<QString> m_suffixFlags;
+    // The affixes by the text they add, with their flag, to undo one quickly.
+    QHash<QString, QList<std::pair<QString, Affix>>> m_byAdded[2]; // [0] prefixes, [1] suffixes
 };
+
+// The exclusion file: the words no rule of the builder catches, each with its reason, and the
+// words a rule would drop wrongly, marked "+". One word a line, then the reason; "#" starts a
+// comment.
+struct Exclusions {
+    QHash<QByteArray, QString> dropped; // folded word → reason
+    QHash<QByteArray, QString> kept;
+};
+// Reads the text of an exclusion file; on a bad line returns nothing and names it in `error`.
+std::optional<Exclusions> parseExclusions(const QByteArray& text, QString* error);
+std::optional<Exclusions> readExclusions(const QString& path, QString* error);
 
 // Reads the hunspell dictionary at `dicPath` and its affix file beside it (same name, .aff).
 std::optional<SymbolList> readSymbolList(const QString& dicPath, QString* error);
@@ -86,9 +126,11 @@ QString foldEntry(const QString& entry);
 std::optional<WordLists> buildWordLists(const QByteArray& source, const SymbolList* symbols,
                                         QString* error);
 // The same from several sources merged, each counted in the report. A source that holds no word
-// at all is refused too.
+// at all is refused too. With two sources, the word list then the hunspell forms, and the
+// dictionary in `symbols`, the rules that compare them apply too (elided forms, locutions, short
+// entries of one source alone), and `exclusions` has the last word.
 std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const SymbolList* symbols,
-                                        QString* error);
+                                        QString* error, const Exclusions* exclusions = nullptr);
 
 // The forms a hunspell dictionary accepts among those its affixes generate: the expansion of
 // every stem by its affixes (`unmunch`, package hunspell-tools) over-generates, so each form that
@@ -119,8 +161,10 @@ QString describeWordLists(const WordLists& lists);
 // `hunspellDicPath` and, when `formsPath` is given, the forms expandHunspellForms accepted, writes
 // the files under `outDir` and returns the report to print. On failure returns nothing, sets
 // `error` and leaves every file as it was.
+// `exclusionsPath`, when given, is the exclusion file.
 std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                                            const QString& hunspellDicPath, const QString& outDir,
-                                           QString* error, const QString& formsPath = {});
+                                           QString* error, const QString& formsPath = {},
+                                           const QString& exclusionsPath = {});
 
 } // namespace dict

@@ -72,7 +72,8 @@ QByteArray toJsonLines(const Record& r) {
                        {QStringLiteral("started"), files::isoWithOffset(r.started)},
                        {QStringLiteral("number"), qint64(r.number)},
                        {QStringLiteral("minutes"), r.minutes},
-                       {QStringLiteral("draws"), int(r.drawRule)}};
+                       {QStringLiteral("draws"), int(r.drawRule)},
+                       {QStringLiteral("wordList"), r.wordList}};
     // Only a training game says so: the header of a club game stays as it always was.
     if (r.training)
         header.insert(QStringLiteral("training"), true);
@@ -169,6 +170,8 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
             r.number = std::uint32_t(gameNumber);
             r.minutes = int(minutes);
             r.started = QDateTime::fromString(started, Qt::ISODateWithMs);
+            // Records written before the list was named were played with the game's own.
+            r.wordList = o.value(QStringLiteral("wordList")).toString();
             r.training = o.value(QStringLiteral("training")).toBool();
             header = true;
             continue;

@@ -25,6 +25,7 @@ struct Record {
     Game::End end = Game::End::None;
     int score = 0;
     int topSum = 0;
+    QString wordList; // the imported list the game is played with; empty: the game's own
 
     bool finished() const { return end != Game::End::None; }
     int share() const { return sharePercent(score, topSum); }

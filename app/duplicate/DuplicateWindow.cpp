@@ -56,7 +56,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
       m_records(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("DuplicateWindow"));
-    setWindowTitle(QStringLiteral("Duplicate"));
+    setWindowTitle(QStringLiteral("Duplicate — liste du jeu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_trainingChoice = QSettings().value(QStringLiteral("duplicate/training"), false).toBool();
 
@@ -220,6 +220,27 @@ void DuplicateWindow::whenReady(std::function<void()> then) {
     }
 }
 
+void DuplicateWindow::useWordList(LexiconFuture lexicon, const QString& name) {
+    m_nextList.emplace(std::move(lexicon), name);
+    if (!m_game || m_game->phase() == duplicate::Game::Phase::Over)
+        takeNextList();
+}
+
+void DuplicateWindow::takeNextList() {
+    if (!m_nextList)
+        return;
+    m_lexiconFuture = std::move(m_nextList->first);
+    m_listName = m_nextList->second;
+    m_nextList.reset();
+    // No game runs now: the finder of the next one takes the new graph once it is built.
+    m_lexicon = nullptr;
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    setWindowTitle(m_listName.isEmpty()
+                       ? QStringLiteral("Duplicate — liste du jeu")
+                       : QStringLiteral("Duplicate — liste « %1 »").arg(m_listName));
+    showTurn();
+}
+
 void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
     if (m_tickConnection)
         disconnect(m_tickConnection);
@@ -275,6 +296,7 @@ void DuplicateWindow::makeGame(int minutes) {
 
 void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start,
                             int minutes) {
+    takeNextList();
     whenReady([this, start, minutes] {
         if (!m_lexicon)
             return;
@@ -288,6 +310,7 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
 }
 
 bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
+    takeNextList();
     if (!m_lexiconFuture.isFinished())
         waitUntilReady();
     m_lexicon = m_lexiconFuture.result();
@@ -383,6 +406,7 @@ void DuplicateWindow::saveRecord() {
         return;
     duplicate::Record record = duplicate::recordOf(*m_game, m_started, m_minutes);
     record.training = m_training;
+    record.wordList = m_listName;
     m_recordError = m_records.save(m_recordName, record);
     if (m_game->phase() == duplicate::Game::Phase::Over)
         emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));

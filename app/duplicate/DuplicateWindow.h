@@ -61,6 +61,11 @@ class DuplicateWindow : public QWidget {
     // exactly: the player is told which turn, the file is kept as it is and a new game is asked
     // for.
     bool resumeRecord(const duplicate::RecordFolder::Loaded& loaded);
+    // Another word list is in use (`name`, empty for the game's own): the next game takes it,
+    // a game under way keeps the one it began with to its end.
+    void useWordList(LexiconFuture lexicon, const QString& name);
+    // The list of the game in the window, or of the next one when none is under way.
+    const QString& wordListName() const { return m_listName; }
     // Whether this window owns the record of its game (no other instance can write it).
     bool ownsRecord() const { return m_recordLock.owns(); }
     const duplicate::RecordFolder& records() const { return m_records; }
@@ -138,6 +143,9 @@ class DuplicateWindow : public QWidget {
     void enterPressed();
 
     LexiconFuture m_lexiconFuture;
+    QString m_listName; // m_lexiconFuture's list, empty for the game's own
+    std::optional<std::pair<LexiconFuture, QString>> m_nextList; // waiting for the next game
+    void takeNextList();
     duplicate::RecordFolder m_records;
     QString m_recordName;
     files::FileLock m_recordLock; // the game's record is written by this instance alone

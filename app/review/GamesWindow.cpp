@@ -4,9 +4,12 @@
 #include "app/CoachWindow.h"
 #include "app/Widgets.h"
 #include "coach/Texts.h"
+#include "dict/PlayerLists.h"
 #include "duplicate/Record.h"
+#include "files/SafeFile.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -171,6 +174,26 @@ void DiagramView::paintEvent(QPaintEvent*) {
     board::paintDiagram(painter, QRectF(rect()).adjusted(2, 2, -2, -2), m_diagram);
 }
 
+namespace {
+
+// The folder of a word list: the game's own under the game folder, or an imported one.
+QString listFolder(const QString& name) {
+    return name.isEmpty() ? QDir::current().filePath(QStringLiteral("Os"))
+                          : dict::playerListFolder(files::dataFolder(), name);
+}
+
+// Which list the review judges with: the game's, or the one in use when the game's is gone.
+QString listText(const QString& played, const QString& inUse) {
+    const QString named = played.isEmpty() ? QStringLiteral("liste du jeu")
+                                           : QStringLiteral("liste « %1 »").arg(played);
+    if (played == inUse || QFileInfo(listFolder(played)).isDir())
+        return named;
+    return named + QStringLiteral(", qui n'est plus là : meilleurs coups selon la liste en "
+                                  "service");
+}
+
+} // namespace
+
 GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, QWidget* parent)
     : QWidget(parent, Qt::Window), m_store(store), m_words(std::move(words)) {
     setObjectName(QStringLiteral("GamesWindow"));
@@ -235,8 +258,18 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
         // The finder then goes over every position, off the interface thread.
         const LexiconSource words = m_words;
         coach::GameReview copy = *m_review;
-        m_finding.setFuture(QtConcurrent::run([words, copy]() mutable {
-            if (const std::shared_ptr<const dict::Lexicon> lexicon = words ? words() : nullptr)
+        const QString inUse = m_listInUse;
+        m_finding.setFuture(QtConcurrent::run([words, copy, inUse]() mutable {
+            std::shared_ptr<const dict::Lexicon> lexicon;
+            // A game played with another list is reviewed with it, while it is still there.
+            if (const QString played = copy.game.wordList; played != inUse) {
+                const QString folder = listFolder(played);
+                if (dict::checkWordFolder(folder, nullptr))
+                    lexicon = dict::Lexicon::fromFolder(folder);
+            }
+            if (!lexicon && words)
+                lexicon = words();
+            if (lexicon)
                 coach::findAllBest(copy, *lexicon);
             return copy;
         }));
@@ -516,13 +549,13 @@ void GamesWindow::showGame() {
     const int best = r.steps.isEmpty() ? 0 : r.steps.last().bestSoFar;
     const bool duplicate = g.duplicate.has_value();
     m_title->setText(
-        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8)")
+        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8) — %9")
             .arg(coach::kindText(g).toLower(), dateText(g.started), coach::pointsText(g.score()))
             .arg(r.steps.size())
             .arg(duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
-                 coach::endText(g)));
+                 coach::endText(g), listText(g.wordList, m_listInUse)));
 
     // A duplicate game sets the player's answer against the turn's top, the move laid.
     m_moves->setHorizontalHeaderLabels(

@@ -58,6 +58,10 @@ class GamesWindow : public QWidget {
     GamesWindow(const coach::RecordStore& store, LexiconSource words, QWidget* parent = nullptr);
     ~GamesWindow() override;
 
+    // The word list in use (empty: the game's own): a game played with another is reviewed with
+    // its own list while that list is still there.
+    void setWordListInUse(const QString& name) { m_listInUse = name; }
+
     // Reads the list again, off the interface thread (done on each showing).
     void reload();
     bool listReady() const { return m_listReady; }
@@ -108,6 +112,7 @@ class GamesWindow : public QWidget {
 
     coach::RecordStore m_store;
     LexiconSource m_words;
+    QString m_listInUse;
 
     GamesModel* m_model = nullptr;
     QSortFilterProxyModel* m_sorted = nullptr;

@@ -4,6 +4,7 @@
 #include "duplicate/Sheet.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -614,4 +616,72 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("BrivaneTests"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+namespace {
+
+// The fixture's word list with one more word, in a folder of its own.
+QString listWithOneMoreWord(const QTemporaryDir& dir, const QByteArray& word) {
+    const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const QString to = dir.filePath(QStringLiteral("Os"));
+    QDir().mkpath(to);
+    for (const QString& name : from.entryList(QDir::Files)) {
+        QFile in(from.filePath(name));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QList<QByteArray> words = in.readAll().split('\n');
+        words.removeAll(QByteArray());
+        if (name == QStringLiteral("Mo%1.dat").arg(word.size()))
+            words.append(word);
+        std::sort(words.begin(), words.end());
+        QSaveFile out(QDir(to).filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(words.join('\n') + '\n');
+        EXPECT_TRUE(out.commit());
+    }
+    return to;
+}
+
+} // namespace
+
+// Another list chosen while the window is open: the game under way keeps the one it began with
+// to its end, and says which; the next game takes the new one, and the other way round.
+TEST_F(DuplicateFixture, AnotherListServesTheNextGameNotTheOneUnderWay) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString other = listWithOneMoreWord(dir, "WOK");
+    auto wokIsAWord = [this] {
+        return window.game()->judge(u"WOK", u"H7").legal;
+    };
+
+    ownDraw(QStringLiteral("WOKAIRS"));
+    EXPECT_FALSE(wokIsAWord());
+    window.useWordList(app::DuplicateWindow::buildLexicon(other), QStringLiteral("Autre"));
+    EXPECT_FALSE(wokIsAWord());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
+    window.submitEntered(); // nothing entered: the turn is recorded under the game's list
+    const auto first = window.records().unfinished();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->record.wordList, QString());
+
+    window.startOwn(0);
+    window.waitUntilReady();
+    window.offerOwnDraw(QStringLiteral("WOKAIRS"));
+    ASSERT_EQ(window.game()->phase(), duplicate::Game::Phase::Thinking);
+    EXPECT_TRUE(wokIsAWord());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Duplicate — liste « Autre »"));
+    EXPECT_EQ(window.wordListName(), QStringLiteral("Autre"));
+
+    // Back to the game's own list: this game still judges with « Autre » to its end.
+    window.useWordList(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+                       QString());
+    EXPECT_TRUE(wokIsAWord());
+    window.submitEntered();
+    const auto second = window.records().unfinished();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->record.wordList, QStringLiteral("Autre"));
+    window.startOwn(0);
+    window.waitUntilReady();
+    window.offerOwnDraw(QStringLiteral("WOKAIRS"));
+    EXPECT_FALSE(wokIsAWord());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
 }

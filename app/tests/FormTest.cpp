@@ -239,7 +239,7 @@ TEST_F(FormFixture, F3AndItsButtonOpenTheDuplicateWindow) {
     ASSERT_NE(form.duplicateWindow(), nullptr);
     EXPECT_TRUE(form.duplicateWindow()->isVisible());
     EXPECT_TRUE(form.duplicateWindow()->isWindow());
-    EXPECT_EQ(form.duplicateWindow()->windowTitle(), QStringLiteral("Duplicate"));
+    EXPECT_EQ(form.duplicateWindow()->windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
     form.duplicateWindow()->close();
     // The offscreen platform activates no window: the F3 shortcut is fired as a key would.
     QShortcut* f3 = nullptr;

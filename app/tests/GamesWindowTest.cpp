@@ -4,6 +4,8 @@
 #include "app/TForm1.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
+#include "dict/PlayerLists.h"
+#include "dict/WordListBuilder.h"
 #include "duplicate/Sheet.h"
 #include "game/tests/FakePorts.h"
 #include "game/tests/Files.h"
@@ -289,6 +291,54 @@ TEST_F(GamesWindowFixture, AnOldRecordShowsItsStoredBestWithoutAList) {
     EXPECT_TRUE(best->item(0)->text().contains(
         QString::number(window->review()->steps[0].move.bestPoints)));
     EXPECT_TRUE(best->item(1)->text().contains(QStringLiteral("sans ses tirages")));
+}
+
+// A game names the list it was played with; its review finds the best moves with that list while
+// it is there, and says so when it is gone.
+TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
+    // The imported lists live in the data folder: here, the test's own.
+    struct DataFolder {
+        QByteArray before = qgetenv("BRIVANE_DATA_DIR");
+        ~DataFolder() { qputenv("BRIVANE_DATA_DIR", before); }
+    } restored;
+    qputenv("BRIVANE_DATA_DIR", dir.path().toUtf8());
+    // A list of one's own that knows two-letter words only.
+    dict::WordLists small;
+    small.byLength[2] = {"AI", "AN", "AS", "EN", "ES", "ET", "IL", "IN", "LA", "LE", "NE", "SE",
+                         "SI", "TA", "TE", "UN"};
+    QString error;
+    ASSERT_TRUE(dict::writeWordLists(
+        small, QFileInfo(dict::playerListFolder(dir.path(), QStringLiteral("Petite"))).path(),
+        &error))
+        << error.toStdString();
+    coach::GameRecord there = playedOn(QDate(2025, 3, 1), 4, {0});
+    there.wordList = QStringLiteral("Petite");
+    coach::GameRecord gone = playedOn(QDate(2025, 3, 9), 4, {0});
+    gone.wordList = QStringLiteral("Disparue");
+    ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), there), QString());
+    ASSERT_EQ(store.save(QStringLiteral("2.jsonl"), gone), QString());
+    open();
+
+    // The newest first: its list is gone, the list in use (the game's own) serves.
+    waitForBest();
+    EXPECT_TRUE(label("GameTitle").contains(
+        QStringLiteral("liste « Disparue », qui n'est plus là : meilleurs coups selon la liste "
+                       "en service")))
+        << label("GameTitle").toStdString();
+    bool longer = false;
+    for (const coach::ReviewStep& step : window->review()->steps)
+        for (const finder::Move& m : step.bestMoves)
+            longer = longer || m.word.size() > 2;
+    EXPECT_TRUE(longer);
+
+    QSignalSpy ready(window.get(), &app::GamesWindow::reviewReady);
+    window->openRow(1);
+    ASSERT_TRUE(ready.wait(60000));
+    EXPECT_TRUE(label("GameTitle").endsWith(QStringLiteral("— liste « Petite »")))
+        << label("GameTitle").toStdString();
+    for (const coach::ReviewStep& step : window->review()->steps)
+        for (const finder::Move& m : step.bestMoves)
+            EXPECT_EQ(m.word.size(), 2) << m.word.toStdString();
 }
 
 TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {

@@ -46,6 +46,13 @@ TEST(WordListsWindow, ImportsFromTheCoachsWindowAndTheChoiceReachesTheLookups) {
     coach->findChild<QPushButton*>(QStringLiteral("WordListsButton"))->click();
     auto* lists = topLevel<app::WordListsWindow>("WordListsWindow");
     ASSERT_NE(lists, nullptr);
+    // Said once, where lists are chosen: the game's list is not the clubs' own, and how to bring
+    // one's own.
+    const QString said = lists->findChild<QLabel*>(QStringLiteral("ListsCaption"))->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("ce n'est pas la liste officielle des clubs et des "
+                                             "tournois francophones")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("« Importer une liste… »")));
 
     lists->startImport(file, QStringLiteral("Club"));
     QElapsedTimer clock;

@@ -327,3 +327,25 @@ TEST(Record, AWriteCutShortKeepsTheFileAsItWas) {
 }
 
 } // namespace
+
+// The list a game was played with is named in its header; an older header, without it, reads as
+// the game's own list.
+TEST(Record, NamesTheWordListItWasPlayedWith) {
+    coach::GameRecord game = sampleGame();
+    game.wordList = QStringLiteral("Mon ODS");
+    const QByteArray written = coach::toJsonLines(game);
+    EXPECT_TRUE(written.left(written.indexOf('\n')).contains("\"wordList\":\"Mon ODS\""))
+        << written.toStdString();
+    QString reason;
+    const auto read = coach::fromJsonLines(written, &reason);
+    ASSERT_TRUE(read) << reason.toStdString();
+    EXPECT_EQ(read->wordList, QStringLiteral("Mon ODS"));
+
+    QByteArray older = written;
+    older.replace(",\"wordList\":\"Mon ODS\"", "");
+    ASSERT_FALSE(older.contains("wordList"));
+    const auto old = coach::fromJsonLines(older, &reason);
+    ASSERT_TRUE(old) << reason.toStdString();
+    EXPECT_EQ(old->wordList, QString());
+    EXPECT_EQ(old->moves.size(), game.moves.size());
+}

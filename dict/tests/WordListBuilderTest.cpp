@@ -117,12 +117,13 @@ TEST(WordListBuilder, KeepsWordsDropsSymbolsAndVowellessEntries) {
     for (const auto& [entry, kept] : cases) {
         const QByteArray word = dict::foldEntry(QString::fromUtf8(entry)).toLatin1();
         EXPECT_EQ(lists->byLength[word.size()].contains(word), kept) << entry;
-        const bool dropped =
-            lists->droppedNoVowel.contains(word) || lists->droppedSymbols.contains(word);
+        const bool dropped = lists->droppedBy(dict::DropRule::NoVowel).contains(word) ||
+                             lists->droppedBy(dict::DropRule::Symbol).contains(word);
         EXPECT_EQ(dropped, !kept) << entry;
     }
-    EXPECT_EQ(lists->droppedSymbols, (QList<QByteArray>{"CMOL", "KMOL", "KRAD", "RAD", "TEX"}));
-    EXPECT_EQ(lists->droppedNoVowel.size(), 9);
+    EXPECT_EQ(lists->droppedBy(dict::DropRule::Symbol),
+              (QList<QByteArray>{"CMOL", "KMOL", "KRAD", "RAD", "TEX"}));
+    EXPECT_EQ(lists->droppedBy(dict::DropRule::NoVowel).size(), 9);
 }
 
 TEST(WordListBuilder, RealHunspellDictionaryMarksUnitsAndKeepsWords) {
@@ -174,6 +175,114 @@ TEST(WordListBuilder, RefusesBadInputNamingTheProblem) {
         QString error;
         EXPECT_FALSE(dict::buildWordLists(source, nullptr, &error)) << problem;
         EXPECT_TRUE(error.contains(QString::fromLatin1(problem))) << error.toStdString();
+    }
+}
+
+// A dictionary in the shape of Debian's French one, with its morphological tags: locution
+// fragments, an elided form, abbreviations written as invariable nouns, an interjection, words
+// that inflect.
+const QByteArray TaggedAff = "SET UTF-8\n"
+                             "FLAG long\n"
+                             "NEEDAFFIX ()\n"
+                             "KEEPCASE ||\n"
+                             "PFX L' Y 1\n"
+                             "PFX L' 0 l' .\n"
+                             "SFX S. Y 1\n"
+                             "SFX S. 0 s [^sxz]\n";
+const QByteArray TaggedDic = "16\n"
+                             "ab/L' po:loc.adv\n"
+                             "hoc po:loc.adv\n"
+                             "in/L' po:loc.adv\n"
+                             "patati po:loc.adv\n"
+                             "qu/-- po:mg po:cjsub po:err\n"
+                             "avr/L' po:nom is:mas is:inv\n"
+                             "janv/L' po:nom is:mas is:inv\n"
+                             "qi/L' po:nom is:mas is:inv\n"
+                             "ut/L' po:nom is:mas is:inv\n"
+                             "bus/L' po:nom is:mas is:inv\n"
+                             "hum/L' po:interj\n"
+                             "wok/S.() po:nom is:mas\n"
+                             "zoo/S.() po:nom is:mas\n"
+                             "chat/S.() po:nom is:mas\n"
+                             "km/|| po:nom is:mas is:inv\n"
+                             "kg/|| po:nom is:mas is:inv\n";
+// The forms hunspell accepts (what expandHunspellForms gives), and a word list with
+// abbreviations, a Latin fragment, an elided form and words of its own.
+const QByteArray TaggedForms = "ab\nhoc\nin\npatati\navr\njanv\nqi\nut\nbus\nhum\nwok\nwoks\nzoo\n"
+                               "zoos\nchat\nchats\nkm\n";
+const QByteArray TaggedList = "in\nbus\nut\nusa\nand\npa\nay\nqu\nfacto\nchat\nzoo\nloup\n"
+                              "tonton\ntontons\nkg\n";
+const QByteArray TaggedExclusions = "# words no rule catches\n"
+                                    "FACTO   Latin, only in « de facto »\n"
+                                    "\n"
+                                    "+ay     vin d'Aÿ\n"
+                                    "+Qi     the vital breath   # a comment after the reason\n"
+                                    "+patati « et patati et patata »\n";
+
+TEST(WordListBuilder, DropsWhatNoPlayerWouldPlayByTheSourcesAndTheExclusionFile) {
+    const dict::SymbolList symbols = dict::SymbolList::fromHunspell(TaggedDic, TaggedAff);
+    QString error;
+    const auto exclusions = dict::parseExclusions(TaggedExclusions, &error);
+    ASSERT_TRUE(exclusions) << error.toStdString();
+    EXPECT_EQ(exclusions->dropped.value("FACTO"), QString::fromUtf8("Latin, only in « de facto »"));
+    EXPECT_EQ(exclusions->kept.value("QI"), QStringLiteral("the vital breath"));
+    EXPECT_EQ(exclusions->kept.size(), 3);
+
+    const QList<dict::WordSource> sources{{QStringLiteral("list"), TaggedList},
+                                          {QStringLiteral("forms"), TaggedForms}};
+    const auto lists = dict::buildWordLists(sources, &symbols, &error, &*exclusions);
+    ASSERT_TRUE(lists) << error.toStdString();
+    QList<QByteArray> kept;
+    for (const auto& words : lists->byLength)
+        kept += words;
+    std::sort(kept.begin(), kept.end());
+    // IN and UT: both sources; BUS, HUM, WOK, ZOO: hunspell's forms inflect or are interjections;
+    // AY, QI, PATATI: kept by the file; LOUP, TONTON(S): the word list's long words.
+    EXPECT_EQ(kept,
+              (QList<QByteArray>{"AY", "BUS", "CHAT", "CHATS", "HUM", "IN", "LOUP", "PATATI", "QI",
+                                 "TONTON", "TONTONS", "UT", "WOK", "WOKS", "ZOO", "ZOOS"}));
+    using dict::DropRule;
+    const std::pair<DropRule, QList<QByteArray>> dropped[] = {
+        {DropRule::NoVowel, {"KG", "KM"}},
+        {DropRule::Symbol, {}},
+        {DropRule::Listed, {"FACTO"}},
+        {DropRule::Elided, {"QU"}},
+        {DropRule::Locution, {"AB", "HOC"}},
+        {DropRule::WordListOnly, {"AND", "PA", "USA"}},
+        {DropRule::HunspellOnly, {"AVR", "JANV"}}};
+    for (const auto& [rule, words] : dropped)
+        EXPECT_EQ(lists->droppedBy(rule), words) << int(rule);
+
+    const QString report = dict::describeWordLists(*lists);
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("dropped as fragments of locutions: 2 words (AB, HOC)")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("dropped as listed in the exclusion file: 1 words (FACTO)")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("dropped as short entries of the word list alone: 3 words (AND, PA, USA)")));
+
+    // Without the file, its words go back to the rules: FACTO is kept (both sources could have
+    // it, and the list has it), AY and PATATI dropped.
+    const auto bare = dict::buildWordLists(sources, &symbols, &error);
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->byLength[5].contains("FACTO"));
+    EXPECT_EQ(bare->droppedBy(DropRule::WordListOnly),
+              (QList<QByteArray>{"AND", "AY", "PA", "USA"}));
+    EXPECT_EQ(bare->droppedBy(DropRule::Locution), (QList<QByteArray>{"AB", "HOC", "PATATI"}));
+    EXPECT_EQ(bare->droppedBy(DropRule::HunspellOnly), (QList<QByteArray>{"AVR", "JANV", "QI"}));
+}
+
+TEST(WordListBuilder, ExclusionFileLinesNeedAWordAndAReason) {
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"FACTO\n", "line 1"},                // no reason
+        {"# fine\nl'on  elided\n", "line 2"}, // not only letters
+        {"+\n", "line 1"},
+        {"ok  fine\nk2  symbol\n", "line 2"}};
+    for (const auto& [text, where] : cases) {
+        QString error;
+        EXPECT_FALSE(dict::parseExclusions(text, &error)) << text.constData();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(where))) << error.toStdString();
     }
 }
 
@@ -306,20 +415,47 @@ TEST_F(WordListFiles, HunspellFormsAreTheOnesTheDictionaryAccepts) {
               (QStringList{QStringLiteral("bar"), QStringLiteral("chats")}));
 
     // Merged with a short list: the forms fill in what the list lacks, the same filters apply to
-    // both, and each source is counted.
-    ASSERT_TRUE(writeFile(path("french"), "chat\nvoir\nzoo\nkm\n"));
+    // both, and each source is counted. The dictionary does not know ZOO: a short word of the
+    // list alone is dropped, a long one kept.
+    ASSERT_TRUE(writeFile(path("french"), "chat\nvoir\nzoo\nzoologie\nkm\n"));
     ASSERT_TRUE(writeFile(path("forms"), forms->accepted));
     const auto report = dict::makeDictionaryFiles(path("french"), path("tiny.dic"), path("game"),
                                                   &error, path("forms"));
     ASSERT_TRUE(report) << error.toStdString();
     EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "BARS\nCHAT\nLAVE\nOEUF\nVOIR\n");
     EXPECT_EQ(readAll(path("game/Os/Mo5.dat")), "LAVER\nOEUFS\n");
-    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "ZOO\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo3.dat")), "");
+    EXPECT_EQ(readAll(path("game/Os/Mo8.dat")), "RELAVONS\nZOOLOGIE\n");
     EXPECT_TRUE(report->contains(QStringLiteral("total: 13 words"))) << report->toStdString();
+    EXPECT_TRUE(report->contains(
+        QStringLiteral("dropped as short entries of the word list alone: 1 words (ZOO)")));
     EXPECT_TRUE(report->contains(QStringLiteral("from %1: 3 words\n").arg(path("french"))));
     EXPECT_TRUE(report->contains(QStringLiteral(": 12 words, 10 of them new\n")))
         << report->toStdString();
     EXPECT_TRUE(report->contains(QStringLiteral("dropped without a vowel: 1 words (KM)")));
+}
+
+TEST_F(WordListFiles, ExclusionFileIsReadAndApplied) {
+    ASSERT_TRUE(writeFile(path("tagged.dic"), TaggedDic));
+    ASSERT_TRUE(writeFile(path("tagged.aff"), TaggedAff));
+    ASSERT_TRUE(writeFile(path("french"), TaggedList));
+    ASSERT_TRUE(writeFile(path("forms"), TaggedForms));
+    ASSERT_TRUE(writeFile(path("exclusions.txt"), TaggedExclusions));
+    QString error;
+    const auto report = dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"),
+                                                  &error, path("forms"), path("exclusions.txt"));
+    ASSERT_TRUE(report) << error.toStdString();
+    EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "AY\nIN\nQI\nUT\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo5.dat")), "CHATS\n");
+    EXPECT_TRUE(report->contains(QStringLiteral("(FACTO)"))) << report->toStdString();
+
+    // A damaged file stops the build, naming itself, and leaves the lists as they were.
+    ASSERT_TRUE(writeFile(path("exclusions.txt"), "FACTO\n"));
+    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"), &error,
+                                           path("forms"), path("exclusions.txt")));
+    EXPECT_TRUE(error.contains(path("exclusions.txt"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("line 1"))) << error.toStdString();
+    EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "AY\nIN\nQI\nUT\n");
 }
 
 TEST_F(WordListFiles, ExpansionOfAMissingDictionaryNamesThePackage) {

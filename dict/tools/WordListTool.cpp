@@ -4,8 +4,9 @@
 //   brivane-wordlists --expand HUNSPELL_DIC FORMS_OUT
 //       expands the dictionary's affixes, keeps the forms hunspell accepts, writes them to
 //       FORMS_OUT
-//   brivane-wordlists [--versions TEXT] SOURCE HUNSPELL_DIC OUTDIR [FORMS]
-//       writes OUTDIR/Os/*.dat; TEXT (the source packages and their versions) heads the report
+//   brivane-wordlists [--versions TEXT] [--exclusions FILE] SOURCE HUNSPELL_DIC OUTDIR [FORMS]
+//       writes OUTDIR/Os/*.dat; TEXT (the source packages and their versions) heads the report;
+//       FILE names the words no rule catches (dict/exclusions.txt)
 //   brivane-wordlists --whole SOURCE OUTDIR
 //       writes every entry of 2..15 letters once folded (proper nouns aside), dropping nothing
 //       else: the word list other engines read, for the finder's benchmark
@@ -25,8 +26,8 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: brivane-wordlists --expand HUNSPELL_DIC FORMS_OUT\n"
                          "       brivane-wordlists --whole SOURCE OUTDIR\n"
-                         "       brivane-wordlists [--versions TEXT] SOURCE HUNSPELL_DIC OUTDIR "
-                         "[FORMS]\n");
+                         "       brivane-wordlists [--versions TEXT] [--exclusions FILE] SOURCE "
+                         "HUNSPELL_DIC OUTDIR [FORMS]\n");
     return 2;
 }
 
@@ -39,9 +40,9 @@ int writeWhole(const QString& source, const QString& outDir) {
     QString error;
     auto lists = dict::readWordListFile(source, nullptr, &error);
     if (lists) {
-        for (const QByteArray& word : lists->droppedNoVowel)
+        for (const QByteArray& word : lists->droppedBy(dict::DropRule::NoVowel))
             lists->byLength[word.size()].append(word);
-        lists->droppedNoVowel.clear();
+        lists->droppedBy(dict::DropRule::NoVowel).clear();
         for (auto& words : lists->byLength)
             std::sort(words.begin(), words.end());
     }
@@ -86,16 +87,17 @@ int main(int argc, char** argv) {
         return writeWhole(args[1], args[2]);
     if (args.size() == 3 && args[0] == QLatin1String("--expand"))
         return expand(args[1], args[2]);
-    QString versions;
-    if (args.size() >= 2 && args[0] == QLatin1String("--versions")) {
-        versions = args[1];
+    QString versions, exclusions;
+    while (args.size() >= 2 &&
+           (args[0] == QLatin1String("--versions") || args[0] == QLatin1String("--exclusions"))) {
+        (args[0] == QLatin1String("--versions") ? versions : exclusions) = args[1];
         args.remove(0, 2);
     }
     if (args.size() != 3 && args.size() != 4)
         return usage();
     QString error;
-    const auto report = dict::makeDictionaryFiles(args[0], args[1], args[2], &error,
-                                                  args.size() == 4 ? args[3] : QString());
+    const auto report = dict::makeDictionaryFiles(
+        args[0], args[1], args[2], &error, args.size() == 4 ? args[3] : QString(), exclusions);
     if (!report)
         return failed(error);
     if (!versions.isEmpty())

@@ -253,3 +253,31 @@ TEST(DuplicateRecord, GamesFinishingWhileTheSharesAreReadCountOnce) {
     EXPECT_EQ(FinishedShares::read(data.path()),
               (FinishedShares::Entries{{finished, done.share()}}));
 }
+
+// The list a game is played with is named in its record; a record written before the list was
+// named reads as played with the game's own.
+TEST(DuplicateRecord, NamesTheWordListAndReadsOlderRecordsAsTheGamesOwn) {
+    const QDateTime started =
+        QDateTime::fromString(QStringLiteral("2026-12-16T10:00:00.123Z"), Qt::ISODateWithMs);
+    Record written = numberedRecord(started);
+    for (const QString& list : {QStringLiteral("ODS 9"), QString()}) {
+        written.wordList = list;
+        const QByteArray text = toJsonLines(written);
+        EXPECT_TRUE(text.split('\n').front().contains(
+            QStringLiteral("\"wordList\":\"%1\"").arg(list).toUtf8()))
+            << text.constData();
+        QString why;
+        const std::optional<Record> read = fromJsonLines(text, &why);
+        ASSERT_TRUE(read) << why.toStdString();
+        EXPECT_EQ(read->wordList, list);
+    }
+    written.wordList = QStringLiteral("ODS 9");
+    QByteArray older = toJsonLines(written);
+    older.replace(",\"wordList\":\"ODS 9\"", "");
+    ASSERT_FALSE(older.contains("wordList"));
+    QString why;
+    const std::optional<Record> read = fromJsonLines(older, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    EXPECT_TRUE(read->wordList.isEmpty());
+    EXPECT_EQ(read->turns.size(), written.turns.size());
+}
