@@ -1,5 +1,6 @@
 // « Partie libre » on the small word list of the scenarios: a typed move, pass, exchange,
 // « Annuler », the computer's reply named, the hint, and the record written.
+#include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 
 #include "libre/Record.h"

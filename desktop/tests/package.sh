@@ -86,7 +86,7 @@ expected=(
   usr/share/applications/$app.desktop usr/share/metainfo/$app.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/$app.svg
   usr/share/brivane/BrivanGrille.bmp usr/share/brivane/00.bmp usr/share/brivane/Brivane.html
-  usr/share/brivane/BrivaneAide.png
+  usr/share/brivane/BrivaneAide.png usr/share/brivane/Reliquats.txt
   usr/share/doc/brivane/copyright
 )
 for name in Mo2 Mo3 Mo4 Mo5 Mo6 Mo7 Mo8 Mo9 Mx0 Mx1 Mx2 Mx3 Mx4 Mx5; do
@@ -158,8 +158,8 @@ follows_installed() { # follows_installed FOLDER
       return 1
     }
   done
-  [[ $(find "$1" -type f -o -type l | wc -l) -eq 18 ]] || {
-    echo "$1 holds $(find "$1" -type f -o -type l | wc -l) files, not the 18 shared ones"
+  [[ $(find "$1" -type f -o -type l | wc -l) -eq 19 ]] || {
+    echo "$1 holds $(find "$1" -type f -o -type l | wc -l) files, not the 19 shared ones"
     return 1
   }
 }
