@@ -338,7 +338,7 @@ TEST_F(StopFixture, FullDiskKeepsTheScoreFileAndEndsTheStop) {
             QStringLiteral("ASK Cette partie est maintenant terminée!\n\nVotre score est de : "
                            "243 Points.\nDésirez-vous sauver votre score ? @centre -> oui|"
                            "MSG Impossible d'écrire le fichier « Scores.txt » : ") +
-                QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                QStringLiteral("fichier trop gros") + // the system's reason, in French
                 QStringLiteral("|score 243, bag kept: yes"));
         EXPECT_EQ(readAll("Scores.txt"), old);
         EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"Scores.txt"});
@@ -357,7 +357,7 @@ TEST_F(StopFixture, SpecialScoreFileIsUnreadable) {
         s.Score = 5;
         SpeedButton1Click(c);
         EXPECT_EQ(dialogs.log.value(1),
-                  "MSG Impossible de lire le fichier « Scores.txt » : not a regular file");
+                  "MSG Impossible de lire le fichier « Scores.txt » : ce n'est pas un fichier ordinaire");
         EXPECT_EQ(dialogs.log.size(), 2);
         EXPECT_EQ(s.Score, 5);
     }

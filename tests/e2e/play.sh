@@ -312,7 +312,7 @@ step="opening window"
 opening=(
   "window background, top left" $(win 5 5) "$window_bg"
   "window background, right edge" $(win 1172 400) "$window_bg"
-  "window background, right of the rack" $(win 1100 252) "$window_bg"
+  "window background, right of the rack, beside « Partie libre »" $(win 1172 252) "$window_bg"
   "window background, bottom left" $(win 50 720) "$window_bg"
   "information panel, left" $(info 10 110) "$panel"
   "information panel, right" $(info 460 120) "$panel"
