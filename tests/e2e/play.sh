@@ -584,7 +584,7 @@ step="duplicate window"
 # F3 opens the duplicate window, which asks for a game: Enter takes numbered game 1, three
 # minutes a move. Two turns by keyboard alone: PAR through the centre, where the cursor waits,
 # then ET written in words.
-dup_window() { xdotool search --onlyvisible --name '^Duplicate$' 2>/dev/null | head -n 1; }
+dup_window() { xdotool search --onlyvisible --name '^Duplicate' 2>/dev/null | head -n 1; }
 dup_open() { [[ -n "$(dup_window)" ]]; }
 new_game_box() { xdotool search --onlyvisible --name '^Nouvelle partie duplicate$' 2>/dev/null | head -n 1; }
 new_game_asked() { [[ -n "$(new_game_box)" ]]; }
