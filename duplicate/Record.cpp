@@ -311,7 +311,7 @@ QList<RecordFolder::Loaded> RecordFolder::readAll(QStringList* errors) const {
     for (const QString& name : fileNames()) {
         QString error;
         if (std::optional<Record> record = readFile(QDir(m_folder).filePath(name), &error))
-            all.append({name, std::move(*record)});
+            all.append({name, std::move(*record), {}});
         else if (errors)
             *errors << error;
     }
