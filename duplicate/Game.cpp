@@ -91,6 +91,13 @@ QString reasonOf(const move::Verdict& v, const move::Candidate& c, const move::P
     return QStringLiteral("Ce n'est pas un coup valable.");
 }
 
+QString coordinateReason(QStringView coordinate) {
+    return coordinate.isEmpty()
+               ? QStringLiteral("Donnez la coordonnée (H4 : horizontal, 4H : vertical).")
+               : QStringLiteral("Coordonnée mal formée : une lettre de A à O et un nombre "
+                                "de 1 à 15 (H4 : horizontal, 4H : vertical).");
+}
+
 int sharePercent(int part, int whole) {
     if (whole <= 0)
         return 100;
@@ -282,10 +289,7 @@ Judgement Game::judge(QStringView word, QStringView coordinate) const {
     if (const auto c = candidateOf(word, coordinate))
         return judge(*c);
     Judgement j;
-    j.reason = coordinate.isEmpty()
-                   ? QStringLiteral("Donnez la coordonnée (H4 : horizontal, 4H : vertical).")
-                   : QStringLiteral("Coordonnée mal formée : une lettre de A à O et un nombre "
-                                    "de 1 à 15 (H4 : horizontal, 4H : vertical).");
+    j.reason = coordinateReason(coordinate);
     return j;
 }
 

@@ -76,6 +76,8 @@ struct Event {
 };
 
 // Why a candidate is not a move yet, in plain French, for a player who is typing it.
+// Why a written coordinate names no square and direction: missing or malformed.
+QString coordinateReason(QStringView coordinate);
 // `position` and `words` let it name a refused cross-word and its place.
 QString reasonOf(const move::Verdict& verdict, const move::Candidate& candidate,
                  const move::Position& position, const dict::WordList& words);

@@ -171,10 +171,7 @@ Judgement Game::judge(QStringView word, QStringView coordinate) const {
     if (const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate))
         return judge(*c);
     Judgement j;
-    j.reason = coordinate.isEmpty()
-                   ? QStringLiteral("Donnez la coordonnée (H4 : horizontal, 4H : vertical).")
-                   : QStringLiteral("Coordonnée mal formée : une lettre de A à O et un nombre "
-                                    "de 1 à 15 (H4 : horizontal, 4H : vertical).");
+    j.reason = duplicate::coordinateReason(coordinate);
     return j;
 }
 

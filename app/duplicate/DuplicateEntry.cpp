@@ -23,12 +23,7 @@ void DuplicateWindow::refreshEntry() {
         m_board->setCursor(std::nullopt, true);
         return;
     }
-    QList<BoardView::Tile> pending;
-    for (const duplicate::LaidTile& t : m_entry.laid())
-        pending << BoardView::Tile{t.square, t.letter, t.blank};
-    if (m_blankNext && m_entry.hasCursor())
-        pending << BoardView::Tile{m_entry.cursor(), QLatin1Char('?'), true};
-    m_board->setPending(pending);
+    m_board->setPending(duplicate_view::pendingTiles(m_entry, m_blankNext));
     m_board->setMarked({}, {});
     m_board->setCursor(m_entry.hasCursor() ? std::optional(m_entry.cursor()) : std::nullopt,
                        m_entry.horizontal());

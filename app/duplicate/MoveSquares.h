@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/BoardView.h"
+#include "duplicate/Entry.h"
 #include "duplicate/Tiles.h"
 #include "finder/Move.h"
 
@@ -29,6 +30,16 @@ inline void squaresOf(const finder::Move& m, const game::Board& board,
             tiles << BoardView::Tile{q, c.toUpper(), c.isLower()};
         }
     }
+}
+
+// The tiles an entry has laid so far, and the blank waiting at its cursor for its letter.
+inline QList<BoardView::Tile> pendingTiles(const duplicate::Entry& entry, bool blankNext) {
+    QList<BoardView::Tile> pending;
+    for (const duplicate::LaidTile& t : entry.laid())
+        pending << BoardView::Tile{t.square, t.letter, t.blank};
+    if (blankNext && entry.hasCursor())
+        pending << BoardView::Tile{entry.cursor(), QLatin1Char('?'), true};
+    return pending;
 }
 
 } // namespace app::duplicate_view
