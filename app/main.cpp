@@ -1,8 +1,8 @@
 // Entry point of the game.
-#include "app/QtDialogs.h"
-#include "app/Report.h"
-#include "app/TForm1.h"
 #include "app/UserFiles.h"
+#include "app/classic/TForm1.h"
+#include "app/common/QtDialogs.h"
+#include "app/report/Report.h"
 #include "board/AppIcon.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"

@@ -2,7 +2,7 @@
 // (shown on the board before it is played), judged as it is entered, and played.
 #include "app/duplicate/DuplicateWindow.h"
 
-#include "app/duplicate/MoveSquares.h"
+#include "app/common/MoveSquares.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -188,7 +188,8 @@ void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return enterPressed();
     if ((m_moveField->hasFocus() || m_fieldDriven) && m_moveField->isEnabled() &&
-        (key == Qt::Key_Backspace || (event->text().size() == 1 && event->text().at(0).isPrint()))) {
+        (key == Qt::Key_Backspace ||
+         (event->text().size() == 1 && event->text().at(0).isPrint()))) {
         // A key that reached the window while the move is written in words (from the board,
         // which had the keyboard a moment ago) goes on in the field; the field takes these keys
         // itself, so none comes back here.
@@ -269,14 +270,13 @@ void DuplicateWindow::submitEntered() {
     const QStringList parts =
         m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     // Training: a move that would be refused is played only once confirmed, while time is left.
-    if (m_training && !parts.isEmpty() &&
-        (m_game->secondsPerMove() == 0 || m_game->msLeft() > 0)) {
+    if (m_training && !parts.isEmpty() && (m_game->secondsPerMove() == 0 || m_game->msLeft() > 0)) {
         const duplicate::Judgement j = m_game->judge(parts.value(0), parts.value(1));
         if (!j.legal) {
-            QMessageBox box(QMessageBox::Question, QStringLiteral("Duplicate"),
-                            QStringLiteral("Ce coup serait refusé : %1\nLe jouer quand même ?")
-                                .arg(j.reason),
-                            QMessageBox::NoButton, this);
+            QMessageBox box(
+                QMessageBox::Question, QStringLiteral("Duplicate"),
+                QStringLiteral("Ce coup serait refusé : %1\nLe jouer quand même ?").arg(j.reason),
+                QMessageBox::NoButton, this);
             box.setObjectName(QStringLiteral("DuplicateConfirmRefused"));
             QPushButton* play = box.addButton(QStringLiteral("Jouer"), QMessageBox::AcceptRole);
             QPushButton* back = box.addButton(QStringLiteral("Corriger"), QMessageBox::RejectRole);

@@ -3,7 +3,7 @@
 // the sheet; and the game's summary, kept in view with the last top.
 #include "app/duplicate/DuplicateWindow.h"
 
-#include "app/duplicate/MoveSquares.h"
+#include "app/common/MoveSquares.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -102,10 +102,10 @@ void DuplicateWindow::showBestWords() {
         const QString mark = w.move.points == topPoints ? QStringLiteral("  top")
                              : w.move.points == subTop  ? QStringLiteral("  sous-top")
                                                         : QString();
-        const QString ways =
-            w.ways > 1 ? QStringLiteral("  (%1)").arg(duplicate::countText(
-                             w.ways, QStringLiteral("coup"), QStringLiteral("coups")))
-                       : QString();
+        const QString ways = w.ways > 1
+                                 ? QStringLiteral("  (%1)").arg(duplicate::countText(
+                                       w.ways, QStringLiteral("coup"), QStringLiteral("coups")))
+                                 : QString();
         m_bestList->addItem(
             QStringLiteral("%1  %2%3%4").arg(w.move.points, 4).arg(moveText(w.move), mark, ways));
     }
@@ -153,9 +153,9 @@ void DuplicateWindow::showTurn() {
     const bool over = phase == Phase::Over;
     const QString name = m_game->isNumbered() ? QStringLiteral("Partie n° %1").arg(m_game->number())
                                               : QStringLiteral("Mes tirages");
-    const int shownTurn =
-        (m_reviewing || over) && !m_game->turns().isEmpty() ? m_game->turns().back().number
-                                                             : m_game->turn();
+    const int shownTurn = (m_reviewing || over) && !m_game->turns().isEmpty()
+                              ? m_game->turns().back().number
+                              : m_game->turn();
     m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4%5")
                          .arg(name)
                          .arg(shownTurn)

@@ -1,7 +1,7 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
 #include "app/duplicate/DuplicateWindow.h"
 
-#include "app/duplicate/MoveSquares.h"
+#include "app/common/MoveSquares.h"
 #include "coach/Record.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
@@ -345,8 +345,7 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
     return false;
 }
 
-void DuplicateWindow::inform(const QString& name, const QString& text,
-                             std::function<void()> then) {
+void DuplicateWindow::inform(const QString& name, const QString& text, std::function<void()> then) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Duplicate"), text,
                                 QMessageBox::Ok, this);
     box->setObjectName(name);
@@ -598,8 +597,8 @@ QString DuplicateWindow::clockText() const {
 }
 
 void DuplicateWindow::togglePause() {
-    const bool thinking = m_game && !m_reviewing &&
-                          m_game->phase() == duplicate::Game::Phase::Thinking;
+    const bool thinking =
+        m_game && !m_reviewing && m_game->phase() == duplicate::Game::Phase::Thinking;
     if (!m_training || !thinking || m_game->secondsPerMove() == 0)
         return;
     m_paused = !m_paused;

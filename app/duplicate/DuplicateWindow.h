@@ -3,9 +3,9 @@
 // the summary. The game itself is duplicate::Game; this window shows it and feeds it.
 #pragma once
 
-#include "app/BoardView.h"
+#include "app/common/BoardView.h"
+#include "app/common/RackView.h"
 #include "app/duplicate/DuplicateSheet.h"
-#include "app/duplicate/RackView.h"
 #include "dict/Lexicon.h"
 #include "duplicate/Entry.h"
 #include "duplicate/Game.h"

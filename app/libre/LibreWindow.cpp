@@ -1,7 +1,7 @@
 // « Partie libre »: shows libre::Game and feeds it the player's moves.
 #include "app/libre/LibreWindow.h"
 
-#include "app/duplicate/MoveSquares.h"
+#include "app/common/MoveSquares.h"
 
 #include "coach/Record.h"
 #include "files/SafeFile.h"
@@ -36,7 +36,8 @@ QString moveText(const finder::Move& m) {
 
 // The squares of a move and its tiles, to mark it on the board.
 void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game::Square>& squares) {
-    const game::Direction d = m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+    const game::Direction d =
+        m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     for (int p = 1; p <= m.word.size(); ++p) {
         const game::Square q = d.position({m.col, m.row}, p);
         squares << q;
@@ -47,8 +48,8 @@ void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game:
 
 } // namespace
 
-LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile, const QString& dataFolder,
-                         QWidget* parent)
+LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
+                         const QString& dataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
       m_leaves(libre::Leaves::load(leavesFile)),
       m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
@@ -208,7 +209,8 @@ void LibreWindow::askNewGame() {
         auto* level = new QComboBox(&dialog);
         for (libre::Level l : {libre::Level::Facile, libre::Level::Club, libre::Level::Expert})
             level->addItem(libre::levelTitle(l), libre::levelName(l));
-        level->setCurrentIndex(std::max(0, level->findData(saved.value(i, QStringLiteral("club")))));
+        level->setCurrentIndex(
+            std::max(0, level->findData(saved.value(i, QStringLiteral("club")))));
         form->addRow(QStringLiteral("Ordinateur %1 :").arg(i + 1), level);
         levels << level;
     }
@@ -274,14 +276,18 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
         switch (e.kind) {
         case libre::Event::Kind::Move:
             text = computer ? QStringLiteral("%1 joue %2, %3 points")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0), moveText(e.move))
+                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
+                                       moveText(e.move))
                                   .arg(e.move.points)
-                            : QStringLiteral("Vous jouez %1, %2 points").arg(moveText(e.move)).arg(e.move.points);
+                            : QStringLiteral("Vous jouez %1, %2 points")
+                                  .arg(moveText(e.move))
+                                  .arg(e.move.points);
             if (computer)
                 m_marked = e.move;
             break;
         case libre::Event::Kind::Pass:
-            text = computer ? QStringLiteral("%1 passe").arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
+            text = computer ? QStringLiteral("%1 passe")
+                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
                             : QStringLiteral("Vous passez");
             break;
         case libre::Event::Kind::Exchange:
@@ -345,7 +351,8 @@ void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
 void LibreWindow::playEntered() {
     if (!m_game || !m_game->humanToPlay())
         return;
-    const QStringList parts = m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts =
+        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 2)
         return;
     const libre::Judgement j = m_game->judge(parts[0], parts[1]);
@@ -425,7 +432,8 @@ void LibreWindow::hint() {
     switch (c.kind) {
     case libre::Choice::Kind::Move: {
         const finder::Move m = finder::Finder::toMove(c.play);
-        const QString kept = duplicate::sortedTiles(duplicate::without(rack, m.tiles).value_or(QString()));
+        const QString kept =
+            duplicate::sortedTiles(duplicate::without(rack, m.tiles).value_or(QString()));
         m_hint = QStringLiteral("Conseil : %1, %2 points").arg(moveText(m)).arg(m.points) +
                  (kept.isEmpty() ? QString() : QStringLiteral(", garde %1").arg(kept));
         break;
@@ -476,9 +484,11 @@ void LibreWindow::refresh() {
     } else if (m_game->over()) {
         m_title->setText(QStringLiteral("Partie libre n° %1 — terminée").arg(m_game->seed()));
     } else {
-        m_title->setText(QStringLiteral("Partie libre n° %1 — %2").arg(m_game->seed())
-                             .arg(mine ? QStringLiteral("à vous de jouer")
-                                       : seatTitle(m_game->toPlay()) + QStringLiteral(" réfléchit…")));
+        m_title->setText(
+            QStringLiteral("Partie libre n° %1 — %2")
+                .arg(m_game->seed())
+                .arg(mine ? QStringLiteral("à vous de jouer")
+                          : seatTitle(m_game->toPlay()) + QStringLiteral(" réfléchit…")));
     }
     m_play->setEnabled(mine);
     m_pass->setEnabled(mine);
@@ -492,13 +502,15 @@ void LibreWindow::refresh() {
     if (ready) {
         for (int s = 0; s < m_game->seats().size(); ++s) {
             scores << QStringLiteral("%1%2 : %3")
-                          .arg(s == m_game->toPlay() && !m_game->over() ? QStringLiteral("▶ ") : QString(),
+                          .arg(s == m_game->toPlay() && !m_game->over() ? QStringLiteral("▶ ")
+                                                                        : QString(),
                                seatTitle(s))
                           .arg(m_game->scores().at(s));
             if (m_game->seats().at(s).human)
                 human = s;
             else if (m_racksShown)
-                racks << QStringLiteral("%1 : %2").arg(seatTitle(s), duplicate::sortedTiles(m_game->rack(s)));
+                racks << QStringLiteral("%1 : %2").arg(seatTitle(s),
+                                                       duplicate::sortedTiles(m_game->rack(s)));
         }
     }
     m_scores->setText(scores.join(QLatin1Char('\n')));
@@ -523,13 +535,16 @@ void LibreWindow::refresh() {
         for (int i = 0; i < s.size(); ++i)
             if (i != human)
                 best = std::max(best, s.at(i));
-        const QString how = m_game->end() == libre::Game::End::Out
-                                ? QStringLiteral("%1 a fini ses lettres.").arg(seatTitle(m_game->toPlay()))
-                                : QStringLiteral("Six tours de suite sans points.");
-        m_summary->setText(how + QLatin1Char(' ') +
-                           (mineScore > best    ? QStringLiteral("Vous gagnez de %1 points.").arg(mineScore - best)
-                            : mineScore == best ? QStringLiteral("Égalité.")
-                                                : QStringLiteral("Vous perdez de %1 points.").arg(best - mineScore)));
+        const QString how =
+            m_game->end() == libre::Game::End::Out
+                ? QStringLiteral("%1 a fini ses lettres.").arg(seatTitle(m_game->toPlay()))
+                : QStringLiteral("Six tours de suite sans points.");
+        m_summary->setText(
+            how + QLatin1Char(' ') +
+            (mineScore > best ? QStringLiteral("Vous gagnez de %1 points.").arg(mineScore - best)
+             : mineScore == best
+                 ? QStringLiteral("Égalité.")
+                 : QStringLiteral("Vous perdez de %1 points.").arg(best - mineScore)));
     } else {
         m_summary->clear();
     }
@@ -566,7 +581,8 @@ void LibreWindow::refreshEntry() {
             return;
         }
     }
-    const QStringList parts = m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts =
+        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.isEmpty()) {
         m_judgement->setText(QStringLiteral("Posez des lettres ou tapez un coup."));
         m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));

@@ -4,8 +4,8 @@
 // libre::Game; this window shows it and feeds it.
 #pragma once
 
-#include "app/BoardView.h"
-#include "app/duplicate/RackView.h"
+#include "app/common/BoardView.h"
+#include "app/common/RackView.h"
 #include "duplicate/Entry.h"
 #include "libre/Game.h"
 

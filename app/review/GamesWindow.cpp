@@ -1,8 +1,8 @@
 // « Mes parties ».
 #include "app/review/GamesWindow.h"
 
-#include "app/CoachWindow.h"
-#include "app/Widgets.h"
+#include "app/classic/Widgets.h"
+#include "app/coach/CoachWindow.h"
 #include "coach/Texts.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Record.h"
@@ -11,7 +11,6 @@
 #include <QAbstractTableModel>
 #include <QDir>
 #include <QFileDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
@@ -530,9 +529,10 @@ void GamesWindow::openRow(int row) {
     if (m_list->currentIndex().row() != row)
         m_list->selectRow(row);
     m_title->setText(QStringLiteral("Lecture de la partie…"));
-    m_duplicatePath = summary.duplicate ? QDir(duplicate::RecordFolder(m_store.dataFolder()).folder())
-                                              .filePath(summary.fileName)
-                                        : QString();
+    m_duplicatePath = summary.duplicate
+                          ? QDir(duplicate::RecordFolder(m_store.dataFolder()).folder())
+                                .filePath(summary.fileName)
+                          : QString();
     const coach::RecordStore store = m_store;
     m_opening.setFuture(QtConcurrent::run([store, summary]() -> std::optional<coach::GameReview> {
         QString error;
@@ -757,8 +757,7 @@ void GamesWindow::sheetDialog() {
     const QString suggested =
         m_review->game.started.toString(QStringLiteral("'feuille-'yyyyMMdd-HHmm'.csv'"));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la feuille"),
-                                                suggested,
-                                                QStringLiteral("Feuille CSV (*.csv)"));
+                                                suggested, QStringLiteral("Feuille CSV (*.csv)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -3,7 +3,7 @@
 // and the finder runs off the interface thread.
 #pragma once
 
-#include "app/Report.h"
+#include "app/report/Report.h"
 #include "coach/Review.h"
 #include "dict/Lexicon.h"
 

@@ -1,11 +1,10 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
-#include "app/TForm1.h"
+#include "app/classic/TForm1.h"
 #include "app/scenario/LibreCommands.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StudyCommands.h"
 #include "duplicate/Game.h"
 #include "finder/Finder.h"
-#include "app/scenario/Script.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -287,8 +286,9 @@ int main(int argc, char* argv[]) {
             continue;
         }
         if (command == QLatin1String("draw")) {
-            print(duplicateGame ? duplicateGame->offerDraw(parsed.text)
-                                : QList<duplicate::Event>{duplicate::Event(duplicate::Event::Kind::Refused)});
+            print(duplicateGame
+                      ? duplicateGame->offerDraw(parsed.text)
+                      : QList<duplicate::Event>{duplicate::Event(duplicate::Event::Kind::Refused)});
             out.flush();
             continue;
         }

@@ -1,5 +1,5 @@
 // The coach's window shows what the coach hands it, and its button asks for a hint.
-#include "app/CoachWindow.h"
+#include "app/coach/CoachWindow.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -190,10 +190,10 @@ TEST_F(CoachWindowFixture, TheChartLegendIsWholeAndOverlapsNothing) {
     auto* words = window.findChild<QLabel*>(QStringLiteral("WordList"));
     auto* chart = window.findChild<QChartView*>(QStringLiteral("ProgressChart"));
     ASSERT_TRUE(legend && words && chart);
-    for (const char* entry : {"score final", "partie arrêtée", "% du meilleur coup",
-                              "duplicate : % des tops"})
-        EXPECT_TRUE(legend->text().contains(QString::fromUtf8(entry).replace(
-            u' ', QStringLiteral("&nbsp;"))))
+    for (const char* entry :
+         {"score final", "partie arrêtée", "% du meilleur coup", "duplicate : % des tops"})
+        EXPECT_TRUE(legend->text().contains(
+            QString::fromUtf8(entry).replace(u' ', QStringLiteral("&nbsp;"))))
             << entry;
     EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
     auto area = [this](QWidget* w) { return QRect(w->mapTo(&window, QPoint()), w->size()); };

@@ -1,8 +1,8 @@
 // The main window: controls at their places with their texts, start-up, window moves.
+#include "app/classic/TForm1.h"
+#include "app/common/HelpWindow.h"
+#include "app/common/QtDialogs.h"
 #include "app/duplicate/DuplicateWindow.h"
-#include "app/HelpWindow.h"
-#include "app/QtDialogs.h"
-#include "app/TForm1.h"
 #include "game/tests/FakePorts.h"
 
 #include <QApplication>
@@ -415,8 +415,8 @@ TEST(HelpWindow, TheGamesPageTellsOfTheCoachAndClosesByItsButton) {
     app::HelpWindow* help = dialogs.helpWindow();
     ASSERT_NE(help, nullptr);
     const QString text = help->browser()->toPlainText();
-    for (const char* part : {"Entraîneur (F2)", "Indice", "lettres que vous voyez", "H4",
-                             "8B", "« Mes parties » (F4)", "« Duplicate » (F3)", "Fermer"})
+    for (const char* part : {"Entraîneur (F2)", "Indice", "lettres que vous voyez", "H4", "8B",
+                             "« Mes parties » (F4)", "« Duplicate » (F3)", "Fermer"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
     auto* close = help->findChild<QPushButton*>(QStringLiteral("HelpClose"));
     ASSERT_NE(close, nullptr);

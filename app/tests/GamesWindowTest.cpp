@@ -1,7 +1,7 @@
 // « Mes parties »: the list read off the interface thread and sorted, a game stepped through with
 // the keys, the costliest moves, an old record, the export; F4 from the game.
 #include "app/review/GamesWindow.h"
-#include "app/TForm1.h"
+#include "app/classic/TForm1.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "dict/PlayerLists.h"
@@ -210,8 +210,7 @@ TEST_F(GamesWindowFixture, ADuplicateGameIsListedBesideTheClassicAndReviewedAgai
             EXPECT_TRUE(label("Played").contains(QString::fromUtf8(answers[i])));
         }
         // Green only for the top found; a refused answer never.
-        const QString colour =
-            window->findChild<QLabel*>(QStringLiteral("Played"))->styleSheet();
+        const QString colour = window->findChild<QLabel*>(QStringLiteral("Played"))->styleSheet();
         EXPECT_EQ(colour.contains(QStringLiteral("#00ff00")), s.lost == 0 && s.move.answerLegal)
             << colour.toStdString();
         ASSERT_GE(best->count(), 1);
@@ -304,8 +303,8 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
     qputenv("BRIVANE_DATA_DIR", dir.path().toUtf8());
     // A list of one's own that knows two-letter words only.
     dict::WordLists small;
-    small.byLength[2] = {"AI", "AN", "AS", "EN", "ES", "ET", "IL", "IN", "LA", "LE", "NE", "SE",
-                         "SI", "TA", "TE", "UN"};
+    small.byLength[2] = {"AI", "AN", "AS", "EN", "ES", "ET", "IL", "IN",
+                         "LA", "LE", "NE", "SE", "SI", "TA", "TE", "UN"};
     QString error;
     ASSERT_TRUE(dict::writeWordLists(
         small, QFileInfo(dict::playerListFolder(dir.path(), QStringLiteral("Petite"))).path(),
@@ -321,9 +320,10 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
 
     // The newest first: its list is gone, the list in use (the game's own) serves.
     waitForBest();
-    EXPECT_TRUE(label("GameTitle").contains(
-        QStringLiteral("liste « Disparue », qui n'est plus là : meilleurs coups selon la liste "
-                       "en service")))
+    EXPECT_TRUE(label("GameTitle")
+                    .contains(QStringLiteral(
+                        "liste « Disparue », qui n'est plus là : meilleurs coups selon la liste "
+                        "en service")))
         << label("GameTitle").toStdString();
     bool longer = false;
     for (const coach::ReviewStep& step : window->review()->steps)

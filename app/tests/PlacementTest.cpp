@@ -1,6 +1,6 @@
 // Where the coach's window goes: beside the game when the screen has room, never over the game's
 // title controls.
-#include "app/Placement.h"
+#include "app/coach/Placement.h"
 
 #include <gtest/gtest.h>
 

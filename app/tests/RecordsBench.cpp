@@ -2,8 +2,8 @@
 // coach's window and « Mes parties » open, and how soon their lists come.
 //
 // Usage: records_bench [COUNT] (10,000 by default). Run under QT_QPA_PLATFORM=offscreen.
+#include "app/classic/TForm1.h"
 #include "app/review/GamesWindow.h"
-#include "app/TForm1.h"
 #include "game/tests/FakePorts.h"
 
 #include <QApplication>

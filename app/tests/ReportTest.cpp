@@ -1,6 +1,6 @@
 // The report of a game: the HTML parsed (header, one table row per move, one inline diagram per
 // chosen move, nothing outside the file), the PDF's pages, and the export's errors.
-#include "app/Report.h"
+#include "app/report/Report.h"
 #include "coach/Texts.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"

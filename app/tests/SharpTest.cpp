@@ -1,6 +1,6 @@
 // The window on a screen of device pixel ratio 2: its pictures drawn afresh at that ratio, in
 // the same places, while the pictures the rules paint keep ratio 1.
-#include "app/TForm1.h"
+#include "app/classic/TForm1.h"
 #include "board/Pictures.h"
 #include "game/tests/FakePorts.h"
 

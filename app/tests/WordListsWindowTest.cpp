@@ -1,8 +1,8 @@
 // « Listes de mots… »: from the coach's window, an import with its report, the choice reaching
 // the lookups of the game, and a kept choice whose list has gone.
-#include "app/WordListsWindow.h"
-#include "app/CoachWindow.h"
-#include "app/TForm1.h"
+#include "app/wordlists/WordListsWindow.h"
+#include "app/classic/TForm1.h"
+#include "app/coach/CoachWindow.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
 #include "game/tests/FakePorts.h"

@@ -1,7 +1,7 @@
 // The lists window: import, report, choice.
-#include "app/WordListsWindow.h"
+#include "app/wordlists/WordListsWindow.h"
 
-#include "app/WordListChoice.h"
+#include "app/wordlists/WordListChoice.h"
 #include "files/SafeFile.h"
 
 #include <QFileDialog>

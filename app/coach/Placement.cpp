@@ -1,5 +1,5 @@
 // Where the coach's window goes beside the game's.
-#include "app/Placement.h"
+#include "app/coach/Placement.h"
 
 #include <algorithm>
 

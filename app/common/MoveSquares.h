@@ -2,7 +2,7 @@
 // and the squares it covers on a board.
 #pragma once
 
-#include "app/BoardView.h"
+#include "app/common/BoardView.h"
 #include "duplicate/Entry.h"
 #include "duplicate/Tiles.h"
 #include "finder/Move.h"

@@ -1,5 +1,5 @@
 // The help page shown in a window of the game itself, without a web browser.
-#include "app/HelpWindow.h"
+#include "app/common/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

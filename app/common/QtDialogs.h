@@ -1,7 +1,7 @@
 // The boxes and desktop requests of the real game, with Qt's message boxes and URL handler.
 #pragma once
 
-#include "app/HelpWindow.h"
+#include "app/common/HelpWindow.h"
 #include "game/Ports.h"
 
 #include <QPointer>

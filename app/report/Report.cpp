@@ -1,5 +1,5 @@
 // The report of a recorded game, as HTML and as PDF.
-#include "app/Report.h"
+#include "app/report/Report.h"
 
 #include "board/Diagram.h"
 #include "coach/Texts.h"
@@ -170,7 +170,8 @@ QString sheetHtml(const GameReview& review) {
                  .arg(esc(duplicate::gapText(r.gap)))
                  .arg(r.total)
                  .arg(r.topTotal)
-                 .arg(r.runningGap == 0 ? QStringLiteral("0") : esc(duplicate::gapText(r.runningGap)))
+                 .arg(r.runningGap == 0 ? QStringLiteral("0")
+                                        : esc(duplicate::gapText(r.runningGap)))
                  .arg(r.sevenMark());
     }
     h += QStringLiteral("</tbody>\n");
@@ -416,7 +417,8 @@ QString landingPath(const QString& path) {
 }
 
 bool sameFile(const QString& a, const QString& b) {
-    struct stat x {}, y {};
+    struct stat x {
+    }, y{};
     return ::stat(QFile::encodeName(a).constData(), &x) == 0 &&
            ::stat(QFile::encodeName(b).constData(), &y) == 0 && x.st_dev == y.st_dev &&
            x.st_ino == y.st_ino;
@@ -450,10 +452,9 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
     };
     // Never over what it reads, nor among the records the game lists and takes up.
     const QString data = files::dataFolder();
-    if (const QString why = refusedExportTarget(
-            record, out,
-            {QDir(data).filePath(QStringLiteral("parties")),
-             QDir(data).filePath(QStringLiteral("duplicate"))});
+    if (const QString why = refusedExportTarget(record, out,
+                                                {QDir(data).filePath(QStringLiteral("parties")),
+                                                 QDir(data).filePath(QStringLiteral("duplicate"))});
         !why.isEmpty())
         return fail(why);
     const QString suffix = QFileInfo(out).suffix().toLower();

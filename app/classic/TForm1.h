@@ -1,8 +1,8 @@
 // The main window: builds the controls, routes events to the rules and mirrors the state.
 #pragma once
 
-#include "app/Widgets.h"
-#include "app/WordListChoice.h"
+#include "app/classic/Widgets.h"
+#include "app/wordlists/WordListChoice.h"
 #include "board/BankImg.h"
 #include "coach/Analyst.h"
 #include "duplicate/Record.h"
@@ -206,7 +206,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     duplicate::FinishedShares m_duplicateShares;
     bool m_rememberCoach = false;
     bool m_coachSaved = false; // the coach's state written at the close
-    QString m_positionKey; // what the coach was last told the player faces
+    QString m_positionKey;     // what the coach was last told the player faces
     int m_gameSerial = 0;
     std::function<void()> m_afterFirstPicture;
 };

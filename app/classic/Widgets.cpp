@@ -1,6 +1,6 @@
 // Small widgets of the main window: a picture with mouse hooks, the coordinate strips, and
 // button icons drawn at the screen's pixel density.
-#include "app/Widgets.h"
+#include "app/classic/Widgets.h"
 
 #include "board/PremiumLayout.h"
 

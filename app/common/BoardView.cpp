@@ -1,6 +1,6 @@
 // The board drawn at any size: vector drawing in logical coordinates, so it is sharp at any
 // device pixel ratio.
-#include "app/BoardView.h"
+#include "app/common/BoardView.h"
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"

@@ -1,5 +1,5 @@
 // The word list in use and its setting.
-#include "app/WordListChoice.h"
+#include "app/wordlists/WordListChoice.h"
 
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"

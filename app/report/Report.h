@@ -47,11 +47,11 @@ QString writeReport(const coach::GameReview& review, const QString& path,
 // duplicate game's among them).
 QString writeSheetCsv(const QString& record, const QString& path);
 
-// `brivane --export RECORD OUT`: ".csv" writes a duplicate game's club sheet; else reads the record, lists the best moves with the word lists of
-// `osFolder` when they can be read, writes the report. Returns the process's exit code; errors
-// and notes go to `errors`.
-// Why `out` may not receive the report of `record` (empty when it may): it is the record itself,
-// by any name or through links, or it lies in one of `recordFolders`.
+// `brivane --export RECORD OUT`: ".csv" writes a duplicate game's club sheet; else reads the
+// record, lists the best moves with the word lists of `osFolder` when they can be read, writes the
+// report. Returns the process's exit code; errors and notes go to `errors`. Why `out` may not
+// receive the report of `record` (empty when it may): it is the record itself, by any name or
+// through links, or it lies in one of `recordFolders`.
 QString refusedExportTarget(const QString& record, const QString& out,
                             const QStringList& recordFolders);
 

@@ -1,5 +1,5 @@
 // The boxes and desktop requests of the real game, with Qt's message boxes and URL handler.
-#include "app/QtDialogs.h"
+#include "app/common/QtDialogs.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The coach's window.
-#include "app/CoachWindow.h"
+#include "app/coach/CoachWindow.h"
 
 #include "coach/Texts.h"
 
-#include "app/Widgets.h"
+#include "app/classic/Widgets.h"
 #include "game/LetterTable.h"
 
 #include <QChart>
@@ -443,13 +443,12 @@ void CoachWindow::showView(const coach::CoachView& view) {
 
     m_hint->setText(escaped(view.hintText));
     m_unseen->setCounts(view.unseen);
-    m_unseenTotal->setText(QStringLiteral("%1 %2 encore dans le sac ou %3 sur le chevalet, "
-                                          "jokers compris :")
-                               .arg(view.unseenTotal)
-                               .arg(view.unseenTotal > 1 ? QStringLiteral("lettres")
-                                                         : QStringLiteral("lettre"))
-                               .arg(view.unseenTotal > 1 ? QStringLiteral("cachées")
-                                                         : QStringLiteral("cachée")));
+    m_unseenTotal->setText(
+        QStringLiteral("%1 %2 encore dans le sac ou %3 sur le chevalet, "
+                       "jokers compris :")
+            .arg(view.unseenTotal)
+            .arg(view.unseenTotal > 1 ? QStringLiteral("lettres") : QStringLiteral("lettre"))
+            .arg(view.unseenTotal > 1 ? QStringLiteral("cachées") : QStringLiteral("cachée")));
     m_totals->setText(escaped(view.totalsText));
     m_summary->setText(escaped(view.summary).replace(u'\n', QStringLiteral("<br>")));
     m_summary->setVisible(!view.summary.isEmpty());

@@ -1,7 +1,7 @@
 // The draw's tiles on a rack, drawn at any size.
-#include "app/duplicate/RackView.h"
+#include "app/common/RackView.h"
 
-#include "app/BoardView.h"
+#include "app/common/BoardView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
