@@ -3,6 +3,7 @@
 
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
+#include "dict/PlayerLists.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
@@ -54,7 +55,8 @@ DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFo
 
 DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
-      m_records(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
+      m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder),
+      m_records(m_dataFolder) {
     setObjectName(QStringLiteral("DuplicateWindow"));
     setWindowTitle(QStringLiteral("Duplicate — liste du jeu"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -235,10 +237,33 @@ void DuplicateWindow::takeNextList() {
     // No game runs now: the finder of the next one takes the new graph once it is built.
     m_lexicon = nullptr;
     m_lexiconWatcher.setFuture(m_lexiconFuture);
+    showListName();
+    showTurn();
+}
+
+void DuplicateWindow::showListName() {
     setWindowTitle(m_listName.isEmpty()
                        ? QStringLiteral("Duplicate — liste du jeu")
                        : QStringLiteral("Duplicate — liste « %1 »").arg(m_listName));
-    showTurn();
+}
+
+QString DuplicateWindow::takeRecordedList(const QString& name) {
+    if (name == m_listName)
+        return {};
+    const QString named = name.isEmpty() ? QStringLiteral("la liste du jeu")
+                                         : QStringLiteral("la liste « %1 »").arg(name);
+    const QString folder = name.isEmpty() ? QDir::current().filePath(QStringLiteral("Os"))
+                                          : dict::playerListFolder(m_dataFolder, name);
+    if (!dict::checkWordFolder(folder, nullptr))
+        return QStringLiteral("elle a été jouée avec %1, qui n'est plus là").arg(named);
+    // The list in use comes back with the next game.
+    m_nextList.emplace(m_lexiconFuture, m_listName);
+    m_lexiconFuture = buildLexicon(folder);
+    m_listName = name;
+    m_lexicon = nullptr;
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    showListName();
+    return {};
 }
 
 void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {
@@ -311,6 +336,8 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
 
 bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
     takeNextList();
+    // A game goes on with the list it began with, judged by it to its end.
+    const QString listGone = takeRecordedList(loaded.record.wordList);
     if (!m_lexiconFuture.isFinished())
         waitUntilReady();
     m_lexicon = m_lexiconFuture.result();
@@ -321,8 +348,11 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
     const QString path = m_records.pathOf(loaded.fileName);
     QString why;
     const files::FileLock::Result lock = m_recordLock.take(path, &why);
-    if (lock == files::FileLock::Result::Owned)
+    if (lock == files::FileLock::Result::Owned) {
         why = duplicate::resume(*m_game, loaded.record);
+        if (!why.isEmpty() && !listGone.isEmpty())
+            why = listGone + QStringLiteral(" ; ") + why;
+    }
     if (why.isEmpty()) {
         m_started = loaded.record.started;
         m_recordName = loaded.fileName;

@@ -146,6 +146,11 @@ class DuplicateWindow : public QWidget {
     QString m_listName; // m_lexiconFuture's list, empty for the game's own
     std::optional<std::pair<LexiconFuture, QString>> m_nextList; // waiting for the next game
     void takeNextList();
+    void showListName();
+    // Puts the list a resumed game was played with to use, the list in use kept for the next
+    // game; empty, or why it cannot (the list is gone and the list in use stays).
+    QString takeRecordedList(const QString& name);
+    QString m_dataFolder;
     duplicate::RecordFolder m_records;
     QString m_recordName;
     files::FileLock m_recordLock; // the game's record is written by this instance alone

@@ -1,17 +1,18 @@
 // The duplicate window: tiles laid by keys and by drag (blanks included) judged as evaluate
 // judges them, a turn to its top and the sheet, the clock.
 #include "app/duplicate/DuplicateWindow.h"
+#include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QFile>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -194,7 +195,8 @@ TEST_F(DuplicateFixture, ATypedMoveEndsTheTurnWithTheTopTheBestAndTheSheet) {
     }
     // The turn's line and the totals line.
     ASSERT_EQ(window.sheet()->rowCount(), 2);
-    EXPECT_EQ(window.sheet()->item(0, app::DuplicateSheet::Draw)->text(), QStringLiteral("ADOPRS?"));
+    EXPECT_EQ(window.sheet()->item(0, app::DuplicateSheet::Draw)->text(),
+              QStringLiteral("ADOPRS?"));
     EXPECT_EQ(window.sheet()->item(0, app::DuplicateSheet::YourPoints)->text(),
               QString::number(turn.answer.points));
     // Enter brings the next turn: here, a draw to give.
@@ -307,10 +309,10 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
     ASSERT_EQ(sheet->rowCount(), turns.size() + 1);
     using C = app::DuplicateSheet;
     auto cell = [sheet](qsizetype r, int c) { return sheet->item(int(r), c)->text(); };
-    EXPECT_EQ(cell(0, C::Top), QStringLiteral("%1 %2").arg(
-                                   first.top.word, duplicate::coordinateText(
-                                                       first.top.col, first.top.row,
-                                                       first.top.horizontal)));
+    EXPECT_EQ(cell(0, C::Top),
+              QStringLiteral("%1 %2").arg(
+                  first.top.word,
+                  duplicate::coordinateText(first.top.col, first.top.row, first.top.horizontal)));
     EXPECT_EQ(cell(0, C::Yours), QStringLiteral("PAR H6"));
     int total = 0, tops = 0;
     for (qsizetype r = 0; r < turns.size(); ++r) {
@@ -323,8 +325,8 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
                                        : QStringLiteral("−%1").arg(t.top.points - yours));
         EXPECT_EQ(cell(r, C::Total), QString::number(total));
         EXPECT_EQ(cell(r, C::TopTotal), QString::number(tops));
-        EXPECT_EQ(cell(r, C::RunningGap), total == tops ? QStringLiteral("0")
-                                                        : QStringLiteral("−%1").arg(tops - total));
+        EXPECT_EQ(cell(r, C::RunningGap),
+                  total == tops ? QStringLiteral("0") : QStringLiteral("−%1").arg(tops - total));
         EXPECT_EQ(cell(r, C::Rejected), t.rejected.join(u' '));
     }
     // The totals line.
@@ -530,7 +532,8 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
             QFile::remove(third.records().pathOf(name));
     third.offerResumeOrNew();
     const QString unreadable = boxText(third, "DuplicateUnreadable");
-    EXPECT_TRUE(unreadable.contains(QStringLiteral("n'a pas pu être lue"))) << unreadable.toStdString();
+    EXPECT_TRUE(unreadable.contains(QStringLiteral("n'a pas pu être lue")))
+        << unreadable.toStdString();
     EXPECT_TRUE(unreadable.contains(unfinished->fileName)) << unreadable.toStdString();
     EXPECT_EQ(fileBytes(path), cut);
 }
@@ -621,21 +624,24 @@ int main(int argc, char** argv) {
 namespace {
 
 // The fixture's word list with one more word, in a folder of its own.
-QString listWithOneMoreWord(const QTemporaryDir& dir, const QByteArray& word) {
+QString listWithOneMoreWord(const QString& dir, const QByteArray& word) {
     const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
-    const QString to = dir.filePath(QStringLiteral("Os"));
+    const QString to = QDir(dir).filePath(QStringLiteral("Os"));
     QDir().mkpath(to);
     for (const QString& name : from.entryList(QDir::Files)) {
         QFile in(from.filePath(name));
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         QList<QByteArray> words = in.readAll().split('\n');
+        for (QByteArray& w : words)
+            w = w.trimmed(); // an imported list's lines end in LF alone
         words.removeAll(QByteArray());
         if (name == QStringLiteral("Mo%1.dat").arg(word.size()))
             words.append(word);
         std::sort(words.begin(), words.end());
         QSaveFile out(QDir(to).filePath(name));
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(words.join('\n') + '\n');
+        if (!words.isEmpty())
+            out.write(words.join('\n') + '\n');
         EXPECT_TRUE(out.commit());
     }
     return to;
@@ -648,10 +654,8 @@ QString listWithOneMoreWord(const QTemporaryDir& dir, const QByteArray& word) {
 TEST_F(DuplicateFixture, AnotherListServesTheNextGameNotTheOneUnderWay) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString other = listWithOneMoreWord(dir, "WOK");
-    auto wokIsAWord = [this] {
-        return window.game()->judge(u"WOK", u"H7").legal;
-    };
+    const QString other = listWithOneMoreWord(dir.path(), "WOK");
+    auto wokIsAWord = [this] { return window.game()->judge(u"WOK", u"H7").legal; };
 
     ownDraw(QStringLiteral("WOKAIRS"));
     EXPECT_FALSE(wokIsAWord());
@@ -684,4 +688,50 @@ TEST_F(DuplicateFixture, AnotherListServesTheNextGameNotTheOneUnderWay) {
     window.offerOwnDraw(QStringLiteral("WOKAIRS"));
     EXPECT_FALSE(wokIsAWord());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
+}
+
+// A game taken up again is judged to its end with the list it began with, while that list is
+// there, and the list in use comes back with the next game; with its list gone, a game whose
+// answers that list judged is not taken up, and the reason says the list is gone.
+TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
+    const QString lists = QDir(qEnvironmentVariable("BRIVANE_DATA_DIR")).filePath("lists/Autre");
+    const QString other = listWithOneMoreWord(lists, "WOK");
+    ASSERT_TRUE(dict::checkWordFolder(other, nullptr));
+    window.useWordList(app::DuplicateWindow::buildLexicon(other), QStringLiteral("Autre"));
+    window.startOwn(0);
+    window.waitUntilReady();
+    window.offerOwnDraw(QStringLiteral("WOKAIRS"));
+    QTest::keyClicks(window.moveField(), QStringLiteral("WOK H7"));
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    ASSERT_TRUE(window.reviewing());
+    ASSERT_GT(window.game()->turns().front().answer.points, 0);
+    QApplication::processEvents(); // the record is written once the top is shown
+    const auto unfinished = window.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    ASSERT_EQ(unfinished->record.wordList, QStringLiteral("Autre"));
+    window.startOwn(0); // lets the record go
+
+    app::DuplicateWindow later{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+    ASSERT_TRUE(later.resumeRecord(*unfinished))
+        << boxText(later, "DuplicateNotResumed").toStdString();
+    EXPECT_EQ(later.windowTitle(), QStringLiteral("Duplicate — liste « Autre »"));
+    // Under the game's own list the answer WOK would be refused: the replay took « Autre ».
+    EXPECT_EQ(later.game()->score(), unfinished->record.turns.front().answer.points);
+    later.startOwn(0);
+    later.waitUntilReady();
+    EXPECT_EQ(later.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
+    later.offerOwnDraw(QStringLiteral("WOKAIRS"));
+    ASSERT_EQ(later.game()->phase(), duplicate::Game::Phase::Thinking);
+    EXPECT_FALSE(later.game()->judge(u"WOK", u"H7").legal);
+
+    // The list gone: the answer WOK no longer replays, and the window says why.
+    QDir(lists).removeRecursively();
+    app::DuplicateWindow third{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+    EXPECT_FALSE(third.resumeRecord(*unfinished));
+    const QString said = boxText(third, "DuplicateNotResumed");
+    EXPECT_TRUE(said.contains(QStringLiteral("la liste « Autre », qui n'est plus là")))
+        << said.toStdString();
+    EXPECT_EQ(third.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
 }
