@@ -84,8 +84,12 @@ qsizetype ImportReport::droppedLines() const {
 }
 
 QString ImportReport::text() const {
-    QString out = QStringLiteral("Liste « %1 » : %2 mots gardés sur %3 lignes (%4).\n")
-                      .arg(name, number(words()), number(lines), encoding);
+    QString out =
+        QStringLiteral("Liste « %1 » : %2 %3 sur %4 %5 (%6).\n")
+            .arg(name, number(words()),
+                 words() > 1 ? QStringLiteral("mots gardés") : QStringLiteral("mot gardé"),
+                 number(lines), lines > 1 ? QStringLiteral("lignes") : QStringLiteral("ligne"),
+                 encoding);
     out += QStringLiteral("Mots gardés par longueur :\n");
     for (int length = 2; length <= 15; ++length)
         if (kept[length] > 0)
@@ -243,8 +247,8 @@ void clearStaleImports(const QString& dataFolder) {
     const QDir home(listsFolder(dataFolder));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-600);
     for (const QFileInfo& scratch :
-         home.entryInfoList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden |
-                                                               QDir::NoDotAndDotDot | QDir::NoSymLinks))
+         home.entryInfoList({QStringLiteral(".import-*")},
+                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         if (scratch.lastModified().toUTC() < before)
             QDir(scratch.absoluteFilePath()).removeRecursively();
 }
@@ -274,8 +278,7 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
         const QLocale french(QLocale::French);
         return fail(QStringLiteral("Le fichier %1 est trop gros (%2 octets) : une liste de mots "
                                    "fait au plus %3 octets (%4 Mo).")
-                        .arg(shown, french.toString(info.size()),
-                             french.toString(ImportMaxBytes))
+                        .arg(shown, french.toString(info.size()), french.toString(ImportMaxBytes))
                         .arg(ImportMaxBytes >> 20));
     }
     QString why;

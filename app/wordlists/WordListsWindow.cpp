@@ -2,6 +2,7 @@
 #include "app/wordlists/WordListsWindow.h"
 
 #include "app/wordlists/WordListChoice.h"
+#include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
 
 #include <QFileDialog>
@@ -144,9 +145,10 @@ void WordListsWindow::useSelected() {
     qsizetype words = 0;
     if (m_choice.choose(name, &why, &words))
         m_report->setPlainText(
-            name.isEmpty()
-                ? QStringLiteral("Le jeu utilise sa propre liste.")
-                : QStringLiteral("Le jeu utilise la liste « %1 » (%2 mots).").arg(name).arg(words));
+            name.isEmpty() ? QStringLiteral("Le jeu utilise sa propre liste.")
+                           : QStringLiteral("Le jeu utilise la liste « %1 » (%2).")
+                                 .arg(name, duplicate::countText(words, QStringLiteral("mot"),
+                                                                 QStringLiteral("mots"))));
     else
         m_report->setPlainText(why + QStringLiteral("\nLa liste en service reste la même."));
     refresh();
