@@ -243,14 +243,46 @@ QStringList playerListNames(const QString& dataFolder) {
     return names;
 }
 
+namespace {
+
+// A list being replaced steps aside as ".old-<32 hex digits>-<name>" until the new one is in
+// place, so that a replace cut short can tell whose list it was.
+const QString OldPrefix = QStringLiteral(".old-");
+constexpr qsizetype OldIdLength = 32;
+
+QString oldListName(const QString& folderName) {
+    const qsizetype start = OldPrefix.size() + OldIdLength + 1;
+    if (!folderName.startsWith(OldPrefix) || folderName.size() <= start ||
+        folderName.at(start - 1) != u'-')
+        return {};
+    const QString name = folderName.mid(start);
+    return listNameProblem(name).isEmpty() ? name : QString();
+}
+
+} // namespace
+
 void clearStaleImports(const QString& dataFolder) {
     const QDir home(listsFolder(dataFolder));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-600);
-    for (const QFileInfo& scratch :
-         home.entryInfoList({QStringLiteral(".import-*")},
-                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    const auto hidden = [&home](const QString& pattern) {
+        return home.entryInfoList({pattern}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot |
+                                                 QDir::NoSymLinks);
+    };
+    for (const QFileInfo& scratch : hidden(QStringLiteral(".import-*")))
         if (scratch.lastModified().toUTC() < before)
             QDir(scratch.absoluteFilePath()).removeRecursively();
+    // A replace cut short between its two renames: the player's list comes back where its
+    // new one never arrived; once the new one is in place, the old one goes when stale.
+    for (const QFileInfo& old : hidden(OldPrefix + u'*')) {
+        const QString name = oldListName(old.fileName());
+        if (name.isEmpty())
+            continue; // not ours to judge: kept
+        const QString target = home.filePath(name);
+        if (!QFileInfo::exists(target))
+            QDir().rename(old.absoluteFilePath(), target);
+        else if (old.lastModified().toUTC() < before)
+            QDir(old.absoluteFilePath()).removeRecursively();
+    }
 }
 
 std::optional<ImportReport> importPlayerList(const QString& filePath, const QString& name,
@@ -308,8 +340,8 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
     const QString target = QDir(home).filePath(name);
     QString old;
     if (QFileInfo::exists(target)) {
-        old = QDir(home).filePath(QStringLiteral(".old-") +
-                                  QUuid::createUuid().toString(QUuid::Id128));
+        old = QDir(home).filePath(OldPrefix + QUuid::createUuid().toString(QUuid::Id128) + u'-' +
+                                  name);
         if (!QDir().rename(target, old))
             return fail(
                 QStringLiteral("L'ancienne liste « %1 » ne peut pas être remplacée.").arg(name));

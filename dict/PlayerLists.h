@@ -56,6 +56,8 @@ QStringList playerListNames(const QString& dataFolder);
 
 // Removes the scratch folders of imports that were cut short (the program killed while it built
 // a list): those not touched for ten minutes, so that an import running elsewhere is left alone.
+// A list that was stepping aside for its replacement when the program was killed is put back
+// when the replacement never arrived, and removed once stale when it did.
 void clearStaleImports(const QString& dataFolder);
 
 // Imports the list at `filePath` as `name` under `dataFolder`: built whole in a temporary folder

@@ -5,9 +5,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -205,7 +205,9 @@ TEST_F(PlayerListImport, BadInputsAreRefusedClearlyAndLeaveNothingBehind) {
         const char* message;
     };
     const Case cases[] = {
-        {big, "big", "est trop gros (209\u202f715\u202f200 octets) : une liste de mots fait au plus 33\u202f554\u202f432 octets (32 Mo)"},
+        {big, "big",
+         "est trop gros (209\u202f715\u202f200 octets) : une liste de mots fait au plus "
+         "33\u202f554\u202f432 octets (32 Mo)"},
         {binary, "binary", "octets binaires"},
         {fifo, "pipe", "n'est pas un fichier ordinaire"},
         {path(QStringLiteral("in")), "folder", "est un dossier"},
@@ -233,11 +235,54 @@ TEST_F(PlayerListImport, ScratchFoldersOfKilledImportsAreCleared) {
     for (const QString& folder : {stale, running})
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Os")));
     const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
-    const struct utimbuf times{anHourAgo, anHourAgo};
+    const struct utimbuf times { anHourAgo, anHourAgo };
     ASSERT_EQ(::utime(QFile::encodeName(stale).constData(), &times), 0);
     dict::clearStaleImports(data());
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(running)); // perhaps another import, still at work
+}
+
+// A replace killed between its two renames left the player's only copy aside, under a hidden
+// name: it comes back when its replacement never arrived, and goes once the replacement is in
+// place and it is stale. A hidden folder of no list of ours is left alone.
+TEST_F(PlayerListImport, AListLeftAsideByAReplaceCutShortComesBack) {
+    const QString file = path(QStringLiteral("in/list.txt"));
+    ASSERT_TRUE(writeFile(file, "rue\nzoo\n"));
+    QString error;
+    ASSERT_TRUE(import(file, QStringLiteral("club (2)"), &error)) << error.toStdString();
+    ASSERT_TRUE(import(file, QStringLiteral("other"), &error)) << error.toStdString();
+    const QString home = dict::listsFolder(data());
+    const QString id = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString aside = home + QStringLiteral("/.old-") + id + QStringLiteral("-club (2)");
+    ASSERT_TRUE(QDir().rename(home + QStringLiteral("/club (2)"), aside));
+    const QString replaced = home + QStringLiteral("/.old-") + id + QStringLiteral("-other");
+    ASSERT_TRUE(QDir().mkpath(replaced + QStringLiteral("/Os")));
+    const QString fresh = home + QStringLiteral("/.old-fedcba9876543210fedcba9876543210-other");
+    ASSERT_TRUE(QDir().mkpath(fresh + QStringLiteral("/Os")));
+    const QString unknown = home + QStringLiteral("/.old-") + id; // no name: not ours to judge
+    ASSERT_TRUE(QDir().mkpath(unknown));
+    const qint64 anHourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+    const struct utimbuf times { anHourAgo, anHourAgo };
+    for (const QString& folder : {replaced, unknown})
+        ASSERT_EQ(::utime(QFile::encodeName(folder).constData(), &times), 0);
+
+    dict::clearStaleImports(data());
+    EXPECT_EQ(
+        dict::checkWordFolder(dict::playerListFolder(data(), QStringLiteral("club (2)")), &error),
+        2)
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(aside));
+    EXPECT_FALSE(QFileInfo::exists(replaced));
+    EXPECT_TRUE(QFileInfo::exists(fresh)); // perhaps a replace still at work
+    EXPECT_TRUE(QFileInfo::exists(unknown));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/other")));
+
+    // A replace that completes leaves nothing aside.
+    ASSERT_TRUE(import(file, QStringLiteral("club (2)"), &error)) << error.toStdString();
+    for (const QString& name :
+         QDir(home).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(name.startsWith(u'.') && name.contains(QStringLiteral("club")))
+            << name.toStdString();
 }
 
 TEST_F(PlayerListImport, ADamagedListIsNotPutToUse) {
