@@ -156,7 +156,8 @@ void DuplicateWindow::showTurn() {
     const int shownTurn = (m_reviewing || over) && !m_game->turns().isEmpty()
                               ? m_game->turns().back().number
                               : m_game->turn();
-    m_title->setText(QStringLiteral("%1 — tour %2 — vous %3, tops %4%5")
+    // Two lines by design: the board's column is narrow beside the sheet.
+    m_title->setText(QStringLiteral("%1 — tour %2\nvous %3 — tops %4%5")
                          .arg(name)
                          .arg(shownTurn)
                          .arg(m_game->score())
