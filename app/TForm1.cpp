@@ -1049,6 +1049,7 @@ void TForm1::openLibre() {
             m_analyst ? m_analyst->lexicon()
                       : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder())),
             QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+        m_libreWindow->setWordList(m_wordLists.name());
         m_libreWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry = QSettings().value(QStringLiteral("libre/geometry")).toByteArray();
         if (geometry.isEmpty() || !m_libreWindow->restoreGeometry(geometry))
@@ -1060,7 +1061,7 @@ void TForm1::openLibre() {
     if (!m_libreWindow->game())
         QTimer::singleShot(0, m_libreWindow.get(), [w = m_libreWindow.get()] {
             if (!w->game())
-                w->askNewGame();
+                w->offerResumeOrNew();
         });
 }
 
