@@ -441,6 +441,8 @@ QString playedText(const MoveRecord& move) {
 }
 
 QString playedText(const GameRecord& game, const MoveRecord& move) {
+    if (game.libre)
+        return QStringLiteral("%1 : %2").arg(seatText(game, move.seat), turnText(move));
     if (!game.duplicate)
         return playedText(move);
     if (move.answer.isEmpty())
