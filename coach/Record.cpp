@@ -71,7 +71,7 @@ QString shown(const QString& path) {
 } // namespace
 
 int GameRecord::score() const {
-    if (end != GameEnd::Unfinished)
+    if (end != GameEnd::Unfinished || libre)
         return finalScore;
     int sum = 0;
     for (const MoveRecord& m : moves)

@@ -34,6 +34,14 @@ struct MoveRecord {
     bool answerLegal = false;
     QStringList rejected = {}; // the draws sent back before this one (not kept in this record)
     qint64 answerMs = 0;       // the time the answer took (not kept in this record)
+
+    // A game against the computer's turn (see LibreGame): every seat's turns are moves of the
+    // game, `seat` says whose (0-based); a pass or an exchange (its tiles put back) lays
+    // nothing; `bag` the tiles in the bag before the turn.
+    int seat = 0;
+    bool passed = false;
+    QString exchanged = {};
+    int bag = 0;
 };
 
 // What a duplicate game adds to its review; duplicate games keep records of their own kind,
@@ -41,6 +49,16 @@ struct MoveRecord {
 struct DuplicateGame {
     std::uint32_t number = 0; // 0: a game of one's own draws
     QString ended;            // how it ended, in French; empty while unfinished
+};
+
+// What a game against the computer (« Partie libre ») adds to its review; such games keep
+// records of their own kind too.
+struct LibreGame {
+    std::uint32_t seed = 0;
+    QStringList seats; // in turn order: "moi", "ordi:expert"…
+    int me = -1;       // the player's seat, -1 when every seat was the computer's
+    QList<int> scores; // by seat: final once ended, else so far
+    QString ended;     // how it ended, in French; empty while unfinished
 };
 
 enum class GameEnd { Unfinished, Bag, Stop };
@@ -53,9 +71,11 @@ struct GameRecord {
     int finalScore = 0; // the score when the game ended; the sum of the points while it runs
     bool hintUsed = false;
     std::optional<DuplicateGame> duplicate; // set for a duplicate game
+    std::optional<LibreGame> libre;         // set for a game against the computer
     QString wordList; // the imported list the game was played with; empty: the game's own
 
-    int score() const; // finalScore once ended, else the sum of the points
+    int score() const; // finalScore once ended, else the sum of the points (a game against the
+                       // computer: the player's score)
     int bestSum() const;
     int share() const; // per cent of the best, rounded as sharePercent
     int sevenPlayed() const;

@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace coach {
 
@@ -28,7 +30,57 @@ bool onBoard(int col, int row) {
 } // namespace
 
 move::Rules rulesOf(const GameRecord& game) {
-    return game.duplicate ? move::Rules::club() : move::Rules::own();
+    return game.duplicate || game.libre ? move::Rules::club() : move::Rules::own();
+}
+
+GameRecord fromLibre(const libre::Record& record) {
+    GameRecord game;
+    game.version = libre::RecordVersion;
+    game.started = record.started;
+    game.wordList = record.wordList;
+    LibreGame l;
+    l.seed = record.seed;
+    for (int s = 0; s < record.seats.size(); ++s) {
+        l.seats << record.seats[s].name();
+        if (record.seats[s].human && l.me < 0)
+            l.me = s;
+    }
+    QList<int> scores(record.seats.size(), 0);
+    for (const libre::Turn& t : record.turns) {
+        MoveRecord m;
+        m.seat = t.seat;
+        m.rack = t.rack;
+        m.bag = t.bag;
+        switch (t.kind) {
+        case libre::Turn::Kind::Move:
+            m.word = t.move.word;
+            m.col = t.move.col;
+            m.row = t.move.row;
+            m.horizontal = t.move.horizontal;
+            m.tiles = t.move.tiles;
+            m.points = t.move.points;
+            m.sevenPlayed = t.move.tiles.size() == 7;
+            break;
+        case libre::Turn::Kind::Pass:
+            m.passed = true;
+            break;
+        case libre::Turn::Kind::Exchange:
+            m.exchanged = t.exchanged;
+            break;
+        }
+        scores[t.seat] += m.points;
+        game.moves << m;
+    }
+    if (record.finished) {
+        scores = record.scores;
+        l.ended = record.end == libre::Game::End::Out ? QStringLiteral("fin des lettres")
+                                                      : QStringLiteral("six tours sans points");
+        game.end = GameEnd::Bag;
+    }
+    l.scores = scores;
+    game.finalScore = l.me >= 0 ? scores.value(l.me) : 0;
+    game.libre = l;
+    return game;
 }
 
 GameRecord fromDuplicate(const duplicate::Record& record) {
@@ -88,10 +140,15 @@ std::optional<GameRecord> readGameFile(const QString& path, QString* error) {
     if (const std::optional<duplicate::Record> record =
             duplicate::RecordFolder::readFile(path, &why))
         return fromDuplicate(*record);
-    // The classic reader names a duplicate record's kind; the duplicate reader then says what
-    // is wrong with it.
+    QString libreWhy;
+    if (const std::optional<libre::Record> record = libre::readRecordFile(path, &libreWhy))
+        return fromLibre(*record);
+    // The classic reader names a duplicate or libre record's kind; that kind's reader then says
+    // what is wrong with it.
     if (error)
-        *error = classic.contains(QStringLiteral("une partie « duplicate »")) ? why : classic;
+        *error = classic.contains(QStringLiteral("une partie « duplicate »")) ? why
+                 : classic.contains(QStringLiteral("une partie « libre »"))   ? libreWhy
+                                                                              : classic;
     return std::nullopt;
 }
 
@@ -101,9 +158,18 @@ GameReview replay(const GameRecord& game) {
     review.rules = rulesOf(game);
     game::Board letters = emptyBoard(QLatin1Char(' '));
     game::Board blanks = emptyBoard(QChar());
+    QList<int> scores(game.libre ? game.libre->seats.size() : 0, 0);
     for (qsizetype i = 0; i < game.moves.size(); ++i) {
         const MoveRecord& m = game.moves[i];
         ReviewStep step;
+        if (game.libre) {
+            if (m.seat >= 0 && m.seat < scores.size())
+                scores[m.seat] += m.points;
+            // The end's gains and losses come with the last turn.
+            step.scores = i + 1 == game.moves.size() && game.end != GameEnd::Unfinished
+                              ? game.libre->scores
+                              : scores;
+        }
         step.number = static_cast<int>(i + 1);
         step.before = letters;
         step.blanks = blanks;
@@ -128,10 +194,44 @@ GameReview replay(const GameRecord& game) {
     return review;
 }
 
-void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon) {
+namespace {
+
+// The expert's judgement of a turn of a game against the computer, from what the player to play
+// could know then.
+void judgeLibre(const GameReview& review, ReviewStep& step, const dict::Lexicon& lexicon,
+                const std::shared_ptr<const libre::Leaves>& leaves) {
+    const MoveRecord& m = step.move;
+    const libre::Situation s =
+        libre::situationOf(step.before, step.blanks, m.rack, m.bag,
+                           int(review.game.libre->seats.size()) - 1);
+    libre::Turn t;
+    t.seat = m.seat;
+    t.rack = m.rack;
+    t.bag = m.bag;
+    if (!m.word.isEmpty()) {
+        t.kind = libre::Turn::Kind::Move;
+        t.move = finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
+    } else if (!m.exchanged.isEmpty()) {
+        t.kind = libre::Turn::Kind::Exchange;
+        t.exchanged = m.exchanged;
+    }
+    step.expert = libre::assess(lexicon, leaves, s, &t, BestMovesKept);
+    step.bestMoves.clear();
+    for (const libre::Weighed& w : step.expert->best)
+        if (w.kind == libre::Choice::Kind::Move)
+            step.bestMoves << w.move;
+    step.bestKnown = true;
+}
+
+} // namespace
+
+void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon,
+              const std::shared_ptr<const libre::Leaves>& leaves) {
     ReviewStep& step = review.steps[index];
     if (step.move.rack.isEmpty())
         return;
+    if (review.game.libre)
+        return judgeLibre(review, step, lexicon, leaves);
     move::Position position;
     position.SG = step.before;
     position.SG2 = step.blanks;
@@ -155,9 +255,10 @@ void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon)
     step.bestKnown = true;
 }
 
-void findAllBest(GameReview& review, const dict::Lexicon& lexicon) {
+void findAllBest(GameReview& review, const dict::Lexicon& lexicon,
+                 const std::shared_ptr<const libre::Leaves>& leaves) {
     for (qsizetype i = 0; i < review.steps.size(); ++i)
-        findBest(review, i, lexicon);
+        findBest(review, i, lexicon, leaves);
     updateTotals(review);
 }
 
@@ -168,6 +269,25 @@ void updateTotals(GameReview& review) {
     QList<int> order;
     for (qsizetype i = 0; i < review.steps.size(); ++i) {
         ReviewStep& step = review.steps[i];
+        if (review.game.libre) {
+            // Only the player's turns count, and by the expert's equity: the points of its
+            // choice, the equity given away.
+            const bool mine = step.move.seat == review.game.libre->me;
+            step.best = step.expert && !step.expert->best.isEmpty() ? step.expert->best.front().points()
+                                                                    : step.move.points;
+            step.lost = mine && step.expert ? int(std::lround(step.expert->loss())) : 0;
+            if (mine) {
+                score += step.move.points;
+                best += step.best;
+            }
+            step.scoreSoFar = score;
+            step.bestSoFar = best;
+            step.flagged = false;
+            allListed = allListed && step.bestKnown;
+            if (step.lost > 0)
+                order << int(i);
+            continue;
+        }
         const int top = step.bestKnown && !step.bestMoves.isEmpty() ? step.bestMoves.first().points
                                                                     : step.move.bestPoints;
         // A move above the best (word lists that changed since) counts as the best.
@@ -204,6 +324,18 @@ GameSummary summaryOf(const QString& fileName, const GameRecord& game) {
     s.sevenPlayed = game.sevenPlayed();
     s.sevenPossible = game.sevenPossible();
     s.end = game.end;
+    s.wordList = game.wordList;
+    if (game.libre) {
+        const QList<int>& scores = game.libre->scores;
+        const int me = std::max(0, game.libre->me);
+        int other = INT_MIN;
+        for (int i = 0; i < scores.size(); ++i)
+            if (i != me)
+                other = std::max(other, scores[i]);
+        s.spread = scores.value(me) - (other == INT_MIN ? 0 : other);
+        s.share = s.spread;
+        s.result = QStringLiteral("%1 (%2)").arg(resultText(game), scoresText(game, scores));
+    }
     return s;
 }
 
@@ -229,11 +361,30 @@ GameList listGames(const RecordStore& store) {
             list.games.last().duplicate = true;
         }
     }
+    const QString libreFolder = libre::recordFolder(store.dataFolder());
+    for (const QString& name : libre::recordNames(libreFolder)) {
+        QString error;
+        const std::optional<libre::Record> record =
+            libre::readRecordFile(QDir(libreFolder).filePath(name), &error);
+        if (!record) {
+            list.errors << error;
+        } else if (!record->turns.isEmpty()) {
+            list.games << summaryOf(name, fromLibre(*record));
+            list.games.last().libre = true;
+        }
+    }
     return list;
 }
 
 std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary& summary,
                                      QString* error) {
+    if (summary.libre) {
+        const std::optional<libre::Record> record = libre::readRecordFile(
+            QDir(libre::recordFolder(store.dataFolder())).filePath(summary.fileName), error);
+        if (!record)
+            return std::nullopt;
+        return fromLibre(*record);
+    }
     if (!summary.duplicate)
         return store.read(summary.fileName, error);
     const QString folder = duplicate::RecordFolder(store.dataFolder()).folder();
@@ -245,6 +396,17 @@ std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary
 }
 
 QString kindText(const GameRecord& game) {
+    if (game.libre) {
+        QStringList levels;
+        for (const QString& seat : game.libre->seats)
+            if (seat.startsWith(QLatin1String("ordi:")))
+                levels << seat.mid(5);
+        if (levels.size() == 1)
+            return QStringLiteral("Libre contre l'ordinateur (%1)").arg(levels.front());
+        return QStringLiteral("Libre contre %1 ordinateurs (%2)")
+            .arg(levels.size())
+            .arg(levels.join(QStringLiteral(", ")));
+    }
     if (!game.duplicate)
         return QStringLiteral("Classique");
     if (game.duplicate->number == 0)
@@ -255,6 +417,8 @@ QString kindText(const GameRecord& game) {
 QString endText(const GameRecord& game) {
     if (game.duplicate && !game.duplicate->ended.isEmpty())
         return game.duplicate->ended;
+    if (game.libre && !game.libre->ended.isEmpty())
+        return game.libre->ended;
     switch (game.end) {
     case GameEnd::Bag:
         return QStringLiteral("fin du sac");
@@ -277,6 +441,8 @@ QString playedText(const MoveRecord& move) {
 }
 
 QString playedText(const GameRecord& game, const MoveRecord& move) {
+    if (game.libre)
+        return QStringLiteral("%1 : %2").arg(seatText(game, move.seat), turnText(move));
     if (!game.duplicate)
         return playedText(move);
     if (move.answer.isEmpty())
@@ -298,6 +464,56 @@ QString topText(const MoveRecord& move) {
 
 QString rackText(const MoveRecord& move) {
     return move.rack.isEmpty() ? QStringLiteral("—") : move.rack;
+}
+
+QString seatText(const GameRecord& game, int seat) {
+    if (!game.libre)
+        return {};
+    const QStringList& seats = game.libre->seats;
+    const QString name = seats.value(seat);
+    if (!name.startsWith(QLatin1String("ordi:")))
+        return seat == game.libre->me ? QStringLiteral("Vous") : QStringLiteral("Joueur %1").arg(seat + 1);
+    const QString level = name.mid(5);
+    // Two computers of one level told apart by their seat.
+    const QString title = level.left(1).toUpper() + level.mid(1);
+    return seats.count(name) > 1 ? QStringLiteral("%1 %2").arg(title).arg(seat + 1) : title;
+}
+
+QString turnText(const MoveRecord& move) {
+    if (move.passed)
+        return QStringLiteral("passe");
+    if (!move.exchanged.isEmpty())
+        return QStringLiteral("change %1").arg(move.exchanged);
+    if (move.word.isEmpty())
+        return QStringLiteral("—");
+    return playedText(move);
+}
+
+QString scoresText(const GameRecord& game, const QList<int>& scores) {
+    QStringList parts;
+    for (int s = 0; s < scores.size(); ++s) {
+        const QString who = seatText(game, s);
+        parts << QStringLiteral("%1 %2").arg(s == game.libre->me ? who.toLower() : who).arg(scores[s]);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString resultText(const GameRecord& game) {
+    if (!game.libre || game.libre->me < 0)
+        return {};
+    const QList<int>& scores = game.libre->scores;
+    const int me = game.libre->me;
+    int other = INT_MIN;
+    for (int i = 0; i < scores.size(); ++i)
+        if (i != me)
+            other = std::max(other, scores[i]);
+    const int spread = scores.value(me) - other;
+    if (game.end == GameEnd::Unfinished)
+        return QStringLiteral("en cours : %1%2").arg(spread > 0 ? QStringLiteral("+") : QString()).arg(spread);
+    if (spread == 0)
+        return QStringLiteral("égalité");
+    return spread > 0 ? QStringLiteral("gagnée de %1").arg(spread)
+                      : QStringLiteral("perdue de %1").arg(-spread);
 }
 
 } // namespace coach

@@ -8,6 +8,8 @@
 #include "finder/Move.h"
 #include "game/Direction.h"
 #include "game/GameState.h"
+#include "libre/Assess.h"
+#include "libre/Record.h"
 #include "move/Rules.h"
 
 #include <QList>
@@ -32,6 +34,13 @@ struct ReviewStep {
     int scoreSoFar = 0; // running totals after this move
     int bestSoFar = 0;
     bool flagged = false; // among the moves that lost the most
+
+    // A game against the computer: every seat's score after this turn, and the expert's
+    // judgement of the position (its best turns by equity, the turn played weighed the same
+    // way). There `best` is the points of the expert's choice and `lost`, on the player's turns
+    // only, the equity the turn played gave away, rounded.
+    QList<int> scores;
+    std::optional<libre::Assessment> expert;
 };
 
 struct GameReview {
@@ -54,7 +63,9 @@ move::Rules rulesOf(const GameRecord& game);
 // A duplicate game's record as the review reads it: a move per turn, the top laid on the board,
 // the player's answer's points, the top's as the best.
 GameRecord fromDuplicate(const duplicate::Record& record);
-// A record file of either kind; nothing, with the error to show, when it cannot be read.
+// A game against the computer's record as the review reads it: a move per turn of every seat.
+GameRecord fromLibre(const libre::Record& record);
+// A record file of any kind; nothing, with the error to show, when it cannot be read.
 std::optional<GameRecord> readGameFile(const QString& path, QString* error);
 
 // The game replayed from its record: boards, laid squares, stored best points and totals. Quick:
@@ -62,10 +73,13 @@ std::optional<GameRecord> readGameFile(const QString& path, QString* error);
 GameReview replay(const GameRecord& game);
 // The finder's best moves of step `index`'s position, under the review's rules, when the record
 // holds the rack; the step's best, points lost, the totals and the flags follow. Safe to run off
-// the interface thread on a copy.
-void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon);
+// the interface thread on a copy. A game against the computer's positions are judged by the
+// expert, with the leave values `leaves` (none: every leave worth 0).
+void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon,
+              const std::shared_ptr<const libre::Leaves>& leaves = {});
 // findBest for every step.
-void findAllBest(GameReview& review, const dict::Lexicon& lexicon);
+void findAllBest(GameReview& review, const dict::Lexicon& lexicon,
+                 const std::shared_ptr<const libre::Leaves>& leaves = {});
 // The best points, the points lost, the totals and the flags from each step as it stands.
 void updateTotals(GameReview& review);
 
@@ -81,6 +95,12 @@ struct GameSummary {
     int sevenPossible = 0;
     GameEnd end = GameEnd::Unfinished;
     bool duplicate = false; // fileName lies in the duplicate records' folder
+    bool libre = false;     // fileName lies in the folder of the games against the computer
+    // A game against the computer: the player's score less the best other's (the list's share
+    // column), and the scores and result in words.
+    int spread = 0;
+    QString result;
+    QString wordList;
 };
 
 struct GameList {
@@ -97,7 +117,7 @@ std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary
                                      QString* error);
 
 // The review's texts, shared by the window and the report.
-QString kindText(const GameRecord& game);   // "Classique", "Duplicate n° 12"
+QString kindText(const GameRecord& game);   // "Classique", "Duplicate n° 12", "Libre contre l'expert"
 QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"…
 QString moveText(const finder::Move& move); // "CHEVAL H04 30"
 QString playedText(const MoveRecord& move); // "CHEVAL H04"
@@ -107,5 +127,12 @@ QString playedText(const GameRecord& game, const MoveRecord& move);
 // A duplicate turn's top, "—" when the draw had none.
 QString topText(const MoveRecord& move);  // "CHEVAL H04 30"
 QString rackText(const MoveRecord& move); // the rack, "?" for a blank; "—" when unknown
+// A game against the computer: who played seat `seat` ("Vous", "Expert", "Club 2"…), the turn
+// as played ("ZOUK H08", "change EEU", "passe"), the scores ("vous 412, expert 377") and the
+// result for the player ("gagnée de 35", "perdue de 12", "égalité", "en cours : +12").
+QString seatText(const GameRecord& game, int seat);
+QString turnText(const MoveRecord& move);
+QString scoresText(const GameRecord& game, const QList<int>& scores);
+QString resultText(const GameRecord& game);
 
 } // namespace coach

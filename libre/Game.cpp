@@ -176,12 +176,18 @@ Judgement Game::judge(QStringView word, QStringView coordinate) const {
 }
 
 Judgement Game::judge(const move::Candidate& candidate) const {
-    Judgement j;
-    j.candidate = candidate;
     if (!humanToPlay()) {
+        Judgement j;
+        j.candidate = candidate;
         j.reason = QStringLiteral("Ce n'est pas à vous de jouer.");
         return j;
     }
+    return evaluate(candidate);
+}
+
+Judgement Game::evaluate(const move::Candidate& candidate) const {
+    Judgement j;
+    j.candidate = candidate;
     const move::Position here = position(m_s.toPlay);
     j.verdict = move::evaluate(here, candidate, *m_lexicon, move::Rules::club());
     j.legal = j.verdict.accepted();
@@ -194,18 +200,7 @@ Judgement Game::judge(const move::Candidate& candidate) const {
     return j;
 }
 
-QList<Event> Game::play(QStringView word, QStringView coordinate) {
-    const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate);
-    if (!c || !humanToPlay())
-        return refused("play");
-    return play(*c);
-}
-
-QList<Event> Game::play(const move::Candidate& candidate) {
-    const Judgement j = judge(candidate);
-    if (!j.legal)
-        return refused("play");
-    // The word as the runner writes it: a blank's letter in lower case, laid now or before.
+finder::Move Game::moveOf(const move::Candidate& candidate, const Judgement& j) const {
     finder::Move m;
     m.col = candidate.start.col;
     m.row = candidate.start.row;
@@ -222,8 +217,22 @@ QList<Event> Game::play(const move::Candidate& candidate) {
         else
             m.word += c;
     }
+    return m;
+}
+
+QList<Event> Game::play(QStringView word, QStringView coordinate) {
+    const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate);
+    if (!c || !humanToPlay())
+        return refused("play");
+    return play(*c);
+}
+
+QList<Event> Game::play(const move::Candidate& candidate) {
+    const Judgement j = judge(candidate);
+    if (!j.legal)
+        return refused("play");
     QList<Event> events;
-    doMove(m, events);
+    doMove(moveOf(candidate, j), events);
     return events;
 }
 
@@ -244,6 +253,65 @@ QList<Event> Game::exchange(QStringView tiles) {
     QList<Event> events;
     doExchange(tiles.toString(), events);
     return events;
+}
+
+QString Game::replay(const QList<Turn>& turns) {
+    for (qsizetype i = 0; i < turns.size(); ++i) {
+        const Turn& t = turns[i];
+        auto refuse = [i](const QString& why) {
+            return QStringLiteral("tour %1 : %2").arg(i + 1).arg(why);
+        };
+        if (over())
+            return refuse(QStringLiteral("la partie était déjà finie"));
+        if (t.seat != m_s.toPlay)
+            return refuse(QStringLiteral("c'était au joueur %1 de jouer, pas au joueur %2")
+                              .arg(m_s.toPlay + 1)
+                              .arg(t.seat + 1));
+        const QString rack = duplicate::sortedTiles(m_s.racks[m_s.toPlay]);
+        if (t.rack != rack)
+            return refuse(QStringLiteral("le chevalet est %1, pas %2").arg(rack, t.rack));
+        if (t.bag != m_s.bag.size())
+            return refuse(QStringLiteral("le sac compte %1 lettres, pas %2").arg(m_s.bag.size()).arg(t.bag));
+        // A beginner's generator moves on with each of its choices: it must stand where the
+        // game had it, for the turns to come.
+        const Seat& seat = m_s.seats[m_s.toPlay];
+        if (!seat.human && seat.level == Level::Facile)
+            m_s.computers[std::size_t(m_s.toPlay)].choose(situation());
+        QList<Event> events;
+        switch (t.kind) {
+        case Turn::Kind::Move: {
+            const QString at = duplicate::coordinateText(t.move.col, t.move.row, t.move.horizontal);
+            const QString written = t.move.word + QLatin1Char(' ') + at;
+            const auto c = duplicate::writtenCandidate(m_s.SG, t.move.word, at);
+            if (!c || t.move.word.isEmpty())
+                return refuse(QStringLiteral("le coup %1 ne se lit pas").arg(written));
+            const Judgement j = evaluate(*c);
+            if (!j.legal)
+                return refuse(QStringLiteral("%1 ne se joue pas : %2").arg(written, j.reason));
+            if (j.points != t.move.points)
+                return refuse(QStringLiteral("%1 vaut %2 points, pas %3").arg(written).arg(j.points).arg(t.move.points));
+            if (duplicate::sortedTiles(j.verdict.tiles) != duplicate::sortedTiles(t.move.tiles))
+                return refuse(QStringLiteral("%1 pose %2, pas %3").arg(written, j.verdict.tiles, t.move.tiles));
+            doMove(moveOf(*c, j), events);
+            break;
+        }
+        case Turn::Kind::Exchange:
+            if (m_s.bag.size() < 7)
+                return refuse(QStringLiteral("un échange avec moins de 7 lettres dans le sac"));
+            if (t.exchanged.isEmpty() || !duplicate::areTiles(t.exchanged) ||
+                !duplicate::without(m_s.racks[m_s.toPlay], t.exchanged))
+                return refuse(QStringLiteral("l'échange de %1 ne se fait pas avec %2").arg(t.exchanged, rack));
+            doExchange(t.exchanged, events);
+            break;
+        case Turn::Kind::Pass: {
+            Turn pass;
+            pass.kind = Turn::Kind::Pass;
+            close(pass, 0, events);
+            break;
+        }
+        }
+    }
+    return {};
 }
 
 void Game::lay(const finder::Move& m) {

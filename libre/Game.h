@@ -88,6 +88,11 @@ class Game {
     QList<Event> play(const move::Candidate& candidate);
     QList<Event> pass();
     QList<Event> exchange(QStringView tiles);
+    // A record's turns played again after start(), each as it was recorded, whoever played it:
+    // the seat to play, its rack and the bag as the game has them, a legal move worth its
+    // recorded points, an exchange the bag allows. Empty when every turn replays; else the first
+    // turn that does not and why, in French (the game is then left part way: start again).
+    QString replay(const QList<Turn>& turns);
     bool canExchange() const { return humanToPlay() && m_s.bag.size() >= 7; }
 
     // A move judged from the rack of the seat to play, without playing it.
@@ -138,6 +143,10 @@ class Game {
 
   private:
     move::Position position(int seat) const;
+    // `candidate` judged from the rack of the seat to play, a person's or a computer's.
+    Judgement evaluate(const move::Candidate& candidate) const;
+    // The move as recorded: a blank's letter in lower case, laid now or before.
+    finder::Move moveOf(const move::Candidate& candidate, const Judgement& j) const;
     void beginTurn(QList<Event>& events);
     void draw(int seat);
     void lay(const finder::Move& m);

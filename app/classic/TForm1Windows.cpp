@@ -295,6 +295,7 @@ void TForm1::openLibre() {
                 ? m_analyst->lexicon()
                 : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder())),
             QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+        m_libreWindow->setWordList(m_wordLists.name());
         m_libreWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
             QSettings().value(QStringLiteral("libre/geometry")).toByteArray();
@@ -307,7 +308,7 @@ void TForm1::openLibre() {
     if (!m_libreWindow->game())
         QTimer::singleShot(0, m_libreWindow.get(), [w = m_libreWindow.get()] {
             if (!w->game())
-                w->askNewGame();
+                w->offerResumeOrNew();
         });
 }
 

@@ -2,6 +2,7 @@
 #include "app/libre/LibreWindow.h"
 
 #include "app/common/MoveSquares.h"
+#include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
 #include "files/SafeFile.h"
@@ -93,6 +94,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_tilesLeft->setWordWrap(true);
     m_hintLabel = new QLabel(this);
     m_hintLabel->setWordWrap(true);
+    m_coach = new LibreCoach(this);
     m_log = new QListWidget(this);
     m_log->setFocusPolicy(Qt::NoFocus);
     m_summary = new QLabel(this);
@@ -119,6 +121,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     right->addWidget(m_tilesLeft);
     right->addWidget(m_racksBox);
     right->addWidget(m_hintLabel);
+    right->addWidget(m_coach);
     right->addWidget(m_log, 1);
     right->addWidget(m_summary);
     right->addWidget(newGame, 0, Qt::AlignRight);
@@ -182,6 +185,8 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         m_log->clear();
         m_started = QDateTime::currentDateTime();
         m_recordName.clear();
+        m_recordLock.release();
+        m_coach->forget();
         handle(m_game->start(seed, seats));
         newTurn();
     };
@@ -342,6 +347,13 @@ void LibreWindow::computerTurn() {
 void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
     if (events.isEmpty() || events.front().kind == libre::Event::Kind::Refused)
         return;
+    // The coach weighs the turn from the position it was played in.
+    if (!m_undo.isEmpty()) {
+        libre::Game before(*m_game);
+        before.restore(m_undo.last());
+        if (before.turnsPlayed() < m_game->turnsPlayed())
+            m_coach->judge(before, m_game->turns().at(before.turnsPlayed()));
+    }
     handle(events);
     m_marked.reset();
     saveRecord();
@@ -420,6 +432,7 @@ void LibreWindow::undo() {
     m_lastMove.clear();
     m_marked.reset();
     m_log->addItem(QStringLiteral("Coup annulé"));
+    m_coach->forget();
     saveRecord();
     newTurn();
 }
@@ -673,10 +686,13 @@ void LibreWindow::saveRecord() {
         m_recordError = QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder);
         return;
     }
-    if (m_recordName.isEmpty())
+    if (m_recordName.isEmpty()) {
         m_recordName = libre::newRecordName(folder, m_started);
+        // A new name is nobody else's; where no lock can be made the game is still played.
+        m_recordLock.take(QDir(folder).filePath(m_recordName));
+    }
     const QString error = files::replaceFile(QDir(folder).filePath(m_recordName),
-                                             libre::toJsonLines(*m_game, m_started));
+                                             libre::toJsonLines(*m_game, m_started, m_wordList));
     m_recordError = error;
 }
 

@@ -7,7 +7,9 @@
 #include "app/common/BoardView.h"
 #include "app/common/RackView.h"
 #include "duplicate/Entry.h"
+#include "files/FileLock.h"
 #include "libre/Game.h"
+#include "libre/Record.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -25,6 +27,8 @@ class QPushButton;
 
 namespace app {
 
+class LibreCoach;
+
 class LibreWindow : public QWidget {
     Q_OBJECT
   public:
@@ -39,6 +43,15 @@ class LibreWindow : public QWidget {
     void start(std::uint32_t seed, const QList<libre::Seat>& seats);
     // Asks for the opponents, their levels and who begins, then starts the game.
     void askNewGame();
+    // The last game, when it was left unfinished, is offered again; else askNewGame().
+    void offerResumeOrNew();
+    // Takes up the game of `fileName` (in the records' folder) where it stopped; refused, the
+    // reason shown and its file left as it is, when it does not replay exactly or is open in
+    // another running instance.
+    bool resumeRecord(const QString& fileName, const libre::Record& record);
+    // The imported word list the games are played with (empty: the game's own), kept in their
+    // records.
+    void setWordList(const QString& name) { m_wordList = name; }
     void waitUntilReady();
     // The pause before a computer move is shown (tests: 0).
     void setPause(int ms) { m_pauseMs = ms; }
@@ -55,6 +68,10 @@ class LibreWindow : public QWidget {
     QString summaryText() const;
     QString recordFile() const { return m_recordName; }
     QString recordError() const { return m_recordError; }
+    bool ownsRecord() const { return m_recordLock.owns(); }
+    // The coach's word on the player's last turn, by the expert's equity.
+    QString coachText() const;
+    LibreCoach* coach() const { return m_coach; }
     bool computerPending() const { return m_computerTimer.isActive(); }
 
     // The player's actions.
@@ -83,6 +100,7 @@ class LibreWindow : public QWidget {
     void saveRecord();
     void boardPressed(game::Square q);
     QString seatTitle(int seat) const;
+    void inform(const QString& name, const QString& text, std::function<void()> then);
 
     LexiconFuture m_lexiconFuture;
     QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
@@ -92,6 +110,8 @@ class LibreWindow : public QWidget {
     QString m_dataFolder;
     QString m_recordName;
     QString m_recordError;
+    QString m_wordList;
+    files::FileLock m_recordLock; // the game's record is written by this instance alone
     QDateTime m_started;
 
     std::unique_ptr<libre::Game> m_game;
@@ -115,6 +135,7 @@ class LibreWindow : public QWidget {
     QLabel* m_scores = nullptr;
     QLabel* m_tilesLeft = nullptr;
     QLabel* m_hintLabel = nullptr;
+    LibreCoach* m_coach = nullptr;
     QLabel* m_summary = nullptr;
     QListWidget* m_log = nullptr;
     QPushButton* m_play = nullptr;

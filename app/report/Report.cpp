@@ -46,6 +46,9 @@ QByteArray pngOf(const QImage& image) {
 }
 
 QString bestText(const ReviewStep& step) {
+    // A game against the computer: the expert's choice, by equity.
+    if (step.expert && !step.expert->best.isEmpty())
+        return libre::weighedText(step.expert->best.front());
     if (step.bestKnown && !step.bestMoves.isEmpty())
         return coach::moveText(step.bestMoves.first());
     return QStringLiteral("%1 (coup non conservé)").arg(coach::pointsText(step.best));
@@ -81,6 +84,8 @@ QList<duplicate::Turn> turnsOf(const GameReview& review) {
 QString endPhrase(const coach::GameRecord& game) {
     if (game.duplicate && !game.duplicate->ended.isEmpty())
         return QStringLiteral("partie finie : %1").arg(game.duplicate->ended);
+    if (game.libre && !game.libre->ended.isEmpty())
+        return QStringLiteral("partie finie : %1").arg(game.libre->ended);
     switch (game.end) {
     case coach::GameEnd::Bag:
         return QStringLiteral("partie finie : fin du sac");
@@ -225,7 +230,10 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
     row(duplicate ? QStringLiteral("Tours") : QStringLiteral("Coups"),
         QStringLiteral("%1, %2").arg(moves).arg(endPhrase(game)));
     row(QStringLiteral("Score final"), coach::pointsText(score));
-    if (duplicate)
+    if (game.libre)
+        row(QStringLiteral("Résultat"), QStringLiteral("%1 (%2)").arg(coach::resultText(game),
+                                                                    coach::scoresText(game, game.libre->scores)));
+    else if (duplicate)
         row(QStringLiteral("Part des tops"), QStringLiteral("%1 % (somme des tops : %2)")
                                                  .arg(coach::sharePercent(score, best))
                                                  .arg(coach::pointsText(best)));
@@ -452,9 +460,10 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
     };
     // Never over what it reads, nor among the records the game lists and takes up.
     const QString data = files::dataFolder();
-    if (const QString why = refusedExportTarget(record, out,
-                                                {QDir(data).filePath(QStringLiteral("parties")),
-                                                 QDir(data).filePath(QStringLiteral("duplicate"))});
+    if (const QString why = refusedExportTarget(
+            record, out,
+            {QDir(data).filePath(QStringLiteral("parties")),
+             QDir(data).filePath(QStringLiteral("duplicate")), libre::recordFolder(data)});
         !why.isEmpty())
         return fail(why);
     const QString suffix = QFileInfo(out).suffix().toLower();
@@ -475,7 +484,12 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
     coach::GameReview review = coach::replay(*game);
     QString why;
     if (const std::unique_ptr<dict::Lexicon> words = dict::Lexicon::fromFolder(osFolder, &why))
-        coach::findAllBest(review, *words);
+        // A game against the computer is judged by the expert, with the leave values beside the
+        // word lists.
+        coach::findAllBest(review, *words,
+                           game->libre ? libre::Leaves::load(QDir(QFileInfo(osFolder).absolutePath())
+                                                                 .filePath(QString::fromLatin1(libre::LeavesFileName)))
+                                       : nullptr);
     else if (errors)
         *errors += QStringLiteral("Note : listes de mots illisibles (%1) ; le rapport donne les "
                                   "points des meilleurs coups enregistrés, sans les coups.\n")

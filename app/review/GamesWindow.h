@@ -105,6 +105,10 @@ class GamesWindow : public QWidget {
     void showGame();
     void showStep();
     void showBest(int index);
+    // A game against the computer's review (LibreReview.cpp).
+    void showLibreGame();
+    void showLibreStep();
+    void showLibreBest(int index);
     void exportDialog();
     void printDialog();
     void sheetDialog();

@@ -9,6 +9,7 @@
 #include "duplicate/Sheet.h"
 #include "game/tests/FakePorts.h"
 #include "game/tests/Files.h"
+#include "libre/Record.h"
 
 #include <QApplication>
 #include <QDir>
@@ -339,6 +340,89 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
     for (const coach::ReviewStep& step : window->review()->steps)
         for (const finder::Move& m : step.bestMoves)
             EXPECT_EQ(m.word.size(), 2) << m.word.toStdString();
+}
+
+TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnByTheExpert) {
+    ASSERT_EQ(store.save(QStringLiteral("c.jsonl"), playedOn(QDate(2025, 3, 1), 3, {0})),
+              QString());
+    // Four turns each: the player passes once, then plays the top; the club level replies.
+    libre::Game game(gameWords());
+    game.start(21, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
+    game.pass();
+    game.playComputers();
+    for (int i = 0; i < 3 && game.humanToPlay(); ++i) {
+        const libre::Choice c =
+            libre::Computer(libre::Level::Club, 1, *gameWords(), nullptr).choose(game.situation());
+        ASSERT_EQ(c.kind, libre::Choice::Kind::Move);
+        const finder::Move m = finder::Finder::toMove(c.play);
+        game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+        game.playComputers();
+    }
+    ASSERT_EQ(game.turnsPlayed(), 8);
+    const QString folder = libre::recordFolder(store.dataFolder());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime started(QDate(2025, 3, 9), QTime(20, 0), Qt::UTC);
+    ASSERT_TRUE(writeFile(QDir(folder).filePath(QStringLiteral("l.jsonl")), libre::toJsonLines(game, started)));
+    open();
+
+    ASSERT_EQ(window->gameCount(), 2);
+    EXPECT_TRUE(window->listErrors().isEmpty()) << window->listErrors().join(u'\n').toStdString();
+    auto* list = window->findChild<QTableView*>(QStringLiteral("GamesList"));
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(),
+              QStringLiteral("Libre contre l'ordinateur (club) …"));
+    EXPECT_EQ(list->model()->index(0, 2).data().toInt(), game.scores()[0]);
+    const int spread = game.scores()[0] - game.scores()[1];
+    EXPECT_EQ(list->model()->index(0, 3).data().toString(),
+              spread > 0 ? QStringLiteral("+%1").arg(spread) : QString::number(spread));
+    const QString tip = list->model()->index(0, 1).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("8 tours, en cours")) && tip.contains(QStringLiteral("liste du jeu")))
+        << tip.toStdString();
+
+    waitForBest();
+    const coach::GameReview* review = window->review();
+    ASSERT_TRUE(review && review->game.libre);
+    ASSERT_EQ(review->steps.size(), 8);
+    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral("libre contre l'ordinateur (club) n° 21")))
+        << label("GameTitle").toStdString();
+    EXPECT_TRUE(label("GameTitle").endsWith(QStringLiteral("— liste du jeu")));
+    auto* best = window->findChild<QListWidget*>(QStringLiteral("BestMoves"));
+    auto* moves = window->findChild<QTableWidget*>(QStringLiteral("Moves"));
+    EXPECT_EQ(moves->horizontalHeaderItem(4)->text(), QStringLiteral("Selon l'expert"));
+    // The leave values the window weighs with: the game folder's.
+    const auto leaves = libre::Leaves::load(QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window->step(), i);
+        const coach::ReviewStep& s = review->steps[i];
+        const libre::Turn& t = game.turns()[i];
+        // Every seat's turn, the player's and the computer's, each judged from its position.
+        EXPECT_TRUE(label("Step").startsWith(QStringLiteral("Tour %1 sur 8 — %2")
+                                                 .arg(i + 1)
+                                                 .arg(t.seat == 0 ? QStringLiteral("Vous") : QStringLiteral("Club"))))
+            << label("Step").toStdString();
+        EXPECT_TRUE(label("Rack").contains(t.rack));
+        const libre::Situation at = libre::situationOf(s.before, s.blanks, t.rack, t.bag, 1);
+        const libre::Assessment expected = libre::assess(*gameWords(), leaves, at, &t);
+        ASSERT_TRUE(s.expert);
+        EXPECT_DOUBLE_EQ(s.expert->loss(), expected.loss());
+        EXPECT_EQ(label("Lost"), libre::verdictText(expected).toHtmlEscaped());
+        ASSERT_GE(best->count(), 1);
+        EXPECT_EQ(best->item(0)->text(), libre::weighedText(expected.best.front()));
+        EXPECT_EQ(s.lost, t.seat == 0 ? int(std::lround(expected.loss())) : 0);
+        key(Qt::Key_Right);
+    }
+    // The pass gave away the most: the first of the costliest.
+    ASSERT_FALSE(review->worst.isEmpty());
+    window->findChild<QPushButton*>(QStringLiteral("Worst1"))->click();
+    EXPECT_EQ(window->step(), review->worst.first());
+    EXPECT_EQ(review->steps[window->step()].move.seat, 0);
+
+    const QString out = dir.filePath(QStringLiteral("libre.html"));
+    EXPECT_EQ(window->exportTo(out), QString());
+    const QString html = QString::fromUtf8(testing_support::readAll(out));
+    EXPECT_TRUE(html.contains(QStringLiteral("Libre contre l&#x27;ordinateur (club)")) ||
+                html.contains(QStringLiteral("Libre contre l'ordinateur (club)")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Vous : passe")));
 }
 
 TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {

@@ -1,8 +1,10 @@
 // « Partie libre » on the small word list of the scenarios: a typed move, pass, exchange,
 // « Annuler », the computer's reply named, the hint, and the record written.
 #include "app/duplicate/DuplicateWindow.h"
+#include "app/libre/LibreCoach.h"
 #include "app/libre/LibreWindow.h"
 
+#include "libre/Assess.h"
 #include "libre/Record.h"
 
 #include <QApplication>
@@ -10,6 +12,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +99,144 @@ TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
     EXPECT_EQ(record->seed, 5u);
     EXPECT_EQ(record->turns.size(), game.turnsPlayed());
     EXPECT_EQ(record->turns.front().rack, game.turns().front().rack);
+}
+
+TEST_F(LibreFixture, TheCoachWeighsEachOfThePlayersTurnsByTheExpertsEquity) {
+    libre::Game& game = *window.game();
+    // The expert's own move: said to be so.
+    const libre::Choice advice = game.advice();
+    ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
+    const finder::Move m = finder::Finder::toMove(advice.play);
+    window.moveField()->setText(m.word + QLatin1Char(' ') +
+                                duplicate::coordinateText(m.col, m.row, m.horizontal));
+    window.playEntered();
+    EXPECT_TRUE(window.coachText().contains(QStringLiteral("le choix de l'expert"))) << window.coachText().toStdString();
+    replies();
+
+    // A pass while moves were there: weighed against the expert's choice, with the numbers the
+    // expert gives the position.
+    ASSERT_TRUE(game.humanToPlay());
+    const libre::Game before = game;
+    window.pass();
+    const libre::Turn played = before.turns().size() < game.turns().size() ? game.turns().at(before.turnsPlayed()) : libre::Turn{};
+    const libre::Assessment expected = libre::assess(before.lexicon(), before.leaves(), before.situation(), &played);
+    ASSERT_TRUE(window.coach()->assessment());
+    EXPECT_DOUBLE_EQ(window.coach()->assessment()->loss(), expected.loss());
+    EXPECT_GT(expected.loss(), 0);
+    EXPECT_EQ(window.coachText(), QStringLiteral("Coach : ") + libre::verdictText(expected));
+    EXPECT_TRUE(window.coachText().contains(QStringLiteral("L'expert jouait"))) << window.coachText().toStdString();
+    EXPECT_TRUE(window.coachText().contains(QStringLiteral(" de mieux — "))) << window.coachText().toStdString();
+    replies();
+    // « Annuler » takes the word back with the turn.
+    window.undo();
+    EXPECT_TRUE(window.coachText().isEmpty());
+}
+
+namespace {
+
+// The message box named `name` when it is shown.
+QMessageBox* shownBox(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->objectName() == name && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// Answers the message box named `name`, once shown, with `button`.
+void answer(const QString& name, QMessageBox::StandardButton button, bool* seen) {
+    QTimer::singleShot(0, [=] {
+        if (!QTest::qWaitFor([&] { return shownBox(name) != nullptr; }, 5000))
+            return;
+        *seen = true;
+        shownBox(name)->button(button)->click();
+    });
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
+    QTemporaryDir data;
+    const auto words = app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS));
+    QString fileName;
+    QStringList board;
+    QString rack;
+    QList<int> scores;
+    {
+        app::LibreWindow first(words, QString(), data.path());
+        first.setPause(0);
+        first.waitUntilReady();
+        first.start(7, {libre::Seat{}, libre::Seat{false, libre::Level::Facile}});
+        first.pass();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first.computerPending(); }, 5000));
+        ASSERT_TRUE(first.game()->humanToPlay());
+        first.exchange(first.game()->rack(0).left(3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first.computerPending(); }, 5000));
+        ASSERT_TRUE(first.ownsRecord());
+        fileName = first.recordFile();
+        board = first.game()->boardLines();
+        rack = first.game()->rack(0);
+        scores = first.game()->scores();
+    }
+    const QString path = QDir(libre::recordFolder(data.path())).filePath(fileName);
+
+    // Opened again: offered, and taken up where it stopped.
+    {
+        app::LibreWindow again(words, QString(), data.path());
+        again.setPause(0);
+        bool asked = false;
+        answer(QStringLiteral("LibreResume"), QMessageBox::Yes, &asked);
+        again.offerResumeOrNew();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return again.game() != nullptr; }, 5000));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(again.recordFile(), fileName);
+        EXPECT_TRUE(again.ownsRecord());
+        EXPECT_EQ(again.game()->boardLines(), board);
+        EXPECT_EQ(again.game()->rack(0), rack);
+        EXPECT_EQ(again.game()->scores(), scores);
+        EXPECT_TRUE(again.game()->humanToPlay());
+    }
+
+    // A record that does not replay (a rack changed by hand): refused with the turn named, its
+    // file left byte for byte, no game taken up.
+    QByteArray text = contentOf(path);
+    const qsizetype at = text.indexOf("\"seat\":2");
+    ASSERT_GT(at, 0);
+    text.replace(text.indexOf("\"bag\":", text.lastIndexOf('\n', at)), 6, "\"bag\":1");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    app::LibreWindow refused(words, QString(), data.path());
+    bool asked = false;
+    bool told = false;
+    answer(QStringLiteral("LibreResume"), QMessageBox::Yes, &asked);
+    // The refusal, then the new game's dialog, which is turned down.
+    QString said;
+    QTimer::singleShot(0, [&] {
+        if (!QTest::qWaitFor([&] { return asked && shownBox(QStringLiteral("LibreNotResumed")); }, 5000))
+            return;
+        QMessageBox* box = shownBox(QStringLiteral("LibreNotResumed"));
+        said = box->text();
+        told = true;
+        QTimer::singleShot(0, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        box->button(QMessageBox::Ok)->click();
+    });
+    refused.offerResumeOrNew();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(said.contains(QStringLiteral("ne peut pas être reprise : tour 2 : le sac"))) << said.toStdString();
+    EXPECT_EQ(refused.game(), nullptr);
+    EXPECT_FALSE(refused.ownsRecord());
+    EXPECT_EQ(contentOf(path), text);
 }
 
 int main(int argc, char** argv) {
