@@ -57,7 +57,7 @@ class TileDrag : public QObject {
     duplicate::Entry& m_entry;
     std::function<bool()> m_active;
     bool m_reordering = false;
-    int m_rackIndex = -1;              // a tile of the rack held
+    int m_rackIndex = -1;               // a tile of the rack held
     std::optional<game::Square> m_from; // a tile laid now, picked up from the board
     QLabel* m_moving = nullptr;
 };

@@ -59,8 +59,8 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile, const
 
     m_board = new BoardView(this);
     m_board->setObjectName(QStringLiteral("LibreBoard"));
-    m_rack = new RackView(this);
-    m_rack->setObjectName(QStringLiteral("LibreRack"));
+    m_rack = new LibreRack(
+        m_board, m_entry, [this] { return m_game && m_game->humanToPlay(); }, this);
     m_title = new QLabel(this);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_moveField = new QLineEdit(this);
@@ -128,6 +128,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile, const
     resize(1000, 700);
 
     connect(m_board, &BoardView::squarePressed, this, &LibreWindow::boardPressed);
+    connect(m_rack, &LibreRack::changed, this, &LibreWindow::dragged);
     connect(m_moveField, &QLineEdit::textEdited, this, [this] {
         m_entry.clear();
         m_blankNext = false;
@@ -315,7 +316,8 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
 
 void LibreWindow::newTurn() {
     m_entry.reset(m_game ? m_game->board() : game::Board{},
-                  m_game && m_game->humanToPlay() ? m_game->rack(m_game->toPlay()) : QString());
+                  m_game && m_game->humanToPlay() ? m_rack->arrange(m_game->rack(m_game->toPlay()))
+                                                  : QString());
     m_blankNext = false;
     m_fieldDriven = false;
     m_moveField->clear();
@@ -540,7 +542,7 @@ void LibreWindow::refresh() {
         if (m_marked)
             squaresOf(*m_marked, tiles, squares);
         m_board->setMarked({}, squares);
-        m_rack->setTiles(mine ? m_entry.rackLeft() : m_game->rack(human));
+        m_rack->setTiles(mine ? m_entry.rackLeft() : m_rack->arrange(m_game->rack(human)));
     }
     refreshEntry();
 }
@@ -583,15 +585,21 @@ void LibreWindow::refreshEntry() {
 }
 
 void LibreWindow::boardPressed(game::Square q) {
-    if (!m_game || !m_game->humanToPlay())
+    // A tile laid now is picked up: dragged elsewhere, or given back where it is let go.
+    if (!m_game || !m_game->humanToPlay() || m_rack->drag()->boardPressed(q))
         return;
-    if (m_entry.laidAt(q)) {
-        m_entry.takeBack(q);
-    } else {
+    m_fieldDriven = false;
+    m_blankNext = false;
+    m_entry.click(q);
+    refreshEntry();
+}
+
+void LibreWindow::dragged(TileDrag::Change change) {
+    // A new order on the rack leaves a move typed in words as it is.
+    if (change != TileDrag::Change::Reordered)
         m_fieldDriven = false;
-        m_blankNext = false;
-        m_entry.click(q);
-    }
+    if (change == TileDrag::Change::Blank)
+        m_blankNext = true;
     refreshEntry();
 }
 

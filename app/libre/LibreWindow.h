@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/BoardView.h"
-#include "app/duplicate/RackView.h"
+#include "app/libre/LibreRack.h"
 #include "duplicate/Entry.h"
 #include "libre/Game.h"
 
@@ -46,6 +46,7 @@ class LibreWindow : public QWidget {
     libre::Game* game() const { return m_game.get(); }
     const duplicate::Entry& entry() const { return m_entry; }
     BoardView* boardView() const { return m_board; }
+    LibreRack* rack() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
     QString judgementText() const;
     QString lastMoveText() const;
@@ -82,6 +83,7 @@ class LibreWindow : public QWidget {
     void newTurn();
     void saveRecord();
     void boardPressed(game::Square q);
+    void dragged(TileDrag::Change change);
     QString seatTitle(int seat) const;
 
     LexiconFuture m_lexiconFuture;
@@ -107,7 +109,7 @@ class LibreWindow : public QWidget {
     std::optional<finder::Move> m_marked;
 
     BoardView* m_board = nullptr;
-    RackView* m_rack = nullptr;
+    LibreRack* m_rack = nullptr;
     QLabel* m_title = nullptr;
     QLineEdit* m_moveField = nullptr;
     QLabel* m_judgement = nullptr;

@@ -1,5 +1,6 @@
 // « Partie libre » on the small word list of the scenarios: a typed move, pass, exchange,
-// « Annuler », the computer's reply named, the hint, and the record written.
+// « Annuler », the computer's reply named, the hint, and the record written; the player's rack
+// put in order by drag or « Mélanger », and a move entered by dragging its tiles.
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +36,31 @@ struct LibreFixture : ::testing::Test {
     void replies() {
         QTRY_VERIFY_WITH_TIMEOUT(!window.computerPending(), 5000);
         QCoreApplication::processEvents();
+    }
+    app::RackView* rackView() {
+        QApplication::processEvents(); // the window laid out for the turn
+        return window.rack()->view();
+    }
+    QPoint centreOf(int col, int row) {
+        return window.boardView()->squareRect({col, row}).center().toPoint();
+    }
+    // A press on the rack's slot `from`, the pointer moved and let go at `target` (rack
+    // coordinates), as the mouse does it.
+    void dragRack(int from, QPoint target) {
+        app::RackView* rack = rackView();
+        QTest::mousePress(rack, Qt::LeftButton, {}, rack->tileRect(from).center().toPoint());
+        QTest::mouseMove(rack, target);
+        auto* moving = window.findChild<QLabel*>(QStringLiteral("LibreDragTile"));
+        ASSERT_TRUE(moving);
+        EXPECT_TRUE(moving->isVisible());
+        QTest::mouseRelease(rack, Qt::LeftButton, {}, target);
+        EXPECT_FALSE(moving->isVisible());
+    }
+    void dragToSquare(QChar tile, int col, int row) {
+        const int index = int(rackView()->tiles().indexOf(tile));
+        ASSERT_GE(index, 0) << QString(tile).toStdString();
+        const QPoint global = window.boardView()->mapToGlobal(centreOf(col, row));
+        dragRack(index, rackView()->mapFromGlobal(global));
     }
 };
 
@@ -94,6 +121,119 @@ TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
     EXPECT_EQ(record->seed, 5u);
     EXPECT_EQ(record->turns.size(), game.turnsPlayed());
     EXPECT_EQ(record->turns.front().rack, game.turns().front().rack);
+}
+
+TEST(LibreRack, TilesKeptStayInTheirOrderNewOnesComeAfter) {
+    struct Case {
+        const char* order;
+        const char* rack;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"SAEZRT?", "?ZSTARE", "SAEZRT?"}, // the same tiles: the player's order
+        {"SAEZRT?", "TEBUSIL", "SETBUIL"}, // S E T kept, the four drawn after them
+        {"EAEE", "EEIO", "EEIO"},          // each kept tile once: two of the three E
+        {"", "ZOUKAIE", "ZOUKAIE"},        // a first rack as dealt
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::keptInPlace(QString::fromLatin1(c.order), QString::fromLatin1(c.rack)),
+                  QString::fromLatin1(c.shown))
+            << c.order << " " << c.rack;
+}
+
+TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
+    libre::Game& game = *window.game();
+    const QString dealt = rackView()->tiles();
+    ASSERT_EQ(dealt.size(), 7);
+    EXPECT_EQ(duplicate::sortedTiles(dealt), duplicate::sortedTiles(game.rack(0)));
+    // A tile let go on another slot of the rack goes there, the others close up.
+    struct Case {
+        int from, to;
+    };
+    QString expected = dealt;
+    for (const Case c : {Case{0, 6}, Case{5, 1}, Case{3, 3}}) {
+        const QChar moved = expected.at(c.from);
+        expected.remove(c.from, 1);
+        expected.insert(c.to, moved);
+        dragRack(c.from, rackView()->tileRect(c.to).center().toPoint());
+        EXPECT_EQ(rackView()->tiles(), expected) << c.from << " to " << c.to;
+        EXPECT_EQ(window.entry().rackLeft(), expected);
+        EXPECT_TRUE(window.entry().laid().empty());
+    }
+    // Let go past the last tile, on the rack: the last slot.
+    expected = expected.mid(1) + expected.front();
+    const QRectF last = rackView()->tileRect(6);
+    dragRack(0, QPoint(int(last.right()) + 2, int(last.center().y())));
+    EXPECT_EQ(rackView()->tiles(), expected);
+
+    // « Mélanger »: the same tiles in another order; a move typed in words stays as typed.
+    QTest::keyClicks(window.moveField(), QStringLiteral("ZZZ H4"));
+    QTest::mouseClick(window.rack()->shuffleButton(), Qt::LeftButton);
+    const QString shuffled = rackView()->tiles();
+    EXPECT_NE(shuffled, expected);
+    EXPECT_EQ(duplicate::sortedTiles(shuffled), duplicate::sortedTiles(dealt));
+    EXPECT_EQ(window.entry().rackLeft(), shuffled);
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("ZZZ H4"));
+
+    // The order holds through the opponent's turn and the next one.
+    window.pass();
+    replies();
+    ASSERT_TRUE(game.humanToPlay());
+    EXPECT_EQ(rackView()->tiles(), shuffled);
+    EXPECT_EQ(window.entry().rackLeft(), shuffled);
+    EXPECT_EQ(duplicate::sortedTiles(game.rack(0)), duplicate::sortedTiles(dealt));
+}
+
+TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
+    libre::Game& game = *window.game();
+    const libre::Choice advice = game.advice();
+    ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
+    const finder::Move m = finder::Finder::toMove(advice.play);
+    const QString written =
+        m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+    const QString rack = rackView()->tiles();
+
+    // The first tile dragged shows in the entry, on the board and off the rack.
+    const int dc = m.horizontal ? 1 : 0;
+    const int dr = m.horizontal ? 0 : 1;
+    for (int i = 0; i < m.word.size(); ++i) {
+        const QChar c = m.word.at(i);
+        dragToSquare(c.isLower() ? QLatin1Char('?') : c, m.col + i * dc, m.row + i * dr);
+        if (c.isLower())
+            QTest::keyClicks(window.boardView(), QString(c)); // the blank's letter
+        ASSERT_EQ(window.entry().laid().size(), size_t(i + 1)) << m.word.toStdString();
+        const duplicate::LaidTile laid = window.entry().laid().back();
+        EXPECT_EQ(laid.square.col, m.col + i * dc);
+        EXPECT_EQ(laid.square.row, m.row + i * dr);
+        EXPECT_EQ(laid.letter, c.toUpper());
+        EXPECT_EQ(laid.blank, c.isLower());
+        EXPECT_EQ(window.boardView()->pending().size(), i + 1);
+        EXPECT_EQ(rackView()->tiles().size(), rack.size() - i - 1);
+    }
+    EXPECT_EQ(window.moveField()->text(), written);
+    EXPECT_EQ(window.judgementText(), QStringLiteral("%1 points").arg(m.points));
+
+    // The last tile dragged back to the rack, then onto its square again.
+    const int lastAt = int(m.word.size()) - 1;
+    const game::Square end{m.col + lastAt * dc, m.row + lastAt * dr};
+    QTest::mousePress(window.boardView(), Qt::LeftButton, {}, centreOf(end.col, end.row));
+    const QPoint onRack = rackView()->mapToGlobal(rackView()->rect().center());
+    QTest::mouseRelease(window.boardView(), Qt::LeftButton, {},
+                        window.boardView()->mapFromGlobal(onRack));
+    EXPECT_EQ(window.entry().laid().size(), size_t(m.word.size() - 1));
+    EXPECT_NE(window.moveField()->text(), written);
+    const QChar lastTile = m.word.back().isLower() ? QLatin1Char('?') : m.word.back();
+    EXPECT_TRUE(rackView()->tiles().contains(lastTile));
+    dragToSquare(lastTile, end.col, end.row);
+    if (m.word.back().isLower())
+        QTest::keyClicks(window.boardView(), QString(m.word.back()));
+    EXPECT_EQ(window.moveField()->text(), written);
+
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    replies();
+    ASSERT_GE(game.turnsPlayed(), 1);
+    EXPECT_EQ(game.turns().front().move.word, m.word);
+    EXPECT_EQ(game.scores().front(), m.points);
 }
 
 int main(int argc, char** argv) {
