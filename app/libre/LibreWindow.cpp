@@ -45,6 +45,17 @@ void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game:
     }
 }
 
+// "AAB??" as "AA B ??": each letter's run apart, so that the line can wrap.
+QString runsApart(const QString& tiles) {
+    QString text;
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        if (i > 0 && tiles.at(i) != tiles.at(i - 1))
+            text += QLatin1Char(' ');
+        text += tiles.at(i);
+    }
+    return text;
+}
+
 } // namespace
 
 LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile, const QString& dataFolder,
@@ -510,7 +521,7 @@ void LibreWindow::refresh() {
         QString text = QStringLiteral("Reste %1 lettres (sac : %2) : %3")
                            .arg(unseen.size())
                            .arg(m_game->bag().size())
-                           .arg(unseen);
+                           .arg(runsApart(unseen));
         if (!racks.isEmpty())
             text += QLatin1Char('\n') + racks.join(QLatin1Char('\n'));
         m_tilesLeft->setText(text);
