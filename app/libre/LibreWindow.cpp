@@ -218,7 +218,8 @@ void LibreWindow::askNewGame() {
     const QStringList saved = settings.value(QStringLiteral("libre/levels")).toStringList();
     for (int i = 0; i < 3; ++i) {
         auto* level = new QComboBox(&dialog);
-        for (libre::Level l : {libre::Level::Facile, libre::Level::Club, libre::Level::Expert})
+        for (libre::Level l : {libre::Level::Facile, libre::Level::Club, libre::Level::Expert,
+                               libre::Level::Champion})
             level->addItem(libre::levelTitle(l), libre::levelName(l));
         level->setCurrentIndex(std::max(0, level->findData(saved.value(i, QStringLiteral("club")))));
         form->addRow(QStringLiteral("Ordinateur %1 :").arg(i + 1), level);
