@@ -82,6 +82,15 @@ class Game {
     QList<Event> playComputer();
     // Every computer turn until a person is to play or the game is over.
     QList<Event> playComputers();
+    // A computer's turn in two halves, so that it can think on another thread: the computer to
+    // play as it stands and what it knows (a computer must be to play); then its choice played,
+    // with the computer as it stood once it had chosen (its generator moved on) back in its seat.
+    struct Thinking {
+        Computer computer;
+        Situation situation;
+    };
+    Thinking computerThinking() const;
+    QList<Event> playComputer(const Choice& choice, const Computer& after);
 
     // The person to play: a move written as the player writes it, a pass, an exchange.
     QList<Event> play(QStringView word, QStringView coordinate);
@@ -138,6 +147,7 @@ class Game {
 
   private:
     move::Position position(int seat) const;
+    QList<Event> playChoice(const Choice& choice);
     void beginTurn(QList<Event>& events);
     void draw(int seat);
     void lay(const finder::Move& m);

@@ -66,6 +66,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile, const
     setObjectName(QStringLiteral("LibreWindow"));
     setWindowTitle(QStringLiteral("Partie libre"));
     m_computerTimer.setSingleShot(true);
+    m_thinking = new LibreThinking(this);
     connect(&m_computerTimer, &QTimer::timeout, this, &LibreWindow::computerTurn);
 
     m_board = new BoardView(this);
@@ -185,6 +186,7 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         if (!m_lexicon)
             return;
         m_computerTimer.stop();
+        m_thinking->cancel();
         m_game = std::make_unique<libre::Game>(m_lexicon, m_leaves);
         m_undo.clear();
         m_lastMove.clear();
@@ -342,9 +344,13 @@ void LibreWindow::newTurn() {
 void LibreWindow::computerTurn() {
     if (!m_game || !m_game->computerToPlay())
         return;
-    handle(m_game->playComputer());
-    saveRecord();
-    newTurn();
+    // Worked out on another thread: the champion takes about a second.
+    m_thinking->think(*m_game, m_lexicon,
+                      [this](const libre::Choice& c, const libre::Computer& after) {
+                          handle(m_game->playComputer(c, after));
+                          saveRecord();
+                          newTurn();
+                      });
 }
 
 void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
@@ -423,6 +429,7 @@ void LibreWindow::undo() {
     if (!m_game || m_undo.isEmpty())
         return;
     m_computerTimer.stop();
+    m_thinking->cancel();
     m_game->restore(m_undo.takeLast());
     m_lastMove.clear();
     m_marked.reset();

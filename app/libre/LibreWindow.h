@@ -6,6 +6,7 @@
 
 #include "app/BoardView.h"
 #include "app/libre/LibreRack.h"
+#include "app/libre/LibreThinking.h"
 #include "duplicate/Entry.h"
 #include "libre/Game.h"
 
@@ -56,7 +57,7 @@ class LibreWindow : public QWidget {
     QString summaryText() const;
     QString recordFile() const { return m_recordName; }
     QString recordError() const { return m_recordError; }
-    bool computerPending() const { return m_computerTimer.isActive(); }
+    bool computerPending() const { return m_computerTimer.isActive() || m_thinking->busy(); }
 
     // The player's actions.
     void playEntered();
@@ -104,6 +105,7 @@ class LibreWindow : public QWidget {
     bool m_racksShown = false;
     int m_pauseMs = 900;
     QTimer m_computerTimer;
+    LibreThinking* m_thinking = nullptr;
     QString m_lastMove;
     QString m_hint;
     std::optional<finder::Move> m_marked;

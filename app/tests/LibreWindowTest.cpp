@@ -236,6 +236,36 @@ TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
     EXPECT_EQ(game.scores().front(), m.points);
 }
 
+TEST_F(LibreFixture, TheChampionThinksOffTheWindowAndAnUndoDropsItsChoice) {
+    window.start(5, {libre::Seat{}, libre::Seat{false, libre::Level::Champion}});
+    libre::Game& game = *window.game();
+    auto* thinking = window.findChild<app::LibreThinking*>();
+    ASSERT_TRUE(thinking);
+    const QString rack = game.rack(0);
+
+    // The pause over, the choice is worked out while the window goes on.
+    window.pass();
+    QTRY_VERIFY_WITH_TIMEOUT(thinking->busy(), 5000);
+    EXPECT_EQ(game.turnsPlayed(), 1);
+    EXPECT_TRUE(window.computerPending());
+    // « Annuler » meanwhile: the choice, when it comes, is not played.
+    window.undo();
+    EXPECT_FALSE(thinking->busy());
+    QTest::qWait(50);
+    replies();
+    EXPECT_EQ(game.turnsPlayed(), 0);
+    EXPECT_TRUE(game.humanToPlay());
+    EXPECT_EQ(game.rack(0), rack);
+
+    // Left to think, it plays its reply.
+    window.pass();
+    replies();
+    EXPECT_EQ(game.turnsPlayed(), 2);
+    EXPECT_TRUE(game.humanToPlay());
+    EXPECT_TRUE(window.lastMoveText().startsWith(QStringLiteral("L'ordinateur ")))
+        << window.lastMoveText().toStdString();
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir data;
