@@ -114,6 +114,16 @@ bool Entry::takeBack(game::Square q) {
     return true;
 }
 
+bool Entry::rearrange(const QString& left) {
+    if (sortedTiles(left) != sortedTiles(m_left))
+        return false;
+    m_left = left;
+    m_draw = left;
+    for (const LaidTile& t : m_laid)
+        m_draw += t.blank ? QLatin1Char('?') : t.letter;
+    return true;
+}
+
 std::optional<move::Candidate> Entry::candidate(QString* why) const {
     auto refuse = [why](const QString& text) -> std::optional<move::Candidate> {
         if (why)

@@ -45,8 +45,15 @@ class Entry {
     bool takeBack(game::Square q);
 
     const std::vector<LaidTile>& laid() const { return m_laid; }
-    // The draw's tiles not laid, in the draw's order.
+    // The draw's tiles not laid, in the order they stand on the rack.
     QString rackLeft() const { return m_left; }
+    // The tiles not laid put in another order on the rack (the same tiles, else false); the
+    // tiles laid go back after them when the entry is cleared.
+    bool rearrange(const QString& left);
+    // The draw's tiles in the order the player last gave them, those laid included.
+    const QString& arranged() const { return m_draw; }
+    // The letter on the board at q before this move (a space: none).
+    QChar boardLetter(game::Square q) const { return m_board[q.col][q.row]; }
     // What square q shows: a tile laid now, if any.
     std::optional<LaidTile> laidAt(game::Square q) const;
 

@@ -1,6 +1,9 @@
 // The computer's levels: facile draws among short moves, club takes the top, expert weighs the
-// leave and, once the bag is empty, the opponent's reply.
+// leave and, once the bag is empty, the opponent's reply; champion plays the expert's best
+// moves out (libre/Champion.cpp).
 #include "libre/Computer.h"
+
+#include "libre/Champion.h"
 
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
@@ -18,6 +21,8 @@ std::optional<Level> levelOf(QStringView name) {
         return Level::Club;
     if (name == u"expert")
         return Level::Expert;
+    if (name == u"champion")
+        return Level::Champion;
     return std::nullopt;
 }
 
@@ -29,6 +34,8 @@ QString levelName(Level level) {
         return QStringLiteral("club");
     case Level::Expert:
         return QStringLiteral("expert");
+    case Level::Champion:
+        return QStringLiteral("champion");
     }
     return {};
 }
@@ -65,6 +72,18 @@ int tilesValue(const TileCounts& counts) {
     return sum;
 }
 
+int size(const TileCounts& counts) {
+    int n = 0;
+    for (int c : counts)
+        n += c;
+    return n;
+}
+
+// How many of the best candidates the expert looks at in depth once the bag is empty.
+constexpr std::size_t EndgameCandidates = 12;
+
+} // namespace
+
 TileCounts leaveOf(const TileCounts& rack, const finder::Play& play) {
     TileCounts leave = rack;
     for (int p = 0; p < play.length; ++p) {
@@ -76,15 +95,7 @@ TileCounts leaveOf(const TileCounts& rack, const finder::Play& play) {
     return leave;
 }
 
-int size(const TileCounts& counts) {
-    int n = 0;
-    for (int c : counts)
-        n += c;
-    return n;
-}
-
-// The board after `play`.
-move::Position after(const move::Position& before, const finder::Play& play, const QString& rack) {
+move::Position positionAfter(const move::Position& before, const finder::Play& play, const QString& rack) {
     move::Position p = before;
     const game::Direction d = play.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     for (int i = 0; i < play.length; ++i) {
@@ -98,11 +109,6 @@ move::Position after(const move::Position& before, const finder::Play& play, con
     p.rack = rack;
     return p;
 }
-
-// How many of the best candidates the expert looks at in depth once the bag is empty.
-constexpr std::size_t EndgameCandidates = 12;
-
-} // namespace
 
 double Judge::leaveValue(const TileCounts& leave) const {
     return m_leaves ? m_leaves->value(leave) : 0.0;
@@ -146,7 +152,7 @@ std::vector<Judge::Ranked> Judge::rank(const Situation& s, const std::vector<fin
         if (r.play.tilesLaid == rackSize)
             continue;
         const double kept = -r.leave;
-        const auto replies = finder.allMoves(after(s.position, r.play, s.unseen), move::Rules::club());
+        const auto replies = finder.allMoves(positionAfter(s.position, r.play, s.unseen), move::Rules::club());
         double reply = 0;
         for (const finder::Play& answer : replies) {
             const bool goesOut = answer.tilesLaid == s.unseen.size();
@@ -188,7 +194,7 @@ Choice Computer::choose(const Situation& s) {
     if (plays.empty()) {
         // Nothing to lay: new tiles while the bag allows it.
         if (s.bag >= 7) {
-            if (m_level == Level::Expert)
+            if (m_level == Level::Expert || m_level == Level::Champion)
                 return *m_judge.bestExchange(s);
             choice.kind = Choice::Kind::Exchange;
             choice.exchange = duplicate::sortedTiles(s.position.rack);
@@ -213,12 +219,16 @@ Choice Computer::choose(const Situation& s) {
     case Level::Club:
         choice.play = plays.front();
         break;
-    case Level::Expert: {
+    case Level::Expert:
+    case Level::Champion: {
         const std::vector<Judge::Ranked> ranked = m_judge.rank(s, plays);
         choice.play = ranked.front().play;
         choice.equity = ranked.front().equity;
         if (const auto exchange = m_judge.bestExchange(s); exchange && exchange->equity > choice.equity)
             return *exchange;
+        // With the bag empty the expert already weighs the opponent's reply to the known rack.
+        if (m_level == Level::Champion && s.bag > 0)
+            return championChoice(s, ranked, m_judge, *m_lexicon, m_random);
         break;
     }
     }

@@ -16,11 +16,11 @@
 
 namespace libre {
 
-enum class Level { Facile, Club, Expert };
+enum class Level { Facile, Club, Expert, Champion };
 
 std::optional<Level> levelOf(QStringView name);
 QString levelName(Level level);
-// « Facile », « Club », « Expert ».
+// « Facile », « Club », « Expert », « Champion ».
 QString levelTitle(Level level);
 
 // What a player can know when it is to play.
@@ -43,6 +43,11 @@ struct Choice {
 QString tilesOf(const finder::Play& play);
 // The sum of the tiles' values; blanks are worth 0.
 int tilesValue(QStringView tiles);
+// The tiles left on `rack` once `play` is laid.
+TileCounts leaveOf(const TileCounts& rack, const finder::Play& play);
+// The position once `play` is laid, with `rack` the next to play.
+move::Position positionAfter(const move::Position& before, const finder::Play& play,
+                             const QString& rack);
 
 // The expert's judgement of a move: its points and the value of the leave, or near the end what
 // the opponents can still do.

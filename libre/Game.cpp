@@ -139,10 +139,24 @@ QList<Event> Game::refused(const char* command) const {
 }
 
 QList<Event> Game::playComputer() {
-    QList<Event> events;
     if (!computerToPlay())
-        return events;
-    const Choice c = m_s.computers[std::size_t(m_s.toPlay)].choose(situation());
+        return {};
+    return playChoice(m_s.computers[std::size_t(m_s.toPlay)].choose(situation()));
+}
+
+Game::Thinking Game::computerThinking() const {
+    return {m_s.computers.at(std::size_t(m_s.toPlay)), situation()};
+}
+
+QList<Event> Game::playComputer(const Choice& choice, const Computer& after) {
+    if (!computerToPlay())
+        return {};
+    m_s.computers[std::size_t(m_s.toPlay)] = after;
+    return playChoice(choice);
+}
+
+QList<Event> Game::playChoice(const Choice& c) {
+    QList<Event> events;
     switch (c.kind) {
     case Choice::Kind::Move:
         doMove(finder::Finder::toMove(c.play), events);

@@ -35,20 +35,20 @@ struct Turn {
     enum class Kind { Move, Pass, Exchange };
     int seat = 0; // 0-based
     Kind kind = Kind::Pass;
-    QString rack;       // the seat's tiles before the turn, sorted A–Z, then blanks
-    finder::Move move;  // a move: the word (blanks in lower case), square, points, tiles laid
-    QString exchanged;  // an exchange: the tiles put back, sorted
-    int bag = 0;        // tiles in the bag before the turn
+    QString rack;      // the seat's tiles before the turn, sorted A–Z, then blanks
+    finder::Move move; // a move: the word (blanks in lower case), square, points, tiles laid
+    QString exchanged; // an exchange: the tiles put back, sorted
+    int bag = 0;       // tiles in the bag before the turn
 };
 
 // What happened, in order: the lines the runner prints.
 struct Event {
     enum class Kind { Started, Rack, Move, Pass, Exchange, Refused, End };
     Kind kind = Kind::Started;
-    int seat = 0;       // 0-based
-    QString text;       // Started: "SEED players"; Rack, Exchange: tiles; Refused: the command
+    int seat = 0; // 0-based
+    QString text; // Started: "SEED players"; Rack, Exchange: tiles; Refused: the command
     finder::Move move;
-    QList<int> scores;  // End
+    QList<int> scores; // End
     QString line() const;
 };
 
@@ -82,6 +82,15 @@ class Game {
     QList<Event> playComputer();
     // Every computer turn until a person is to play or the game is over.
     QList<Event> playComputers();
+    // A computer's turn in two halves, so that it can think on another thread: the computer to
+    // play as it stands and what it knows (a computer must be to play); then its choice played,
+    // with the computer as it stood once it had chosen (its generator moved on) back in its seat.
+    struct Thinking {
+        Computer computer;
+        Situation situation;
+    };
+    Thinking computerThinking() const;
+    QList<Event> playComputer(const Choice& choice, const Computer& after);
 
     // The person to play: a move written as the player writes it, a pass, an exchange.
     QList<Event> play(QStringView word, QStringView coordinate);
@@ -147,6 +156,7 @@ class Game {
     Judgement evaluate(const move::Candidate& candidate) const;
     // The move as recorded: a blank's letter in lower case, laid now or before.
     finder::Move moveOf(const move::Candidate& candidate, const Judgement& j) const;
+    QList<Event> playChoice(const Choice& choice);
     void beginTurn(QList<Event>& events);
     void draw(int seat);
     void lay(const finder::Move& m);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 
 #include <utility>
@@ -81,11 +80,8 @@ void DuplicateWindow::typeLetter(QChar letter) {
 }
 
 void DuplicateWindow::boardPressed(game::Square q) {
-    m_drag.from.reset();
-    if (m_entry.laidAt(q)) {
-        m_drag.from = q;
+    if (m_drag->boardPressed(q))
         return;
-    }
     if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
         return;
     m_fieldDriven = false;
@@ -95,91 +91,12 @@ void DuplicateWindow::boardPressed(game::Square q) {
     refreshEntry();
 }
 
-void DuplicateWindow::boardReleased(QPointF global) {
-    m_dragTile->hide();
-    const std::optional<game::Square> from = std::exchange(m_drag.from, std::nullopt);
-    if (!from || !m_game)
-        return;
-    const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*from);
-    if (!tile)
-        return;
-    const std::optional<game::Square> to = m_board->squareAt(m_board->mapFromGlobal(global));
+void DuplicateWindow::dragged(TileDrag::Change change) {
     m_fieldDriven = false;
-    if (to && to->col == from->col && to->row == from->row) {
-        m_entry.takeBack(*from); // a click on a tile laid now takes it back
+    if (change == TileDrag::Change::TakenBack)
         m_typedKeys.clear();
-    } else if (to) {
-        m_entry.takeBack(*from);
-        if (!m_entry.drop(*to, tile->blank ? QLatin1Char('?') : tile->letter, tile->letter))
-            m_entry.drop(*from, tile->blank ? QLatin1Char('?') : tile->letter, tile->letter);
-    } else if (m_rack->rect().contains(m_rack->mapFromGlobal(global).toPoint())) {
-        m_entry.takeBack(*from);
-    }
-    refreshEntry();
-}
-
-void DuplicateWindow::dragMoved(QPointF global) {
-    QChar letter;
-    bool blank = false;
-    if (m_drag.rackIndex >= 0) {
-        const QString left = m_entry.rackLeft();
-        if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking ||
-            m_drag.rackIndex >= left.size())
-            return;
-        letter = left.at(m_drag.rackIndex);
-        blank = letter == u'?';
-    } else if (m_drag.from) {
-        const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*m_drag.from);
-        if (!tile)
-            return;
-        letter = tile->letter;
-        blank = tile->blank;
-    } else {
-        return;
-    }
-    if (m_dragTile->isHidden()) {
-        // Drawn once per drag, at the board's square size, as a tile being entered.
-        const QSizeF side = m_board->squareRect({8, 8}).size();
-        const qreal dpr = devicePixelRatioF();
-        QPixmap pixmap((side * dpr).toSize());
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        paintTile(p, QRectF(QPointF(), side), letter, blank, 1);
-        p.end();
-        m_dragTile->setPixmap(pixmap);
-        m_dragTile->resize(side.toSize());
-    }
-    m_dragTile->move(mapFromGlobal(global).toPoint() -
-                     QPoint(m_dragTile->width() / 2, m_dragTile->height() / 2));
-    m_dragTile->show();
-    m_dragTile->raise();
-}
-
-void DuplicateWindow::rackReleased(QPointF global) {
-    m_dragTile->hide();
-    const int index = std::exchange(m_drag.rackIndex, -1);
-    if (index < 0 || !m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
-        return;
-    const QString left = m_entry.rackLeft();
-    const std::optional<game::Square> to = m_board->squareAt(m_board->mapFromGlobal(global));
-    if (!to || index >= left.size())
-        return;
-    m_fieldDriven = false;
-    const QChar tile = left.at(index);
-    if (tile == u'?') {
-        // A blank takes its letter from the next key: the cursor waits on its square.
-        if (m_entry.laidAt(*to) || m_game->board()[to->col][to->row] != u' ')
-            return;
-        if (!m_entry.hasCursor() || m_entry.cursor().col != to->col ||
-            m_entry.cursor().row != to->row)
-            m_entry.click(*to);
+    if (change == TileDrag::Change::Blank)
         m_blankNext = true;
-    } else {
-        m_entry.drop(*to, tile, tile);
-    }
     refreshEntry();
 }
 

@@ -118,10 +118,10 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
-    m_dragTile = new QLabel(this);
-    m_dragTile->setObjectName(QStringLiteral("DuplicateDragTile"));
-    m_dragTile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dragTile->hide();
+    m_drag = new TileDrag(this, m_board, m_rack, m_entry, [this] {
+        return m_game && !m_reviewing && m_game->phase() == duplicate::Game::Phase::Thinking;
+    });
+    m_drag->movingTile()->setObjectName(QStringLiteral("DuplicateDragTile"));
 
     auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
@@ -153,11 +153,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     resize(1000, 700);
 
     connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
-    connect(m_board, &BoardView::releasedAt, this, &DuplicateWindow::boardReleased);
-    connect(m_rack, &RackView::tilePressed, this, [this](int i) { m_drag.rackIndex = i; });
-    connect(m_rack, &RackView::releasedAt, this, &DuplicateWindow::rackReleased);
-    connect(m_rack, &RackView::movedTo, this, &DuplicateWindow::dragMoved);
-    connect(m_board, &BoardView::movedTo, this, &DuplicateWindow::dragMoved);
+    connect(m_drag, &TileDrag::changed, this, &DuplicateWindow::dragged);
     connect(m_moveField, &QLineEdit::textEdited, this, [this] {
         // A move typed in words replaces the tiles laid on the board, and the arrow.
         if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking)

@@ -6,6 +6,7 @@
 #include "app/common/BoardView.h"
 #include "app/common/RackView.h"
 #include "app/duplicate/DuplicateSheet.h"
+#include "app/common/TileDrag.h"
 #include "dict/Lexicon.h"
 #include "duplicate/Entry.h"
 #include "duplicate/Game.h"
@@ -136,9 +137,7 @@ class DuplicateWindow : public QWidget {
     void findMovesAhead();
     void showChosenBest(int row);
     void boardPressed(game::Square q);
-    void boardReleased(QPointF global);
-    void rackReleased(QPointF global);
-    void dragMoved(QPointF global);
+    void dragged(TileDrag::Change change);
     void typeLetter(QChar letter);
     void enterPressed();
 
@@ -181,11 +180,6 @@ class DuplicateWindow : public QWidget {
     game::Board m_boardBefore{}; // the board the last turn was played on
     game::Board m_blanksBefore{};
 
-    struct Drag {
-        int rackIndex = -1;
-        std::optional<game::Square> from; // a tile laid now, picked up from the board
-    } m_drag;
-
     BoardView* m_board = nullptr;
     RackView* m_rack = nullptr;
     QLabel* m_title = nullptr;
@@ -203,7 +197,7 @@ class DuplicateWindow : public QWidget {
     QListWidget* m_bestList = nullptr;
     DuplicateSheet* m_sheet = nullptr;
     QLabel* m_summary = nullptr;
-    QLabel* m_dragTile = nullptr; // the tile under the pointer while it is dragged
+    TileDrag* m_drag = nullptr;
     QPointer<QDialog> m_newGameDialog;
 };
 

@@ -47,6 +47,17 @@ void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game:
     }
 }
 
+// "AAB??" as "AA B ??": each letter's run apart, so that the line can wrap.
+QString runsApart(const QString& tiles) {
+    QString text;
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        if (i > 0 && tiles.at(i) != tiles.at(i - 1))
+            text += QLatin1Char(' ');
+        text += tiles.at(i);
+    }
+    return text;
+}
+
 } // namespace
 
 LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
@@ -57,12 +68,13 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     setObjectName(QStringLiteral("LibreWindow"));
     setWindowTitle(QStringLiteral("Partie libre"));
     m_computerTimer.setSingleShot(true);
+    m_thinking = new LibreThinking(this);
     connect(&m_computerTimer, &QTimer::timeout, this, &LibreWindow::computerTurn);
 
     m_board = new BoardView(this);
     m_board->setObjectName(QStringLiteral("LibreBoard"));
-    m_rack = new RackView(this);
-    m_rack->setObjectName(QStringLiteral("LibreRack"));
+    m_rack = new LibreRack(
+        m_board, m_entry, [this] { return m_game && m_game->humanToPlay(); }, this);
     m_title = new QLabel(this);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_moveField = new QLineEdit(this);
@@ -132,6 +144,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     resize(1000, 700);
 
     connect(m_board, &BoardView::squarePressed, this, &LibreWindow::boardPressed);
+    connect(m_rack, &LibreRack::changed, this, &LibreWindow::dragged);
     connect(m_moveField, &QLineEdit::textEdited, this, [this] {
         m_entry.clear();
         m_blankNext = false;
@@ -177,6 +190,7 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         if (!m_lexicon)
             return;
         m_computerTimer.stop();
+        m_thinking->cancel();
         m_game = std::make_unique<libre::Game>(m_lexicon, m_leaves);
         m_undo.clear();
         m_lastMove.clear();
@@ -212,7 +226,8 @@ void LibreWindow::askNewGame() {
     const QStringList saved = settings.value(QStringLiteral("libre/levels")).toStringList();
     for (int i = 0; i < 3; ++i) {
         auto* level = new QComboBox(&dialog);
-        for (libre::Level l : {libre::Level::Facile, libre::Level::Club, libre::Level::Expert})
+        for (libre::Level l : {libre::Level::Facile, libre::Level::Club, libre::Level::Expert,
+                               libre::Level::Champion})
             level->addItem(libre::levelTitle(l), libre::levelName(l));
         level->setCurrentIndex(
             std::max(0, level->findData(saved.value(i, QStringLiteral("club")))));
@@ -326,7 +341,8 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
 
 void LibreWindow::newTurn() {
     m_entry.reset(m_game ? m_game->board() : game::Board{},
-                  m_game && m_game->humanToPlay() ? m_game->rack(m_game->toPlay()) : QString());
+                  m_game && m_game->humanToPlay() ? m_rack->arrange(m_game->rack(m_game->toPlay()))
+                                                  : QString());
     m_blankNext = false;
     m_fieldDriven = false;
     m_moveField->clear();
@@ -339,9 +355,13 @@ void LibreWindow::newTurn() {
 void LibreWindow::computerTurn() {
     if (!m_game || !m_game->computerToPlay())
         return;
-    handle(m_game->playComputer());
-    saveRecord();
-    newTurn();
+    // Worked out on another thread: the champion takes about a second.
+    m_thinking->think(*m_game, m_lexicon,
+                      [this](const libre::Choice& c, const libre::Computer& after) {
+                          handle(m_game->playComputer(c, after));
+                          saveRecord();
+                          newTurn();
+                      });
 }
 
 void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
@@ -428,6 +448,7 @@ void LibreWindow::undo() {
     if (!m_game || m_undo.isEmpty())
         return;
     m_computerTimer.stop();
+    m_thinking->cancel();
     m_game->restore(m_undo.takeLast());
     m_lastMove.clear();
     m_marked.reset();
@@ -533,7 +554,7 @@ void LibreWindow::refresh() {
         QString text = QStringLiteral("Reste %1 lettres (sac : %2) : %3")
                            .arg(unseen.size())
                            .arg(m_game->bag().size())
-                           .arg(unseen);
+                           .arg(runsApart(unseen));
         if (!racks.isEmpty())
             text += QLatin1Char('\n') + racks.join(QLatin1Char('\n'));
         m_tilesLeft->setText(text);
@@ -568,7 +589,7 @@ void LibreWindow::refresh() {
         if (m_marked)
             squaresOf(*m_marked, tiles, squares);
         m_board->setMarked({}, squares);
-        m_rack->setTiles(mine ? m_entry.rackLeft() : m_game->rack(human));
+        m_rack->setTiles(mine ? m_entry.rackLeft() : m_rack->arrange(m_game->rack(human)));
     }
     refreshEntry();
 }
@@ -612,15 +633,21 @@ void LibreWindow::refreshEntry() {
 }
 
 void LibreWindow::boardPressed(game::Square q) {
-    if (!m_game || !m_game->humanToPlay())
+    // A tile laid now is picked up: dragged elsewhere, or given back where it is let go.
+    if (!m_game || !m_game->humanToPlay() || m_rack->drag()->boardPressed(q))
         return;
-    if (m_entry.laidAt(q)) {
-        m_entry.takeBack(q);
-    } else {
+    m_fieldDriven = false;
+    m_blankNext = false;
+    m_entry.click(q);
+    refreshEntry();
+}
+
+void LibreWindow::dragged(TileDrag::Change change) {
+    // A new order on the rack leaves a move typed in words as it is.
+    if (change != TileDrag::Change::Reordered)
         m_fieldDriven = false;
-        m_blankNext = false;
-        m_entry.click(q);
-    }
+    if (change == TileDrag::Change::Blank)
+        m_blankNext = true;
     refreshEntry();
 }
 

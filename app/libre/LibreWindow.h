@@ -5,7 +5,8 @@
 #pragma once
 
 #include "app/common/BoardView.h"
-#include "app/common/RackView.h"
+#include "app/libre/LibreRack.h"
+#include "app/libre/LibreThinking.h"
 #include "duplicate/Entry.h"
 #include "files/FileLock.h"
 #include "libre/Game.h"
@@ -59,6 +60,7 @@ class LibreWindow : public QWidget {
     libre::Game* game() const { return m_game.get(); }
     const duplicate::Entry& entry() const { return m_entry; }
     BoardView* boardView() const { return m_board; }
+    LibreRack* rack() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
     QString judgementText() const;
     QString lastMoveText() const;
@@ -72,7 +74,7 @@ class LibreWindow : public QWidget {
     // The coach's word on the player's last turn, by the expert's equity.
     QString coachText() const;
     LibreCoach* coach() const { return m_coach; }
-    bool computerPending() const { return m_computerTimer.isActive(); }
+    bool computerPending() const { return m_computerTimer.isActive() || m_thinking->busy(); }
 
     // The player's actions.
     void playEntered();
@@ -99,6 +101,7 @@ class LibreWindow : public QWidget {
     void newTurn();
     void saveRecord();
     void boardPressed(game::Square q);
+    void dragged(TileDrag::Change change);
     QString seatTitle(int seat) const;
     void inform(const QString& name, const QString& text, std::function<void()> then);
 
@@ -122,12 +125,13 @@ class LibreWindow : public QWidget {
     bool m_racksShown = false;
     int m_pauseMs = 900;
     QTimer m_computerTimer;
+    LibreThinking* m_thinking = nullptr;
     QString m_lastMove;
     QString m_hint;
     std::optional<finder::Move> m_marked;
 
     BoardView* m_board = nullptr;
-    RackView* m_rack = nullptr;
+    LibreRack* m_rack = nullptr;
     QLabel* m_title = nullptr;
     QLineEdit* m_moveField = nullptr;
     QLabel* m_judgement = nullptr;

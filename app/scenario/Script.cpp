@@ -54,7 +54,8 @@ constexpr Syntax Commands[] = {
 // A seat of a game against the computer: "moi" or "ordi:<level>".
 bool isSeat(const QString& word) {
     return word == QLatin1String("moi") || word == QLatin1String("ordi:facile") ||
-           word == QLatin1String("ordi:club") || word == QLatin1String("ordi:expert");
+           word == QLatin1String("ordi:club") || word == QLatin1String("ordi:expert") ||
+           word == QLatin1String("ordi:champion");
 }
 
 // A decimal number in [low, high]: an optional minus sign and digits, nothing else (QString's

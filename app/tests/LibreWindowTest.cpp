@@ -1,8 +1,9 @@
 // « Partie libre » on the small word list of the scenarios: a typed move, pass, exchange,
-// « Annuler », the computer's reply named, the hint, and the record written.
+// « Annuler », the computer's reply named, the hint, and the record written; the player's rack
+// put in order by drag or « Mélanger », and a move entered by dragging its tiles.
+#include "app/libre/LibreWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreCoach.h"
-#include "app/libre/LibreWindow.h"
 
 #include "libre/Assess.h"
 #include "libre/Record.h"
@@ -14,9 +15,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,31 @@ struct LibreFixture : ::testing::Test {
         QTRY_VERIFY_WITH_TIMEOUT(!window.computerPending(), 5000);
         QCoreApplication::processEvents();
     }
+    app::RackView* rackView() {
+        QApplication::processEvents(); // the window laid out for the turn
+        return window.rack()->view();
+    }
+    QPoint centreOf(int col, int row) {
+        return window.boardView()->squareRect({col, row}).center().toPoint();
+    }
+    // A press on the rack's slot `from`, the pointer moved and let go at `target` (rack
+    // coordinates), as the mouse does it.
+    void dragRack(int from, QPoint target) {
+        app::RackView* rack = rackView();
+        QTest::mousePress(rack, Qt::LeftButton, {}, rack->tileRect(from).center().toPoint());
+        QTest::mouseMove(rack, target);
+        auto* moving = window.findChild<QLabel*>(QStringLiteral("LibreDragTile"));
+        ASSERT_TRUE(moving);
+        EXPECT_TRUE(moving->isVisible());
+        QTest::mouseRelease(rack, Qt::LeftButton, {}, target);
+        EXPECT_FALSE(moving->isVisible());
+    }
+    void dragToSquare(QChar tile, int col, int row) {
+        const int index = int(rackView()->tiles().indexOf(tile));
+        ASSERT_GE(index, 0) << QString(tile).toStdString();
+        const QPoint global = window.boardView()->mapToGlobal(centreOf(col, row));
+        dragRack(index, rackView()->mapFromGlobal(global));
+    }
 };
 
 } // namespace
@@ -54,7 +80,8 @@ TEST_F(LibreFixture, PassExchangeAndUndo) {
     EXPECT_TRUE(game.humanToPlay());
     EXPECT_EQ(game.turnsPlayed(), 2);
     EXPECT_FALSE(window.lastMoveText().isEmpty());
-    EXPECT_TRUE(window.lastMoveText().startsWith(QStringLiteral("L'ordinateur "))) << window.lastMoveText().toStdString();
+    EXPECT_TRUE(window.lastMoveText().startsWith(QStringLiteral("L'ordinateur ")))
+        << window.lastMoveText().toStdString();
 
     const QString before = game.rack(0);
     window.exchange(before.left(2));
@@ -79,7 +106,8 @@ TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
     libre::Game& game = *window.game();
     // The expert's advice names a move and what it keeps.
     window.hint();
-    EXPECT_TRUE(window.hintText().startsWith(QStringLiteral("Conseil : "))) << window.hintText().toStdString();
+    EXPECT_TRUE(window.hintText().startsWith(QStringLiteral("Conseil : ")))
+        << window.hintText().toStdString();
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
     const finder::Move m = finder::Finder::toMove(advice.play);
@@ -110,7 +138,8 @@ TEST_F(LibreFixture, TheCoachWeighsEachOfThePlayersTurnsByTheExpertsEquity) {
     window.moveField()->setText(m.word + QLatin1Char(' ') +
                                 duplicate::coordinateText(m.col, m.row, m.horizontal));
     window.playEntered();
-    EXPECT_TRUE(window.coachText().contains(QStringLiteral("le choix de l'expert"))) << window.coachText().toStdString();
+    EXPECT_TRUE(window.coachText().contains(QStringLiteral("le choix de l'expert")))
+        << window.coachText().toStdString();
     replies();
 
     // A pass while moves were there: weighed against the expert's choice, with the numbers the
@@ -118,14 +147,19 @@ TEST_F(LibreFixture, TheCoachWeighsEachOfThePlayersTurnsByTheExpertsEquity) {
     ASSERT_TRUE(game.humanToPlay());
     const libre::Game before = game;
     window.pass();
-    const libre::Turn played = before.turns().size() < game.turns().size() ? game.turns().at(before.turnsPlayed()) : libre::Turn{};
-    const libre::Assessment expected = libre::assess(before.lexicon(), before.leaves(), before.situation(), &played);
+    const libre::Turn played = before.turns().size() < game.turns().size()
+                                   ? game.turns().at(before.turnsPlayed())
+                                   : libre::Turn{};
+    const libre::Assessment expected =
+        libre::assess(before.lexicon(), before.leaves(), before.situation(), &played);
     ASSERT_TRUE(window.coach()->assessment());
     EXPECT_DOUBLE_EQ(window.coach()->assessment()->loss(), expected.loss());
     EXPECT_GT(expected.loss(), 0);
     EXPECT_EQ(window.coachText(), QStringLiteral("Coach : ") + libre::verdictText(expected));
-    EXPECT_TRUE(window.coachText().contains(QStringLiteral("L'expert jouait"))) << window.coachText().toStdString();
-    EXPECT_TRUE(window.coachText().contains(QStringLiteral(" de mieux — "))) << window.coachText().toStdString();
+    EXPECT_TRUE(window.coachText().contains(QStringLiteral("L'expert jouait")))
+        << window.coachText().toStdString();
+    EXPECT_TRUE(window.coachText().contains(QStringLiteral(" de mieux — ")))
+        << window.coachText().toStdString();
     replies();
     // « Annuler » takes the word back with the turn.
     window.undo();
@@ -137,7 +171,8 @@ namespace {
 // The message box named `name` when it is shown.
 QMessageBox* shownBox(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->objectName() == name && box->isVisible())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->objectName() == name && box->isVisible())
             return box;
     return nullptr;
 }
@@ -219,7 +254,8 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     // The refusal, then the new game's dialog, which is turned down.
     QString said;
     QTimer::singleShot(0, [&] {
-        if (!QTest::qWaitFor([&] { return asked && shownBox(QStringLiteral("LibreNotResumed")); }, 5000))
+        if (!QTest::qWaitFor([&] { return asked && shownBox(QStringLiteral("LibreNotResumed")); },
+                             5000))
             return;
         QMessageBox* box = shownBox(QStringLiteral("LibreNotResumed"));
         said = box->text();
@@ -233,10 +269,154 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     refused.offerResumeOrNew();
     ASSERT_TRUE(QTest::qWaitFor([&] { return told; }, 5000));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(said.contains(QStringLiteral("ne peut pas être reprise : tour 2 : le sac"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ne peut pas être reprise : tour 2 : le sac")))
+        << said.toStdString();
     EXPECT_EQ(refused.game(), nullptr);
     EXPECT_FALSE(refused.ownsRecord());
     EXPECT_EQ(contentOf(path), text);
+}
+
+TEST(LibreRack, TilesKeptStayInTheirOrderNewOnesComeAfter) {
+    struct Case {
+        const char* order;
+        const char* rack;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"SAEZRT?", "?ZSTARE", "SAEZRT?"}, // the same tiles: the player's order
+        {"SAEZRT?", "TEBUSIL", "SETBUIL"}, // S E T kept, the four drawn after them
+        {"EAEE", "EEIO", "EEIO"},          // each kept tile once: two of the three E
+        {"", "ZOUKAIE", "ZOUKAIE"},        // a first rack as dealt
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::keptInPlace(QString::fromLatin1(c.order), QString::fromLatin1(c.rack)),
+                  QString::fromLatin1(c.shown))
+            << c.order << " " << c.rack;
+}
+
+TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
+    libre::Game& game = *window.game();
+    const QString dealt = rackView()->tiles();
+    ASSERT_EQ(dealt.size(), 7);
+    EXPECT_EQ(duplicate::sortedTiles(dealt), duplicate::sortedTiles(game.rack(0)));
+    // A tile let go on another slot of the rack goes there, the others close up.
+    struct Case {
+        int from, to;
+    };
+    QString expected = dealt;
+    for (const Case c : {Case{0, 6}, Case{5, 1}, Case{3, 3}}) {
+        const QChar moved = expected.at(c.from);
+        expected.remove(c.from, 1);
+        expected.insert(c.to, moved);
+        dragRack(c.from, rackView()->tileRect(c.to).center().toPoint());
+        EXPECT_EQ(rackView()->tiles(), expected) << c.from << " to " << c.to;
+        EXPECT_EQ(window.entry().rackLeft(), expected);
+        EXPECT_TRUE(window.entry().laid().empty());
+    }
+    // Let go past the last tile, on the rack: the last slot.
+    expected = expected.mid(1) + expected.front();
+    const QRectF last = rackView()->tileRect(6);
+    dragRack(0, QPoint(int(last.right()) + 2, int(last.center().y())));
+    EXPECT_EQ(rackView()->tiles(), expected);
+
+    // « Mélanger »: the same tiles in another order; a move typed in words stays as typed.
+    QTest::keyClicks(window.moveField(), QStringLiteral("ZZZ H4"));
+    QTest::mouseClick(window.rack()->shuffleButton(), Qt::LeftButton);
+    const QString shuffled = rackView()->tiles();
+    EXPECT_NE(shuffled, expected);
+    EXPECT_EQ(duplicate::sortedTiles(shuffled), duplicate::sortedTiles(dealt));
+    EXPECT_EQ(window.entry().rackLeft(), shuffled);
+    EXPECT_EQ(window.moveField()->text(), QStringLiteral("ZZZ H4"));
+
+    // The order holds through the opponent's turn and the next one.
+    window.pass();
+    replies();
+    ASSERT_TRUE(game.humanToPlay());
+    EXPECT_EQ(rackView()->tiles(), shuffled);
+    EXPECT_EQ(window.entry().rackLeft(), shuffled);
+    EXPECT_EQ(duplicate::sortedTiles(game.rack(0)), duplicate::sortedTiles(dealt));
+}
+
+TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
+    libre::Game& game = *window.game();
+    const libre::Choice advice = game.advice();
+    ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
+    const finder::Move m = finder::Finder::toMove(advice.play);
+    const QString written =
+        m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+    const QString rack = rackView()->tiles();
+
+    // The first tile dragged shows in the entry, on the board and off the rack.
+    const int dc = m.horizontal ? 1 : 0;
+    const int dr = m.horizontal ? 0 : 1;
+    for (int i = 0; i < m.word.size(); ++i) {
+        const QChar c = m.word.at(i);
+        dragToSquare(c.isLower() ? QLatin1Char('?') : c, m.col + i * dc, m.row + i * dr);
+        if (c.isLower())
+            QTest::keyClicks(window.boardView(), QString(c)); // the blank's letter
+        ASSERT_EQ(window.entry().laid().size(), size_t(i + 1)) << m.word.toStdString();
+        const duplicate::LaidTile laid = window.entry().laid().back();
+        EXPECT_EQ(laid.square.col, m.col + i * dc);
+        EXPECT_EQ(laid.square.row, m.row + i * dr);
+        EXPECT_EQ(laid.letter, c.toUpper());
+        EXPECT_EQ(laid.blank, c.isLower());
+        EXPECT_EQ(window.boardView()->pending().size(), i + 1);
+        EXPECT_EQ(rackView()->tiles().size(), rack.size() - i - 1);
+    }
+    EXPECT_EQ(window.moveField()->text(), written);
+    EXPECT_EQ(window.judgementText(), QStringLiteral("%1 points").arg(m.points));
+
+    // The last tile dragged back to the rack, then onto its square again.
+    const int lastAt = int(m.word.size()) - 1;
+    const game::Square end{m.col + lastAt * dc, m.row + lastAt * dr};
+    QTest::mousePress(window.boardView(), Qt::LeftButton, {}, centreOf(end.col, end.row));
+    const QPoint onRack = rackView()->mapToGlobal(rackView()->rect().center());
+    QTest::mouseRelease(window.boardView(), Qt::LeftButton, {},
+                        window.boardView()->mapFromGlobal(onRack));
+    EXPECT_EQ(window.entry().laid().size(), size_t(m.word.size() - 1));
+    EXPECT_NE(window.moveField()->text(), written);
+    const QChar lastTile = m.word.back().isLower() ? QLatin1Char('?') : m.word.back();
+    EXPECT_TRUE(rackView()->tiles().contains(lastTile));
+    dragToSquare(lastTile, end.col, end.row);
+    if (m.word.back().isLower())
+        QTest::keyClicks(window.boardView(), QString(m.word.back()));
+    EXPECT_EQ(window.moveField()->text(), written);
+
+    QTest::keyClick(window.boardView(), Qt::Key_Return);
+    replies();
+    ASSERT_GE(game.turnsPlayed(), 1);
+    EXPECT_EQ(game.turns().front().move.word, m.word);
+    EXPECT_EQ(game.scores().front(), m.points);
+}
+
+TEST_F(LibreFixture, TheChampionThinksOffTheWindowAndAnUndoDropsItsChoice) {
+    window.start(5, {libre::Seat{}, libre::Seat{false, libre::Level::Champion}});
+    libre::Game& game = *window.game();
+    auto* thinking = window.findChild<app::LibreThinking*>();
+    ASSERT_TRUE(thinking);
+    const QString rack = game.rack(0);
+
+    // The pause over, the choice is worked out while the window goes on.
+    window.pass();
+    QTRY_VERIFY_WITH_TIMEOUT(thinking->busy(), 5000);
+    EXPECT_EQ(game.turnsPlayed(), 1);
+    EXPECT_TRUE(window.computerPending());
+    // « Annuler » meanwhile: the choice, when it comes, is not played.
+    window.undo();
+    EXPECT_FALSE(thinking->busy());
+    QTest::qWait(50);
+    replies();
+    EXPECT_EQ(game.turnsPlayed(), 0);
+    EXPECT_TRUE(game.humanToPlay());
+    EXPECT_EQ(game.rack(0), rack);
+
+    // Left to think, it plays its reply.
+    window.pass();
+    replies();
+    EXPECT_EQ(game.turnsPlayed(), 2);
+    EXPECT_TRUE(game.humanToPlay());
+    EXPECT_TRUE(window.lastMoveText().startsWith(QStringLiteral("L'ordinateur ")))
+        << window.lastMoveText().toStdString();
 }
 
 int main(int argc, char** argv) {

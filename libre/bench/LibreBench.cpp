@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
     const std::uint32_t first = args.size() >= 5 ? args.at(4).toUInt() : 1;
     if (games < 1 || !a || !b || first < 1) {
         std::fprintf(stderr, "usage: libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG] "
-                             "(levels: facile, club, expert)\n");
+                             "(levels: facile, club, expert, champion)\n");
         return 2;
     }
     const QDir folder(QStringLiteral(BRIVANE_GAME_DIR));

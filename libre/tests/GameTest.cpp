@@ -143,3 +143,24 @@ TEST(LibreGame, UndoGoesBackToTheSameGame) {
     EXPECT_EQ(passAndReplies(), first);
 }
 
+
+TEST(LibreGame, AComputerThinkingApartPlaysTheSameGame) {
+    // The window works out a computer's choice on a copy of it, then puts the copy back: the
+    // game must be the one the runner plays (the generators moved on alike).
+    for (std::uint32_t seed : {4u, 9u}) {
+        const QList<Seat> seats{ordi(Level::Facile), ordi(Level::Facile), ordi(Level::Club)};
+        Game whole(fixture());
+        QStringList expected = lines(whole.start(seed, seats));
+        expected += lines(whole.playComputers());
+        Game apart(fixture());
+        QStringList got = lines(apart.start(seed, seats));
+        while (apart.computerToPlay()) {
+            Game::Thinking t = apart.computerThinking();
+            const Choice choice = t.computer.choose(t.situation);
+            got += lines(apart.playComputer(choice, t.computer));
+            ASSERT_LT(got.size(), 10000);
+        }
+        EXPECT_EQ(got, expected) << seed;
+        EXPECT_TRUE(apart.over());
+    }
+}

@@ -2,8 +2,9 @@
 # End-to-end test: plays the built game in a virtual X server with the mouse and keyboard,
 # as a player does, and checks what the screen shows: the opening window, flat buttons under
 # the pointer, the help window, moves and a refusal, the coach's, the duplicate and the study
-# window, the stop and quit questions, a whole game to the end of the bag with the window behind its last
-# question, « Mes parties » stepping through that game, and the window at 200 %.
+# window, « Partie libre », the stop and quit questions, a whole game to the end of the bag with
+# the window behind its last question, « Mes parties » stepping through that game, and the
+# window at 200 %.
 #
 # Usage: play.sh GAME_DIR SNAP FIXTURE_OS OUT_DIR
 #   GAME_DIR    the built game folder (brivane and its pictures and help page)
@@ -275,7 +276,7 @@ score_lines() { # score_lines SHOT OUT
 
 # ---------------------------------------------------------------------------------------
 step="start the X server"
-for f in brivane BrivanGrille.bmp 00.bmp Brivane.html; do
+for f in brivane BrivanGrille.bmp 00.bmp Brivane.html Reliquats.txt; do
   [[ -f "$game_src/$f" ]] || fail "$game_src/$f is missing: build the game first"
 done
 [[ -x "$snap" ]] || fail "$snap is missing: build brivane-snap first"
@@ -286,7 +287,8 @@ x_start_server || fail "Xvfb did not start"
 say "Xvfb on $DISPLAY"
 
 mkdir "$work/game"
-cp "$game_src"/{brivane,BrivanGrille.bmp,00.bmp,Brivane.html} "$work/game/" || fail "could not copy the game"
+cp "$game_src"/{brivane,BrivanGrille.bmp,00.bmp,Brivane.html,Reliquats.txt} "$work/game/" ||
+  fail "could not copy the game"
 cp -r "$fixture_os" "$work/game/Os" || fail "could not copy the word list"
 
 # ---------------------------------------------------------------------------------------
@@ -708,6 +710,55 @@ if [[ -n "$shots" ]]; then
 fi
 xdotool windowunmap --sync "$study_id" || fail "xdotool could not hide the study window"
 say "study window ${sw}x${sh}: a draw typed and its words shown"
+
+# ---------------------------------------------------------------------------------------
+step="partie libre"
+# F7 opens « Partie libre », which asks for a game: one club opponent and the player first (the
+# choices of a fresh settings file), game 5 typed in its number field. The rack of game 5 on the
+# small word list is EEILOSU: OUI H7, typed in words, is played for 6 points, and the record of
+# the game names it, then the computer's reply.
+libre_window() { xdotool search --onlyvisible --name '^Partie libre$' 2>/dev/null | head -n 1; }
+libre_open() { [[ -n "$(libre_window)" ]]; }
+libre_box() { xdotool search --onlyvisible --name '^Nouvelle partie libre$' 2>/dev/null | head -n 1; }
+libre_asked() { [[ -n "$(libre_box)" ]]; }
+libre_box_gone() { [[ -z "$(libre_box)" ]]; }
+libre_turns() { cat "$work/data/libre/"*.jsonl 2>/dev/null | grep -c '"type":"turn"'; }
+libre_turns_are() { [[ "$(libre_turns)" == "$1" ]] || { echo "$(libre_turns) turns recorded"; return 1; }; }
+xdotool windowfocus --sync "$main_id" || fail "xdotool could not focus the game window"
+xdotool key F7 || fail "xdotool could not press F7"
+wait_for "« Partie libre » opened on F7" 15 libre_open
+wait_for "« Partie libre » asked for a new game" 15 libre_asked
+xdotool windowfocus --sync "$(libre_box)" || fail "xdotool could not focus the new-game box"
+# The keys start in the number of opponents; three tabs on (the level, who begins) is the
+# game's number.
+xdotool key Tab Tab Tab ctrl+a || fail "xdotool could not reach the game's number"
+xdotool type --delay 50 5 || fail "xdotool could not type 5"
+xdotool key Return || fail "xdotool could not press Return"
+wait_for "the new-game box closed on Return" 15 libre_box_gone
+libre_id=$(libre_window)
+xdotool windowfocus --sync "$libre_id" || fail "xdotool could not focus « Partie libre »"
+# The word lists are read off the interface thread: the game is dealt when they are.
+sleep 2
+xdotool type --delay 50 "OUI H7" || fail "xdotool could not type OUI H7"
+xdotool key Return || fail "xdotool could not press Return"
+wait_for "the move and the computer's reply were recorded" 15 libre_turns_are 2
+libre_record=$(ls "$work/data/libre/"*.jsonl)
+grep -q '"seed":5' "$libre_record" || fail "the game is not game 5: $(cat "$libre_record")"
+grep '"type":"turn"' "$libre_record" | head -n 1 | grep '"word":"OUI"' | grep -q '"points":6' ||
+  fail "the first turn is not OUI for 6 points: $(cat "$libre_record")"
+read -r lx ly < <(window_position "$libre_id")
+read -r lw lh < <(xdotool getwindowgeometry --shell "$libre_id" |
+  awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+if [[ -n "$shots" ]]; then
+  park_pointer
+  sleep 1
+  grab libre || fail "could not grab the screen"
+  "$snap" --crop "$lx" "$ly" "$lw" "$lh" "$work/libre.png" "$shots/libre.png" ||
+    fail "could not save the picture of « Partie libre »"
+  say "saved $shots/libre.png"
+fi
+xdotool windowunmap --sync "$libre_id" || fail "xdotool could not hide « Partie libre »"
+say "« Partie libre » ${lw}x${lh}: game 5 dealt, OUI H7 played by keyboard and recorded with the reply"
 
 # ---------------------------------------------------------------------------------------
 step="stop command"
