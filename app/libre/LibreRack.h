@@ -31,6 +31,8 @@ class LibreRack : public QWidget {
     // The player's rack in the player's order: the tiles still there keep their order, the
     // new ones come after them. Remembered as the order to keep.
     QString arrange(const QString& rack);
+    // A new game: its first rack stands as dealt.
+    void forgetOrder() { m_order.clear(); }
     void setTiles(const QString& tiles) { m_view->setTiles(tiles); }
     // The tiles on the rack put in a random order, another one whenever they allow it.
     void shuffle();

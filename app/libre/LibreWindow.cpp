@@ -191,6 +191,7 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
             return;
         m_computerTimer.stop();
         m_thinking->cancel();
+        m_rack->forgetOrder();
         m_game = std::make_unique<libre::Game>(m_lexicon, m_leaves);
         m_undo.clear();
         m_lastMove.clear();

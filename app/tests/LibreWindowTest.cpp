@@ -335,6 +335,10 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     EXPECT_EQ(rackView()->tiles(), shuffled);
     EXPECT_EQ(window.entry().rackLeft(), shuffled);
     EXPECT_EQ(duplicate::sortedTiles(game.rack(0)), duplicate::sortedTiles(dealt));
+
+    // A new game's rack stands as dealt, whatever the last game's order.
+    window.start(5, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
+    EXPECT_EQ(rackView()->tiles(), dealt);
 }
 
 TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
