@@ -95,6 +95,12 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
                 m_analyst ? m_analyst->lexicon()
                           : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
                 m_wordLists.name());
+        // As in duplicate: the next game against the computer takes it.
+        if (m_libreWindow)
+            m_libreWindow->useWordList(
+                m_analyst ? m_analyst->lexicon()
+                          : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
+                m_wordLists.name());
     });
 
     buildControls();

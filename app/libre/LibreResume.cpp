@@ -71,6 +71,9 @@ void LibreWindow::offerResumeOrNew() {
 }
 
 bool LibreWindow::resumeRecord(const QString& fileName, const libre::Record& record) {
+    takeNextList();
+    // A game goes on with the list it began with, judged by it to its end.
+    const QString listGone = takeRecordedList(record.wordList);
     waitUntilReady();
     if (!m_lexicon)
         return false;
@@ -79,16 +82,9 @@ bool LibreWindow::resumeRecord(const QString& fileName, const libre::Record& rec
     QString why;
     const files::FileLock::Result lock = m_recordLock.take(path, &why);
     if (lock == files::FileLock::Result::Owned) {
-        // Its words are those of the list it was played with.
-        if (record.wordList != m_wordList)
-            why = record.wordList.isEmpty()
-                      ? QStringLiteral("elle a été jouée avec la liste du jeu, et une autre est "
-                                       "en service")
-                      : QStringLiteral("elle a été jouée avec la liste « %1 », qui n'est pas "
-                                       "celle en service")
-                            .arg(record.wordList);
-        else
-            why = libre::resume(*game, record);
+        why = libre::resume(*game, record);
+        if (!why.isEmpty() && !listGone.isEmpty())
+            why = listGone + QStringLiteral(" ; ") + why;
     }
     if (why.isEmpty()) {
         m_computerTimer.stop();

@@ -5,6 +5,8 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
+#include "dict/PlayerLists.h"
+#include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
 
@@ -26,6 +28,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace app {
 
@@ -48,6 +51,10 @@ void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game:
 }
 
 // "AAB??" as "AA B ??": each letter's run apart, so that the line can wrap.
+QString pointsText(int n) {
+    return duplicate::countText(n, QStringLiteral("point"), QStringLiteral("points"));
+}
+
 QString runsApart(const QString& tiles) {
     QString text;
     for (qsizetype i = 0; i < tiles.size(); ++i) {
@@ -66,7 +73,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
       m_leaves(libre::Leaves::load(leavesFile)),
       m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("LibreWindow"));
-    setWindowTitle(QStringLiteral("Partie libre"));
+    setWordList(QString());
     m_computerTimer.setSingleShot(true);
     m_thinking = new LibreThinking(this);
     connect(&m_computerTimer, &QTimer::timeout, this, &LibreWindow::computerTurn);
@@ -185,7 +192,53 @@ void LibreWindow::waitUntilReady() {
     }
 }
 
+void LibreWindow::setWordList(const QString& name) {
+    m_wordList = name;
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Partie libre — liste du jeu")
+                                  : QStringLiteral("Partie libre — liste « %1 »").arg(name));
+}
+
+void LibreWindow::useWordList(LexiconFuture lexicon, const QString& name) {
+    m_nextList.emplace(std::move(lexicon), name);
+    if (!m_game || m_game->over())
+        takeNextList();
+}
+
+void LibreWindow::takeNextList() {
+    if (!m_nextList)
+        return;
+    m_lexiconFuture = std::move(m_nextList->first);
+    setWordList(m_nextList->second);
+    m_nextList.reset();
+    // No game runs now: the next one takes the new graph once it is built.
+    m_lexicon = nullptr;
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    refresh();
+}
+
+QString LibreWindow::takeRecordedList(const QString& name) {
+    if (name == m_wordList)
+        return {};
+    const QString folder = name.isEmpty() ? QDir::current().filePath(QStringLiteral("Os"))
+                                          : dict::playerListFolder(m_dataFolder, name);
+    if (!dict::checkWordFolder(folder, nullptr))
+        return name.isEmpty()
+                   ? QStringLiteral("elle a été jouée avec la liste du jeu, qui n'est plus là")
+                   : QStringLiteral("elle a été jouée avec la liste « %1 », qui n'est plus là")
+                         .arg(name);
+    // The list in use comes back with the next game.
+    m_nextList.emplace(m_lexiconFuture, m_wordList);
+    m_lexiconFuture = QtConcurrent::run([folder] {
+        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(folder));
+    });
+    setWordList(name);
+    m_lexicon = nullptr;
+    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    return {};
+}
+
 void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
+    takeNextList();
     auto begin = [this, seed, seats] {
         if (!m_lexicon)
             return;
@@ -296,13 +349,11 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
         QString text;
         switch (e.kind) {
         case libre::Event::Kind::Move:
-            text = computer ? QStringLiteral("%1 joue %2, %3 points")
+            text = computer ? QStringLiteral("%1 joue %2, %3")
                                   .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
-                                       moveText(e.move))
-                                  .arg(e.move.points)
-                            : QStringLiteral("Vous jouez %1, %2 points")
-                                  .arg(moveText(e.move))
-                                  .arg(e.move.points);
+                                       moveText(e.move), pointsText(e.move.points))
+                            : QStringLiteral("Vous jouez %1, %2")
+                                  .arg(moveText(e.move), pointsText(e.move.points));
             if (computer)
                 m_marked = e.move;
             break;
@@ -312,9 +363,10 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
                             : QStringLiteral("Vous passez");
             break;
         case libre::Event::Kind::Exchange:
-            text = computer ? QStringLiteral("%1 change %2 lettres")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
-                                  .arg(e.text.size())
+            text = computer ? QStringLiteral("%1 change %2")
+                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
+                                       duplicate::countText(e.text.size(), QStringLiteral("lettre"),
+                                                            QStringLiteral("lettres")))
                             : QStringLiteral("Vous changez %1").arg(e.text);
             break;
         case libre::Event::Kind::End: {
@@ -469,7 +521,7 @@ void LibreWindow::hint() {
         const finder::Move m = finder::Finder::toMove(c.play);
         const QString kept =
             duplicate::sortedTiles(duplicate::without(rack, m.tiles).value_or(QString()));
-        m_hint = QStringLiteral("Conseil : %1, %2 points").arg(moveText(m)).arg(m.points) +
+        m_hint = QStringLiteral("Conseil : %1, %2").arg(moveText(m), pointsText(m.points)) +
                  (kept.isEmpty() ? QString() : QStringLiteral(", garde %1").arg(kept));
         break;
     }
@@ -552,8 +604,10 @@ void LibreWindow::refresh() {
     if (ready) {
         // What the player can count: the bag and the other racks.
         const QString unseen = m_game->unseen(human);
-        QString text = QStringLiteral("Reste %1 lettres (sac : %2) : %3")
-                           .arg(unseen.size())
+        // « Il reste » stays singular, as French writes it.
+        QString text = QStringLiteral("Reste %1 (sac : %2) : %3")
+                           .arg(duplicate::countText(unseen.size(), QStringLiteral("lettre"),
+                                                     QStringLiteral("lettres")))
                            .arg(m_game->bag().size())
                            .arg(runsApart(unseen));
         if (!racks.isEmpty())
@@ -576,10 +630,11 @@ void LibreWindow::refresh() {
                 : QStringLiteral("Six tours de suite sans points.");
         m_summary->setText(
             how + QLatin1Char(' ') +
-            (mineScore > best ? QStringLiteral("Vous gagnez de %1 points.").arg(mineScore - best)
+            (mineScore > best
+                 ? QStringLiteral("Vous gagnez de %1.").arg(pointsText(mineScore - best))
              : mineScore == best
                  ? QStringLiteral("Égalité.")
-                 : QStringLiteral("Vous perdez de %1 points.").arg(best - mineScore)));
+                 : QStringLiteral("Vous perdez de %1.").arg(pointsText(best - mineScore))));
     } else {
         m_summary->clear();
     }
@@ -625,7 +680,7 @@ void LibreWindow::refreshEntry() {
     }
     const libre::Judgement j = m_game->judge(parts.value(0), parts.value(1));
     if (j.legal) {
-        m_judgement->setText(QStringLiteral("%1 points").arg(j.points));
+        m_judgement->setText(pointsText(j.points));
         m_judgement->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));
     } else {
         m_judgement->setText(j.reason);

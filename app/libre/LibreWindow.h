@@ -52,7 +52,11 @@ class LibreWindow : public QWidget {
     bool resumeRecord(const QString& fileName, const libre::Record& record);
     // The imported word list the games are played with (empty: the game's own), kept in their
     // records.
-    void setWordList(const QString& name) { m_wordList = name; }
+    // The list the window's games use: `name` is the list in use when the window is made.
+    void setWordList(const QString& name);
+    // Another list is in use: the next game takes it; a game under way keeps its own to its end.
+    void useWordList(LexiconFuture lexicon, const QString& name);
+    QString wordListName() const { return m_wordList; }
     void waitUntilReady();
     // The pause before a computer move is shown (tests: 0).
     void setPause(int ms) { m_pauseMs = ms; }
@@ -104,6 +108,10 @@ class LibreWindow : public QWidget {
     void dragged(TileDrag::Change change);
     QString seatTitle(int seat) const;
     void inform(const QString& name, const QString& text, std::function<void()> then);
+    void takeNextList();
+    // Puts the list a resumed game was played with to use, the list in use kept for the next
+    // game; empty, or why it cannot (the list is gone).
+    QString takeRecordedList(const QString& name);
 
     LexiconFuture m_lexiconFuture;
     QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
@@ -113,7 +121,8 @@ class LibreWindow : public QWidget {
     QString m_dataFolder;
     QString m_recordName;
     QString m_recordError;
-    QString m_wordList;
+    QString m_wordList; // m_lexiconFuture's list, empty for the game's own
+    std::optional<std::pair<LexiconFuture, QString>> m_nextList; // waiting for the next game
     files::FileLock m_recordLock; // the game's record is written by this instance alone
     QDateTime m_started;
 

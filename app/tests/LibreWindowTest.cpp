@@ -423,6 +423,60 @@ TEST_F(LibreFixture, TheChampionThinksOffTheWindowAndAnUndoDropsItsChoice) {
         << window.lastMoveText().toStdString();
 }
 
+namespace {
+
+// The fixture's list as an imported list of the player's, under `data`: lines ending in LF.
+QString importedCopy(const QString& data, const QString& name) {
+    const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const QString to = QDir(data).filePath(QStringLiteral("lists/%1/Os").arg(name));
+    QDir().mkpath(to);
+    for (const QString& file : from.entryList(QDir::Files)) {
+        QFile in(from.filePath(file));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(QDir(to).filePath(file));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().replace("\r\n", "\n"));
+    }
+    return to;
+}
+
+} // namespace
+
+// Another list chosen while the window is open: the game under way keeps its own to its end,
+// the next game takes the new one, and the title says which; a game taken up again goes on
+// with the list it was played with, the list in use coming back with the next game.
+TEST_F(LibreFixture, AnotherListServesTheNextGameAndAResumedGameKeepsItsOwn) {
+    const QString other = importedCopy(data.path(), QStringLiteral("Autre"));
+    const dict::Lexicon* first = &window.game()->lexicon();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Partie libre — liste du jeu"));
+    window.useWordList(app::DuplicateWindow::buildLexicon(other), QStringLiteral("Autre"));
+    EXPECT_EQ(&window.game()->lexicon(), first);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Partie libre — liste du jeu"));
+
+    window.start(6, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
+    window.waitUntilReady();
+    ASSERT_TRUE(window.game() && window.game()->humanToPlay());
+    EXPECT_NE(&window.game()->lexicon(), first);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Partie libre — liste « Autre »"));
+    window.pass();
+    replies();
+    const QString folder = libre::recordFolder(data.path());
+    const auto unfinished = libre::lastUnfinished(folder);
+    ASSERT_TRUE(unfinished && unfinished->record);
+    ASSERT_EQ(unfinished->record->wordList, QStringLiteral("Autre"));
+    window.start(7, {libre::Seat{}, libre::Seat{false, libre::Level::Club}}); // lets it go
+
+    app::LibreWindow later{app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+                           QString(), data.path()};
+    later.setPause(0);
+    ASSERT_TRUE(later.resumeRecord(unfinished->fileName, *unfinished->record));
+    EXPECT_EQ(later.windowTitle(), QStringLiteral("Partie libre — liste « Autre »"));
+    EXPECT_EQ(later.game()->seed(), 6u);
+    later.start(8, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
+    later.waitUntilReady();
+    EXPECT_EQ(later.windowTitle(), QStringLiteral("Partie libre — liste du jeu"));
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir data;

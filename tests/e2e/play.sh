@@ -717,7 +717,7 @@ step="partie libre"
 # choices of a fresh settings file), game 5 typed in its number field. The rack of game 5 on the
 # small word list is EEILOSU: OUI H7, typed in words, is played for 6 points, and the record of
 # the game names it, then the computer's reply.
-libre_window() { xdotool search --onlyvisible --name '^Partie libre$' 2>/dev/null | head -n 1; }
+libre_window() { xdotool search --onlyvisible --name '^Partie libre — ' 2>/dev/null | head -n 1; }
 libre_open() { [[ -n "$(libre_window)" ]]; }
 libre_box() { xdotool search --onlyvisible --name '^Nouvelle partie libre$' 2>/dev/null | head -n 1; }
 libre_asked() { [[ -n "$(libre_box)" ]]; }
