@@ -1,0 +1,21 @@
+// Small texts the parts of « Partie libre » share.
+#pragma once
+
+#include "duplicate/Sheet.h"
+#include "duplicate/Tiles.h"
+#include "finder/Finder.h"
+
+#include <QString>
+
+namespace app::libre_view {
+
+// A move as the player writes it: the word, then H8 across or 8H down.
+inline QString moveText(const finder::Move& m) {
+    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+}
+
+inline QString pointsText(int n) {
+    return duplicate::countText(n, QStringLiteral("point"), QStringLiteral("points"));
+}
+
+} // namespace app::libre_view
