@@ -95,6 +95,12 @@ void Coach::newGame(const QDateTime& started) {
     m_lastShown.reset();
 }
 
+void Coach::setWordList(const QString& name) {
+    m_wordList = name;
+    if (m_gameOpen && !m_closed && m_game.moves.isEmpty())
+        m_game.wordList = name;
+}
+
 void Coach::setPositionMoves(const QList<finder::Move>& sortedMoves) {
     m_position = Position::Known;
     m_positionMoves = sortedMoves;

@@ -92,8 +92,9 @@ class Coach {
     // After each NewGame: a fresh record, no last move, the position's moves pending. A game
     // left without gameEnded() stays in its record as unfinished.
     void newGame(const QDateTime& started = QDateTime::currentDateTime());
-    // The list the next game is played with, named in its record (empty: the game's own).
-    void setWordList(const QString& name) { m_wordList = name; }
+    // The list the next game is played with, named in its record (empty: the game's own); a
+    // game with no move played yet is played with it from its first move, and says so.
+    void setWordList(const QString& name);
 
     // The finder's list for the position the player now faces, in the finder's order (the
     // hint reads it). Until it comes the position is pending.

@@ -221,6 +221,23 @@ TEST_F(CoachTest, RecordsEveryMoveAndHowTheGameEnded) {
     EXPECT_EQ(store().readAll().games.size(), 1);
 }
 
+// A list chosen after a game starts but before its first move is the one its moves are judged
+// with: the record names it. Once a move is played the record keeps the list it began with.
+TEST_F(CoachTest, TheRecordNamesTheListOfTheGamesFirstMove) {
+    coach::Coach c(store());
+    c.setWordList(QStringLiteral("Avant"));
+    c.newGame(Start);
+    EXPECT_EQ(c.currentGame().wordList, QStringLiteral("Avant"));
+    c.setWordList(QStringLiteral("Club"));
+    c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
+    c.setWordList(QString());
+    const auto read = store().readAll();
+    ASSERT_EQ(read.games.size(), 1);
+    EXPECT_EQ(read.games[0].game.wordList, QStringLiteral("Club"));
+    c.newGame(Start.addSecs(60));
+    EXPECT_EQ(c.currentGame().wordList, QString());
+}
+
 TEST_F(CoachTest, HistoryHoldsPastGamesAndSkipsWhatItCannotRead) {
     {
         coach::Coach earlier(store());
