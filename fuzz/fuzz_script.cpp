@@ -57,10 +57,13 @@ Model model(QString line) {
     static const QRegularExpression skip = whole("|#.*");
     static const QRegularExpression bare =
         whole("(start|erase|placeh|placev|stop|show|bg-press|bg-move|quit|help|site|coach|hint|"
-              "dshow)");
+              "dshow|pass|lshow)");
     static const QRegularExpression rules = whole("rules (own|club)");
     static const QRegularExpression duplicateGame = whole("duplicate (own|-?[0-9]+)");
-    static const QRegularExpression draw = whole("draw ([^ ]+)");
+    static const QRegularExpression draw = whole("(?:draw|exchange) ([^ ]+)");
+    static const QRegularExpression play = whole("play ([^ ]+) ([^ ]+)");
+    static const QRegularExpression libre =
+        whole("libre (-?[0-9]+)((?: (?:moi|ordi:(?:facile|club|expert|champion))){2,4})");
     static const QRegularExpression submit = whole("submit (?:(-)|([^ ]+) ([^ ]+))");
     static const QRegularExpression type = whole("type(?: (.*))?");
     // The word-study commands take any argument: they refuse a bad one in their output.
@@ -117,6 +120,16 @@ Model model(QString line) {
             m.text = what;
             m.numbers[0] = what == QLatin1String("own") ? 0 : what.toInt();
         }
+    } else if ((match = play.match(line)).hasMatch()) {
+        m.kind = ScriptLine::Kind::Command;
+        m.text = match.captured(1);
+        m.coordinate = match.captured(2);
+    } else if ((match = libre.match(line)).hasMatch()) {
+        if (inWideRange(match.captured(1), 1, 2147483647)) {
+            m.kind = ScriptLine::Kind::Command;
+            m.numbers[0] = match.captured(1).toInt();
+            m.text = match.captured(2).mid(1);
+        }
     } else if ((match = submit.match(line)).hasMatch()) {
         m.kind = ScriptLine::Kind::Command;
         m.text = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
@@ -141,11 +154,14 @@ QString format(const ScriptLine& c) {
     if (c.command == QLatin1String("type") || c.command == QLatin1String("bag") ||
         c.command == QLatin1String("list") || c.command == QLatin1String("rules") ||
         c.command == QLatin1String("duplicate") || c.command == QLatin1String("draw") ||
+        c.command == QLatin1String("exchange") ||
         c.command == QLatin1String("anagrams") || c.command == QLatin1String("subwords") ||
         c.command == QLatin1String("plus1") || c.command == QLatin1String("hooks") ||
         c.command == QLatin1String("benjamins") || c.command == QLatin1String("pattern"))
         return c.text.isNull() ? line : line + QLatin1Char(' ') + c.text;
-    if (c.command == QLatin1String("submit"))
+    if (c.command == QLatin1String("libre"))
+        return line + QStringLiteral(" %1 ").arg(c.numbers[0]) + c.text;
+    if (c.command == QLatin1String("submit") || c.command == QLatin1String("play"))
         return line + QLatin1Char(' ') + c.text +
                (c.coordinate.isEmpty() ? QString() : QLatin1Char(' ') + c.coordinate);
     if (c.command == QLatin1String("answer"))
