@@ -26,8 +26,8 @@ WordListsWindow::WordListsWindow(WordListChoice& choice, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(
         QStringLiteral("La liste choisie sert partout : les mots posés, l'entraîneur et ses "
-                       "meilleurs coups, les nouvelles parties duplicate (une partie en cours "
-                       "garde la sienne jusqu'à sa fin).\n\n"
+                       "meilleurs coups, les nouvelles parties duplicate et libres (une telle "
+                       "partie en cours garde la sienne jusqu'à sa fin).\n\n"
                        "La liste du jeu est libre et plus fournie qu'avant, mais ce n'est pas la "
                        "liste officielle des clubs et des tournois francophones. Pour jouer avec "
                        "la vôtre, « Importer une liste… » lit un fichier texte, un mot par "
