@@ -164,12 +164,9 @@ QList<Event> Game::playChoice(const Choice& c) {
     case Choice::Kind::Exchange:
         doExchange(c.exchange, events);
         break;
-    case Choice::Kind::Pass: {
-        Turn t;
-        t.kind = Turn::Kind::Pass;
-        close(t, 0, events);
+    case Choice::Kind::Pass:
+        doPass(events);
         break;
-    }
     }
     return events;
 }
@@ -254,9 +251,7 @@ QList<Event> Game::pass() {
     if (!humanToPlay())
         return refused("pass");
     QList<Event> events;
-    Turn t;
-    t.kind = Turn::Kind::Pass;
-    close(t, 0, events);
+    doPass(events);
     return events;
 }
 
@@ -317,12 +312,9 @@ QString Game::replay(const QList<Turn>& turns) {
                 return refuse(QStringLiteral("l'échange de %1 ne se fait pas avec %2").arg(t.exchanged, rack));
             doExchange(t.exchanged, events);
             break;
-        case Turn::Kind::Pass: {
-            Turn pass;
-            pass.kind = Turn::Kind::Pass;
-            close(pass, 0, events);
+        case Turn::Kind::Pass:
+            doPass(events);
             break;
-        }
         }
     }
     return {};
@@ -358,6 +350,12 @@ void Game::doMove(const finder::Move& m, QList<Event>& events) {
     events.append(e);
     draw(seat);
     close(t, m.points, events);
+}
+
+void Game::doPass(QList<Event>& events) {
+    Turn t;
+    t.kind = Turn::Kind::Pass;
+    close(t, 0, events);
 }
 
 void Game::doExchange(const QString& tiles, QList<Event>& events) {

@@ -164,6 +164,7 @@ class Game {
     void close(Turn turn, int points, QList<Event>& events);
     void doMove(const finder::Move& m, QList<Event>& events);
     void doExchange(const QString& tiles, QList<Event>& events);
+    void doPass(QList<Event>& events);
     void finish(End why, QList<Event>& events);
     QList<Event> refused(const char* command) const;
 

@@ -4,7 +4,6 @@
 
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
-#include "dict/PlayerLists.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
@@ -98,10 +97,12 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
 bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded) {
     takeNextList();
     // A game goes on with the list it began with, judged by it to its end.
-    const QString listGone = takeRecordedList(loaded.record.wordList);
-    if (!m_lexiconFuture.isFinished())
+    QString listGone;
+    if (m_list.takeRecorded(loaded.record.wordList, m_dataFolder, &listGone))
+        listChanged();
+    if (!m_list.lexicon().isFinished())
         waitUntilReady();
-    m_lexicon = m_lexiconFuture.result();
+    m_lexicon = m_list.lexicon().result();
     if (!m_lexicon)
         return false;
     makeGame(loaded.record.minutes);
@@ -196,7 +197,7 @@ void DuplicateWindow::saveRecord() {
         return;
     duplicate::Record record = duplicate::recordOf(*m_game, m_started, m_minutes);
     record.training = m_training;
-    record.wordList = m_listName;
+    record.wordList = m_list.name();
     m_recordError = m_records.save(m_recordName, record);
     if (m_game->phase() == duplicate::Game::Phase::Over)
         emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));

@@ -131,7 +131,7 @@ void DuplicateWindow::showSummary() {
 }
 
 void DuplicateWindow::showTurn() {
-    const bool ready = m_lexiconFuture.isFinished();
+    const bool ready = m_list.lexicon().isFinished();
     m_newGame->setEnabled(ready);
     if (!m_game) {
         m_title->setText(!ready ? QStringLiteral("Chargement de la liste de mots…")

@@ -3,7 +3,6 @@
 
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
-#include "dict/PlayerLists.h"
 #include "duplicate/Tiles.h"
 #include "game/LetterTable.h"
 
@@ -48,13 +47,11 @@ QString clockOf(qint64 ms) {
 } // namespace
 
 DuplicateWindow::LexiconFuture DuplicateWindow::buildLexicon(const QString& osFolder) {
-    return QtConcurrent::run([osFolder] {
-        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(osFolder));
-    });
+    return GameWordList::build(osFolder);
 }
 
 DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
+    : QWidget(parent, Qt::Window), m_list(std::move(lexicon)),
       m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder),
       m_records(m_dataFolder) {
     setObjectName(QStringLiteral("DuplicateWindow"));
@@ -183,25 +180,25 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_bestList, &QListWidget::currentRowChanged, this, &DuplicateWindow::showChosenBest);
 
     connect(&m_lexiconWatcher, &QFutureWatcherBase::finished, this, [this] {
-        m_lexicon = m_lexiconFuture.result();
+        m_lexicon = m_list.lexicon().result();
         if (auto then = std::exchange(m_pendingStart, nullptr))
             then();
         showTurn();
     });
-    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    m_lexiconWatcher.setFuture(m_list.lexicon());
     showTurn();
 }
 
 DuplicateWindow::~DuplicateWindow() {
     flushRecord();
     m_lexiconWatcher.disconnect(this);
-    m_lexiconFuture.waitForFinished();
+    m_list.lexicon().waitForFinished();
 }
 
 void DuplicateWindow::waitUntilReady() {
-    m_lexiconFuture.waitForFinished();
+    m_list.lexicon().waitForFinished();
     if (!m_lexicon) {
-        m_lexicon = m_lexiconFuture.result();
+        m_lexicon = m_list.lexicon().result();
         if (auto then = std::exchange(m_pendingStart, nullptr))
             then();
         showTurn();
@@ -209,8 +206,8 @@ void DuplicateWindow::waitUntilReady() {
 }
 
 void DuplicateWindow::whenReady(std::function<void()> then) {
-    if (m_lexiconFuture.isFinished() && (m_lexicon || m_lexiconFuture.result())) {
-        m_lexicon = m_lexiconFuture.result();
+    if (m_list.lexicon().isFinished() && (m_lexicon || m_list.lexicon().result())) {
+        m_lexicon = m_list.lexicon().result();
         then();
     } else {
         m_pendingStart = std::move(then);
@@ -219,47 +216,24 @@ void DuplicateWindow::whenReady(std::function<void()> then) {
 }
 
 void DuplicateWindow::useWordList(LexiconFuture lexicon, const QString& name) {
-    m_nextList.emplace(std::move(lexicon), name);
+    m_list.offer(std::move(lexicon), name);
     if (!m_game || m_game->phase() == duplicate::Game::Phase::Over)
         takeNextList();
 }
 
 void DuplicateWindow::takeNextList() {
-    if (!m_nextList)
-        return;
-    m_lexiconFuture = std::move(m_nextList->first);
-    m_listName = m_nextList->second;
-    m_nextList.reset();
+    if (m_list.takeNext())
+        listChanged();
+}
+
+void DuplicateWindow::listChanged() {
     // No game runs now: the finder of the next one takes the new graph once it is built.
     m_lexicon = nullptr;
-    m_lexiconWatcher.setFuture(m_lexiconFuture);
-    showListName();
-    showTurn();
-}
-
-void DuplicateWindow::showListName() {
-    setWindowTitle(m_listName.isEmpty()
+    m_lexiconWatcher.setFuture(m_list.lexicon());
+    setWindowTitle(m_list.name().isEmpty()
                        ? QStringLiteral("Duplicate — liste du jeu")
-                       : QStringLiteral("Duplicate — liste « %1 »").arg(m_listName));
-}
-
-QString DuplicateWindow::takeRecordedList(const QString& name) {
-    if (name == m_listName)
-        return {};
-    const QString named = name.isEmpty() ? QStringLiteral("la liste du jeu")
-                                         : QStringLiteral("la liste « %1 »").arg(name);
-    const QString folder = name.isEmpty() ? QDir::current().filePath(QStringLiteral("Os"))
-                                          : dict::playerListFolder(m_dataFolder, name);
-    if (!dict::checkWordFolder(folder, nullptr))
-        return QStringLiteral("elle a été jouée avec %1, qui n'est plus là").arg(named);
-    // The list in use comes back with the next game.
-    m_nextList.emplace(m_lexiconFuture, m_listName);
-    m_lexiconFuture = buildLexicon(folder);
-    m_listName = name;
-    m_lexicon = nullptr;
-    m_lexiconWatcher.setFuture(m_lexiconFuture);
-    showListName();
-    return {};
+                       : QStringLiteral("Duplicate — liste « %1 »").arg(m_list.name()));
+    showTurn();
 }
 
 void DuplicateWindow::setTicks(duplicate::TickSource* ticks) {

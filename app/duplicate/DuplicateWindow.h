@@ -4,9 +4,10 @@
 #pragma once
 
 #include "app/common/BoardView.h"
+#include "app/common/GameWordList.h"
 #include "app/common/RackView.h"
-#include "app/duplicate/DuplicateSheet.h"
 #include "app/common/TileDrag.h"
+#include "app/duplicate/DuplicateSheet.h"
 #include "dict/Lexicon.h"
 #include "duplicate/Entry.h"
 #include "duplicate/Game.h"
@@ -66,7 +67,7 @@ class DuplicateWindow : public QWidget {
     // a game under way keeps the one it began with to its end.
     void useWordList(LexiconFuture lexicon, const QString& name);
     // The list of the game in the window, or of the next one when none is under way.
-    const QString& wordListName() const { return m_listName; }
+    const QString& wordListName() const { return m_list.name(); }
     // Whether this window owns the record of its game (no other instance can write it).
     bool ownsRecord() const { return m_recordLock.owns(); }
     const duplicate::RecordFolder& records() const { return m_records; }
@@ -141,14 +142,10 @@ class DuplicateWindow : public QWidget {
     void typeLetter(QChar letter);
     void enterPressed();
 
-    LexiconFuture m_lexiconFuture;
-    QString m_listName; // m_lexiconFuture's list, empty for the game's own
-    std::optional<std::pair<LexiconFuture, QString>> m_nextList; // waiting for the next game
+    GameWordList m_list;
     void takeNextList();
-    void showListName();
-    // Puts the list a resumed game was played with to use, the list in use kept for the next
-    // game; empty, or why it cannot (the list is gone and the list in use stays).
-    QString takeRecordedList(const QString& name);
+    // A new list in m_list: its graph is awaited, and named in the title.
+    void listChanged();
     QString m_dataFolder;
     duplicate::RecordFolder m_records;
     QString m_recordName;

@@ -73,7 +73,9 @@ void LibreWindow::offerResumeOrNew() {
 bool LibreWindow::resumeRecord(const QString& fileName, const libre::Record& record) {
     takeNextList();
     // A game goes on with the list it began with, judged by it to its end.
-    const QString listGone = takeRecordedList(record.wordList);
+    QString listGone;
+    if (m_list.takeRecorded(record.wordList, m_dataFolder, &listGone))
+        listChanged();
     waitUntilReady();
     if (!m_lexicon)
         return false;

@@ -86,7 +86,7 @@ void LibreWindow::refresh() {
     const bool ready = m_game != nullptr;
     const bool mine = ready && m_game->humanToPlay();
     if (!ready) {
-        m_title->setText(m_lexicon || m_lexiconFuture.isFinished()
+        m_title->setText(m_lexicon || m_list.lexicon().isFinished()
                              ? QStringLiteral("Partie libre")
                              : QStringLiteral("Partie libre — lecture de la liste de mots…"));
     } else if (m_game->over()) {

@@ -7,7 +7,6 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
-#include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
@@ -30,7 +29,6 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace app {
 
@@ -38,7 +36,7 @@ using namespace libre_view;
 
 LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
                          const QString& dataFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_lexiconFuture(std::move(lexicon)),
+    : QWidget(parent, Qt::Window), m_list(std::move(lexicon)),
       m_leaves(libre::Leaves::load(leavesFile)),
       m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("LibreWindow"));
@@ -137,24 +135,24 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     connect(m_racksBox, &QCheckBox::toggled, this, &LibreWindow::showRacks);
 
     connect(&m_lexiconWatcher, &QFutureWatcherBase::finished, this, [this] {
-        m_lexicon = m_lexiconFuture.result();
+        m_lexicon = m_list.lexicon().result();
         if (auto then = std::exchange(m_pendingStart, nullptr))
             then();
         refresh();
     });
-    m_lexiconWatcher.setFuture(m_lexiconFuture);
+    m_lexiconWatcher.setFuture(m_list.lexicon());
     refresh();
 }
 
 LibreWindow::~LibreWindow() {
     m_lexiconWatcher.disconnect(this);
-    m_lexiconFuture.waitForFinished();
+    m_list.lexicon().waitForFinished();
 }
 
 void LibreWindow::waitUntilReady() {
-    m_lexiconFuture.waitForFinished();
+    m_list.lexicon().waitForFinished();
     if (!m_lexicon) {
-        m_lexicon = m_lexiconFuture.result();
+        m_lexicon = m_list.lexicon().result();
         if (auto then = std::exchange(m_pendingStart, nullptr))
             then();
         refresh();
@@ -162,48 +160,28 @@ void LibreWindow::waitUntilReady() {
 }
 
 void LibreWindow::setWordList(const QString& name) {
-    m_wordList = name;
+    m_list.setName(name);
     setWindowTitle(name.isEmpty() ? QStringLiteral("Partie libre — liste du jeu")
                                   : QStringLiteral("Partie libre — liste « %1 »").arg(name));
 }
 
 void LibreWindow::useWordList(LexiconFuture lexicon, const QString& name) {
-    m_nextList.emplace(std::move(lexicon), name);
+    m_list.offer(std::move(lexicon), name);
     if (!m_game || m_game->over())
         takeNextList();
 }
 
 void LibreWindow::takeNextList() {
-    if (!m_nextList)
-        return;
-    m_lexiconFuture = std::move(m_nextList->first);
-    setWordList(m_nextList->second);
-    m_nextList.reset();
-    // No game runs now: the next one takes the new graph once it is built.
-    m_lexicon = nullptr;
-    m_lexiconWatcher.setFuture(m_lexiconFuture);
-    refresh();
+    if (m_list.takeNext())
+        listChanged();
 }
 
-QString LibreWindow::takeRecordedList(const QString& name) {
-    if (name == m_wordList)
-        return {};
-    const QString folder = name.isEmpty() ? QDir::current().filePath(QStringLiteral("Os"))
-                                          : dict::playerListFolder(m_dataFolder, name);
-    if (!dict::checkWordFolder(folder, nullptr))
-        return name.isEmpty()
-                   ? QStringLiteral("elle a été jouée avec la liste du jeu, qui n'est plus là")
-                   : QStringLiteral("elle a été jouée avec la liste « %1 », qui n'est plus là")
-                         .arg(name);
-    // The list in use comes back with the next game.
-    m_nextList.emplace(m_lexiconFuture, m_wordList);
-    m_lexiconFuture = QtConcurrent::run([folder] {
-        return std::shared_ptr<const dict::Lexicon>(dict::Lexicon::fromFolder(folder));
-    });
-    setWordList(name);
+void LibreWindow::listChanged() {
+    // No game runs now: the next one takes the new graph once it is built.
     m_lexicon = nullptr;
-    m_lexiconWatcher.setFuture(m_lexiconFuture);
-    return {};
+    m_lexiconWatcher.setFuture(m_list.lexicon());
+    setWordList(m_list.name());
+    refresh();
 }
 
 void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
@@ -227,8 +205,8 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         handle(m_game->start(seed, seats));
         newTurn();
     };
-    if (m_lexiconFuture.isFinished() && (m_lexicon || m_lexiconFuture.result())) {
-        m_lexicon = m_lexiconFuture.result();
+    if (m_list.lexicon().isFinished() && (m_lexicon || m_list.lexicon().result())) {
+        m_lexicon = m_list.lexicon().result();
         begin();
     } else {
         m_pendingStart = begin;
@@ -316,7 +294,7 @@ void LibreWindow::saveRecord() {
         m_recordLock.take(QDir(folder).filePath(m_recordName));
     }
     const QString error = files::replaceFile(QDir(folder).filePath(m_recordName),
-                                             libre::toJsonLines(*m_game, m_started, m_wordList));
+                                             libre::toJsonLines(*m_game, m_started, m_list.name()));
     m_recordError = error;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/common/BoardView.h"
+#include "app/common/GameWordList.h"
 #include "app/libre/LibreRack.h"
 #include "app/libre/LibreThinking.h"
 #include "duplicate/Entry.h"
@@ -56,7 +57,7 @@ class LibreWindow : public QWidget {
     void setWordList(const QString& name);
     // Another list is in use: the next game takes it; a game under way keeps its own to its end.
     void useWordList(LexiconFuture lexicon, const QString& name);
-    QString wordListName() const { return m_wordList; }
+    const QString& wordListName() const { return m_list.name(); }
     void waitUntilReady();
     // The pause before a computer move is shown (tests: 0).
     void setPause(int ms) { m_pauseMs = ms; }
@@ -109,11 +110,10 @@ class LibreWindow : public QWidget {
     QString seatTitle(int seat) const;
     void inform(const QString& name, const QString& text, std::function<void()> then);
     void takeNextList();
-    // Puts the list a resumed game was played with to use, the list in use kept for the next
-    // game; empty, or why it cannot (the list is gone).
-    QString takeRecordedList(const QString& name);
+    // A new list in m_list: its graph is awaited, and named in the title.
+    void listChanged();
 
-    LexiconFuture m_lexiconFuture;
+    GameWordList m_list;
     QFutureWatcher<std::shared_ptr<const dict::Lexicon>> m_lexiconWatcher;
     std::shared_ptr<const dict::Lexicon> m_lexicon;
     std::shared_ptr<const libre::Leaves> m_leaves;
@@ -121,8 +121,6 @@ class LibreWindow : public QWidget {
     QString m_dataFolder;
     QString m_recordName;
     QString m_recordError;
-    QString m_wordList; // m_lexiconFuture's list, empty for the game's own
-    std::optional<std::pair<LexiconFuture, QString>> m_nextList; // waiting for the next game
     files::FileLock m_recordLock; // the game's record is written by this instance alone
     QDateTime m_started;
 

@@ -1,9 +1,9 @@
 // « Mes parties »: what the window's parts (the list, the review, the exports) share.
 #pragma once
 
+#include "app/common/GameWordList.h"
 #include "board/Diagram.h"
 #include "coach/Review.h"
-#include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
 
 #include <QDateTime>
@@ -40,17 +40,11 @@ inline QList<board::DiagramTile> tilesOf(const coach::ReviewStep& step, const fi
     return tiles;
 }
 
-// The folder of a word list: the game's own under the game folder, or an imported one.
-inline QString listFolder(const QString& name) {
-    return name.isEmpty() ? QDir::current().filePath(QStringLiteral("Os"))
-                          : dict::playerListFolder(files::dataFolder(), name);
-}
-
 // Which list the review judges with: the game's, or the one in use when the game's is gone.
 inline QString listText(const QString& played, const QString& inUse) {
     const QString named = played.isEmpty() ? QStringLiteral("liste du jeu")
                                            : QStringLiteral("liste « %1 »").arg(played);
-    if (played == inUse || QFileInfo(listFolder(played)).isDir())
+    if (played == inUse || QFileInfo(wordListFolder(played, files::dataFolder())).isDir())
         return named;
     return named + QStringLiteral(", qui n'est plus là : meilleurs coups selon la liste en "
                                   "service");

@@ -6,6 +6,7 @@
 #include "app/review/GamesParts.h"
 
 #include "app/classic/Widgets.h"
+#include "dict/PlayerLists.h"
 #include "duplicate/Record.h"
 #include "libre/Leaves.h"
 
@@ -91,7 +92,7 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
             std::shared_ptr<const dict::Lexicon> lexicon;
             // A game played with another list is reviewed with it, while it is still there.
             if (const QString played = copy.game.wordList; played != inUse) {
-                const QString folder = games::listFolder(played);
+                const QString folder = wordListFolder(played, files::dataFolder());
                 if (dict::checkWordFolder(folder, nullptr))
                     lexicon = dict::Lexicon::fromFolder(folder);
             }
