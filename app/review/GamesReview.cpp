@@ -221,23 +221,7 @@ void GamesWindow::showGame() {
         }
     }
 
-    qDeleteAll(m_worstButtons);
-    m_worstButtons.clear();
-    for (int k = 0; k < r.worst.size(); ++k) {
-        const coach::ReviewStep& s = r.steps[r.worst[k]];
-        auto* b =
-            new QPushButton(QStringLiteral("⚑ %1 %2 : −%3")
-                                .arg(duplicate ? QStringLiteral("tour") : QStringLiteral("coup"))
-                                .arg(s.number)
-                                .arg(s.lost),
-                            this);
-        b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(QStringLiteral("Aller au coup %1").arg(s.number));
-        connect(b, &QPushButton::clicked, this, [this, k] { goToWorst(k); });
-        m_worstRow->addWidget(b);
-        m_worstButtons << b;
-    }
+    showWorstButtons(duplicate ? QStringLiteral("tour") : QStringLiteral("coup"));
     m_export->setEnabled(m_bestReady);
     m_print->setEnabled(m_bestReady);
     m_sheetExport->setVisible(duplicate);
@@ -342,6 +326,23 @@ void GamesWindow::showBest(int index) {
     d.blanks = s.blanks;
     d.shown = games::tilesOf(s, s.bestMoves[index]);
     m_board->setDiagram(d);
+}
+
+void GamesWindow::showWorstButtons(const QString& unit) {
+    qDeleteAll(m_worstButtons);
+    m_worstButtons.clear();
+    const coach::GameReview& r = *m_review;
+    for (int k = 0; k < r.worst.size(); ++k) {
+        const coach::ReviewStep& s = r.steps[r.worst[k]];
+        auto* b = new QPushButton(
+            QStringLiteral("⚑ %1 %2 : −%3").arg(unit).arg(s.number).arg(s.lost), this);
+        b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(QStringLiteral("Aller au %1 %2").arg(unit).arg(s.number));
+        connect(b, &QPushButton::clicked, this, [this, k] { goToWorst(k); });
+        m_worstRow->addWidget(b);
+        m_worstButtons << b;
+    }
 }
 
 } // namespace app

@@ -76,6 +76,8 @@ class GamesWindow : public QWidget {
     int step() const { return m_step; }
     void goTo(int step);
     void goToWorst(int rank); // 0: the move that lost the most
+    // The buttons to the turns that lost the most, each « ⚑ <unit> N : −points ».
+    void showWorstButtons(const QString& unit);
 
     // The open game's report into `path` (HTML or PDF by its extension); an empty text or the
     // reason it failed.

@@ -76,19 +76,7 @@ void GamesWindow::showLibreGame() {
             m_moves->setItem(i, c, item);
         }
     }
-    qDeleteAll(m_worstButtons);
-    m_worstButtons.clear();
-    for (int k = 0; k < r.worst.size(); ++k) {
-        const coach::ReviewStep& s = r.steps[r.worst[k]];
-        auto* b =
-            new QPushButton(QStringLiteral("⚑ tour %1 : −%2").arg(s.number).arg(s.lost), this);
-        b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(QStringLiteral("Aller au tour %1").arg(s.number));
-        connect(b, &QPushButton::clicked, this, [this, k] { goToWorst(k); });
-        m_worstRow->addWidget(b);
-        m_worstButtons << b;
-    }
+    showWorstButtons(QStringLiteral("tour"));
     if (auto* caption = findChild<QLabel*>(QStringLiteral("BestCaption")))
         caption->setText(
             QStringLiteral("Les meilleurs coups selon l'expert (points + reliquat) :"));
