@@ -84,23 +84,17 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
             m_positionKey.clear();
             notePosition();
         }
-        // The duplicate window's next game takes the new list; a game under way keeps its own.
-        if (m_duplicateWindow)
-            m_duplicateWindow->useWordList(
-                m_analyst ? m_analyst->lexicon()
-                          : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
-                m_wordLists.name());
-        if (m_studyWindow)
-            m_studyWindow->setList(
-                m_analyst ? m_analyst->lexicon()
-                          : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
-                m_wordLists.name());
-        // As in duplicate: the next game against the computer takes it.
-        if (m_libreWindow)
-            m_libreWindow->useWordList(
-                m_analyst ? m_analyst->lexicon()
-                          : DuplicateWindow::buildLexicon(QDir::current().filePath(folder)),
-                m_wordLists.name());
+        // One graph for every open window. The duplicate and libre windows' next games take
+        // the new list; a game under way keeps its own.
+        if (m_duplicateWindow || m_studyWindow || m_libreWindow) {
+            const auto words = lexiconInUse();
+            if (m_duplicateWindow)
+                m_duplicateWindow->useWordList(words, m_wordLists.name());
+            if (m_studyWindow)
+                m_studyWindow->setList(words, m_wordLists.name());
+            if (m_libreWindow)
+                m_libreWindow->useWordList(words, m_wordLists.name());
+        }
     });
 
     buildControls();

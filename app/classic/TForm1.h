@@ -141,6 +141,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void notePosition();
     void showCoach();
     void startAnalyst();
+    // The word graph of the list in use for another window: the coach's while it has one, else
+    // built afresh.
+    QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;
     bool boardToolTip(QHelpEvent* event);
     // The coach's state for the next run, once: when the game's window closes.
     void saveCoachWindow();

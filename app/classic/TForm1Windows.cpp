@@ -244,10 +244,7 @@ void TForm1::toggleCoach() {
 void TForm1::openDuplicate() {
     if (!m_duplicateWindow) {
         // The coach's word graph, built once for both.
-        const DuplicateWindow::LexiconFuture words =
-            m_analyst
-                ? m_analyst->lexicon()
-                : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder()));
+        const DuplicateWindow::LexiconFuture words = lexiconInUse();
         m_duplicateWindow = std::make_unique<DuplicateWindow>(words);
         if (!m_wordLists.name().isEmpty())
             m_duplicateWindow->useWordList(words, m_wordLists.name());
@@ -288,13 +285,16 @@ void TForm1::openDuplicate() {
         });
 }
 
+QFuture<std::shared_ptr<const dict::Lexicon>> TForm1::lexiconInUse() const {
+    return m_analyst
+               ? m_analyst->lexicon()
+               : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder()));
+}
+
 void TForm1::openLibre() {
     if (!m_libreWindow) {
         m_libreWindow = std::make_unique<LibreWindow>(
-            m_analyst
-                ? m_analyst->lexicon()
-                : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder())),
-            QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+            lexiconInUse(), QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
         m_libreWindow->setWordList(m_wordLists.name());
         m_libreWindow->setAttribute(Qt::WA_QuitOnClose, false);
         const QByteArray geometry =
@@ -315,11 +315,7 @@ void TForm1::openLibre() {
 void TForm1::openStudy() {
     if (!m_studyWindow) {
         // The coach's word graph when it has one, as for the duplicate window.
-        m_studyWindow = std::make_unique<StudyWindow>(
-            m_analyst
-                ? m_analyst->lexicon()
-                : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder())),
-            m_wordLists.name());
+        m_studyWindow = std::make_unique<StudyWindow>(lexiconInUse(), m_wordLists.name());
         m_studyWindow->setAttribute(Qt::WA_QuitOnClose, false);
         m_studyWindow->move(frameGeometry().topLeft() + QPoint(60, 60));
     }
