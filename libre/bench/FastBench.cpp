@@ -4,7 +4,12 @@
 #include "libre/bench/FastBench.h"
 
 #include "libre/Game.h"
+#include "libre/fast/Endgame.h"
 #include "libre/fast/SelfPlay.h"
+#include "libre/fast/Bridge.h"
+
+#include <algorithm>
+#include <mutex>
 
 #include <QElapsedTimer>
 
@@ -140,6 +145,53 @@ int versusBench(const QStringList& args, const QString& gameDir) {
     std::printf("wins of A: %.1f %% (95 %% interval %.1f %% to %.1f %%), mean spread %+.1f, %.1f s on %d threads\n",
                 100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half), spread / games,
                 double(clock.elapsed()) / 1000.0, threads);
+    return 0;
+}
+
+int endgameBench(const QStringList& args, const QString& gameDir) {
+    const int games = args.size() >= 3 ? args.at(2).toInt() : 0;
+    const std::uint32_t first = args.size() >= 4 ? args.at(3).toUInt() : 1;
+    const std::int64_t budget = args.size() >= 5 ? args.at(4).toLongLong() : EndgameBudget;
+    if (games < 1 || first < 1 || budget < 1) {
+        std::fprintf(stderr, "usage: libre_bench endgame GAMES [FIRST_BAG] [BUDGET]\n");
+        return 2;
+    }
+    QString why;
+    const std::shared_ptr<const dict::Lexicon> lexicon =
+        dict::Lexicon::fromFolder(gameDir + QStringLiteral("/Os"), &why);
+    const auto leaves = Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
+    if (!lexicon || !leaves) {
+        std::fprintf(stderr, "libre_bench: %s\n", qPrintable(why));
+        return 1;
+    }
+    const fast::LeaveTable table(leaves.get());
+    std::vector<double> ms;
+    std::vector<double> nodes;
+    int exact = 0;
+    for (int i = 0; i < games; ++i)
+        fast::playStatic(*lexicon, first + std::uint32_t(i), table, table, nullptr,
+                         [&](const fast::Board& board, const fast::Counts& mine,
+                             const fast::Counts& theirs, int scoreless) {
+                             QElapsedTimer clock;
+                             clock.start();
+                             const fast::EndgameResult r =
+                                 fast::solveEndgame(*lexicon, board, mine, theirs, scoreless, budget);
+                             ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+                             nodes.push_back(double(r.nodes));
+                             exact += r.exact;
+                         });
+    auto at = [](std::vector<double> v, double q) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
+    };
+    std::printf("%zu end games (the first turn with the bag empty of games %u to %u, static players), "
+                "budget %lld positions\n",
+                ms.size(), first, first + std::uint32_t(games) - 1, static_cast<long long>(budget));
+    std::printf("exact within the budget: %.1f %% (%d)\n", ms.empty() ? 0.0 : 100.0 * exact / double(ms.size()), exact);
+    std::printf("time per search: median %.1f ms, 95th percentile %.1f ms; positions: median %.0f\n",
+                at(ms, 0.5), at(ms, 0.95), at(nodes, 0.5));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 //   libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG]
 //   libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]   (bench/FastBench.cpp)
 //   libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]
+//   libre_bench endgame GAMES [FIRST_BAG] [BUDGET]
 #include "libre/bench/FastBench.h"
 #include "libre/tools/Training.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
         return fastBench(args, QStringLiteral(BRIVANE_GAME_DIR));
     if (args.size() >= 2 && args.at(1) == QLatin1String("versus"))
         return versusBench(args, QStringLiteral(BRIVANE_GAME_DIR));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("endgame"))
+        return endgameBench(args, QStringLiteral(BRIVANE_GAME_DIR));
     const int games = args.size() >= 4 ? args.at(1).toInt() : 0;
     std::optional<Level> a;
     std::optional<Level> b;

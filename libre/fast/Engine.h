@@ -56,6 +56,9 @@ class Board {
     bool empty() const { return m_empty; }
     // Lays `m` (a legal move) and brings the cross-checks of the squares it touches up to date.
     void lay(const Move& m, const dict::Lexicon& lexicon);
+    // A board set tile by tile (col, row 1..15), then every cross-check worked out once.
+    void place(int col, int row, std::uint8_t letter, bool blank);
+    void refreshAll(const dict::Lexicon& lexicon);
 
     // Grids by direction: [dir][line][k], borders 0 and 16 always empty. letter 0: empty.
     std::uint8_t letter[2][17][17];

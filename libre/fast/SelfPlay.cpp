@@ -257,7 +257,7 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
 // ---- the game ----
 
 GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const LeaveTable& first,
-                      const LeaveTable& second, LeaveStats* stats) {
+                      const LeaveTable& second, LeaveStats* stats, const EmptyBagHook& emptyBag) {
     // The numbered bag: A..Z then the blanks, shuffled by the game's generator.
     std::mt19937 twister(number);
     std::uint8_t bag[102];
@@ -292,8 +292,13 @@ GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const 
     } pending[2];
     int scoreless = 0;
     int p = 0;
+    bool seenEmpty = false;
     for (;;) {
         const int inBag = bagSize - front;
+        if (inBag == 0 && !seenEmpty && emptyBag) {
+            seenEmpty = true;
+            emptyBag(board, racks[p], racks[1 - p], scoreless);
+        }
         int unseenFace = 0;
         for (int t = 1; t < 27; ++t)
             unseenFace += racks[1 - p][std::size_t(t)] * values[std::size_t(t)];

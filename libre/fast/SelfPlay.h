@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -74,7 +75,11 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
 // One game of numbered bag `number` under club rules between two static players, `first` at
 // seat 1. With `stats`, each leave kept while the bag still refills the rack, paired with what
 // that player scores on its next turn.
+// `emptyBag` (if any) sees the first position where the bag is empty: the board, the rack of the
+// player to move, the other rack and the scoreless turns so far.
+using EmptyBagHook = std::function<void(const Board&, const Counts&, const Counts&, int)>;
 GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const LeaveTable& first,
-                      const LeaveTable& second, LeaveStats* stats = nullptr);
+                      const LeaveTable& second, LeaveStats* stats = nullptr,
+                      const EmptyBagHook& emptyBag = {});
 
 } // namespace libre::fast

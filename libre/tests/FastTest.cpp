@@ -1,6 +1,7 @@
 // The self-play engine: on the positions of whole games it finds exactly the finder's moves and
 // points (the finder is itself checked by brute force), its games keep every tile and replay the
 // same, and the leave statistics of shards merge into exactly those of the whole run.
+#include "libre/fast/Endgame.h"
 #include "libre/fast/SelfPlay.h"
 
 #include "finder/Finder.h"
@@ -208,4 +209,105 @@ TEST(FastSelfPlay, ShardsMergeIntoExactlyTheWholeRun) {
     EXPECT_EQ(merged->fit(1.0, 2, 5.0).toText(), whole.fit(1.0, 2, 5.0).toText());
     EXPECT_FALSE(LeaveStats::fromText("brivane-leave-stats 1\nleave AB x 3\n"));
     EXPECT_FALSE(LeaveStats::fromText("leave AB 1 3\n"));
+}
+
+namespace {
+
+// The end played out every way, without cuts: the final spread for the player to move.
+int bruteForce(const dict::Lexicon& lexicon, const Board& board, Counts mine, Counts theirs,
+               int scoreless) {
+    std::vector<Move> moves;
+    allMoves(lexicon, board, mine, moves);
+    moves.push_back(Move{}); // the pass
+    int size = 0;
+    for (auto k : mine)
+        size += k;
+    int best = -1000000;
+    for (const Move& m : moves) {
+        int v;
+        Counts left = mine;
+        const Counts used = m.used();
+        for (int t = 0; t < 27; ++t)
+            left[std::size_t(t)] = std::uint8_t(left[std::size_t(t)] - used[std::size_t(t)]);
+        if (m.length && m.tilesLaid == size) {
+            v = m.points + 2 * faceValue(theirs);
+        } else if ((m.points == 0 ? scoreless + 1 : 0) >= 6) {
+            v = m.points - faceValue(left) + faceValue(theirs);
+        } else {
+            Board child = board;
+            if (m.length)
+                child.lay(m, lexicon);
+            v = m.points - bruteForce(lexicon, child, theirs, left, m.points == 0 ? scoreless + 1 : 0);
+        }
+        best = std::max(best, v);
+    }
+    return best;
+}
+
+Counts countsOf(const char* tiles) {
+    Counts c{};
+    for (const char* t = tiles; *t; ++t)
+        ++c[*t == '?' ? 0 : std::size_t(*t - 'A' + 1)];
+    return c;
+}
+
+} // namespace
+
+TEST(FastEndgame, TheSearchFindsTheSpreadOfPlayingEveryLineOut) {
+    const std::shared_ptr<const dict::Lexicon> lexicon(dict::Lexicon::fromWords(
+        {"AS", "SA", "TA", "AT", "ET", "TE", "ES", "SE", "TAS", "EST", "SET", "TES", "ETA",
+         "BAS", "ABS", "BEST", "BETA", "BATE", "TABS", "ZETA", "ZA", "ZEST"}));
+    // A board of one word, BETA across the centre, then small racks of every kind: a side that
+    // goes out, one stuck with the Z, blanks, passes until six scoreless turns.
+    struct Case {
+        const char* mine;
+        const char* theirs;
+        int scoreless;
+    };
+    const Case cases[] = {{"AS", "ZE", 0}, {"Z", "ST", 0}, {"SZ", "AT", 2}, {"ZZ", "ZZ", 0},
+                          {"?S", "TZ", 0}, {"EST", "AZ", 0}, {"AT", "SE", 5}, {"BZ", "S?", 1},
+                          {"ETS", "AZ", 3}};
+    Board start;
+    {
+        std::vector<Move> first;
+        allMoves(*lexicon, start, countsOf("ABET"), first);
+        const auto beta = std::find_if(first.begin(), first.end(), [](const Move& m) {
+            return m.dir == 0 && m.start == 8 && m.length == 4 && m.word[0] == 2 && m.word[1] == 5;
+        });
+        ASSERT_NE(beta, first.end());
+        start.lay(*beta, *lexicon);
+    }
+    for (const Case& c : cases) {
+        const Counts mine = countsOf(c.mine);
+        const Counts theirs = countsOf(c.theirs);
+        const int expected = bruteForce(*lexicon, start, mine, theirs, c.scoreless);
+        const EndgameResult r = solveEndgame(*lexicon, start, mine, theirs, c.scoreless, 1000000);
+        EXPECT_TRUE(r.exact) << c.mine << " / " << c.theirs;
+        EXPECT_EQ(r.spread, expected) << c.mine << " / " << c.theirs;
+        // The move it plays leads to that spread.
+        Board after = start;
+        Counts left = mine;
+        const Counts used = r.best.used();
+        for (int t = 0; t < 27; ++t)
+            left[std::size_t(t)] = std::uint8_t(left[std::size_t(t)] - used[std::size_t(t)]);
+        int size = 0;
+        for (auto k : mine)
+            size += k;
+        int v;
+        if (r.best.length && r.best.tilesLaid == size) {
+            v = r.best.points + 2 * faceValue(theirs);
+        } else if ((r.best.points == 0 ? c.scoreless + 1 : 0) >= 6) {
+            v = r.best.points - faceValue(left) + faceValue(theirs);
+        } else {
+            if (r.best.length)
+                after.lay(r.best, *lexicon);
+            v = r.best.points -
+                bruteForce(*lexicon, after, theirs, left, r.best.points == 0 ? c.scoreless + 1 : 0);
+        }
+        EXPECT_EQ(v, expected) << c.mine << " / " << c.theirs;
+        // A budget too small to finish still gives a move, and says it is not exact.
+        const EndgameResult cut = solveEndgame(*lexicon, start, mine, theirs, c.scoreless, 1);
+        if (!cut.exact)
+            EXPECT_EQ(cut.depth, 1);
+    }
 }
