@@ -3,16 +3,39 @@
 
 #include "libre/fast/Bridge.h"
 
+#include "duplicate/Tiles.h"
+
+#include <QStringList>
+
+#include <cmath>
+
 #include <algorithm>
 #include <memory>
 #include <random>
 
 namespace libre {
 
+bool JudgedTurn::same(const finder::Play& p) const {
+    return kind == Choice::Kind::Move && play.col == p.col && play.row == p.row &&
+           play.horizontal == p.horizontal && play.length == p.length && play.letters == p.letters &&
+           play.blanks == p.blanks;
+}
+
 namespace {
 
+bool sameMove(const fast::Move& m, const finder::Play& p) {
+    const finder::Play q = fast::playOf(m);
+    return q.col == p.col && q.row == p.row && q.horizontal == p.horizontal && q.length == p.length &&
+           q.letters == p.letters && q.blanks == p.blanks;
+}
+
+std::optional<finder::Play> playOrPass(const fast::Move& m) {
+    return m.length ? std::optional<finder::Play>(fast::playOf(m)) : std::nullopt;
+}
+
 // Each of the best moves of an empty bag, and the pass, searched to the end.
-PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexicon) {
+PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexicon,
+                                   const finder::Play* played) {
     PositionJudgement j;
     j.endgame = true;
     const fast::Board board = fast::boardOf(s.position, lexicon);
@@ -34,6 +57,13 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
     std::stable_sort(moves.begin(), moves.end(),
                      [&](const fast::Move& a, const fast::Move& b) { return worth(a) > worth(b); });
     constexpr std::size_t Looked = 10;
+    if (played) {
+        // The move asked about is searched whatever its rank.
+        const auto it = std::find_if(moves.begin(), moves.end(),
+                                     [&](const fast::Move& m) { return sameMove(m, *played); });
+        if (it != moves.end() && std::size_t(it - moves.begin()) >= Looked)
+            std::rotate(moves.begin() + Looked - 1, it, it + 1);
+    }
     if (moves.size() > Looked)
         moves.resize(Looked);
     moves.push_back(fast::Move{}); // the pass
@@ -46,6 +76,8 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
             left[std::size_t(t)] = std::uint8_t(left[std::size_t(t)] - used[std::size_t(t)]);
         const int run = m.points == 0 ? s.scoreless + 1 : 0;
         int value;
+        JudgedTurn t;
+        t.line.append(playOrPass(m));
         if (m.length && m.tilesLaid == size) {
             value = m.points + 2 * theirFace;
         } else if (run >= 6) {
@@ -54,9 +86,11 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
             fast::Board after = board;
             if (m.length)
                 after.lay(m, lexicon);
-            value = m.points - fast::solveEndgame(lexicon, after, theirs, left, run, budget).spread;
+            const fast::EndgameResult r = fast::solveEndgame(lexicon, after, theirs, left, run, budget);
+            value = m.points - r.spread;
+            for (const fast::Move& next : r.line)
+                t.line.append(playOrPass(next));
         }
-        JudgedTurn t;
         if (m.length) {
             t.kind = Choice::Kind::Move;
             t.play = fast::playOf(m);
@@ -87,14 +121,25 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
 } // namespace
 
 PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon,
-                                const Leaves* leaves, std::uint32_t seed) {
+                                const Leaves* leaves, std::uint32_t seed,
+                                const finder::Play* played) {
     if (s.bag == 0 && !s.unseen.isEmpty())
-        return endgameJudgement(s, lexicon);
+        return endgameJudgement(s, lexicon, played);
     PositionJudgement j;
     const fast::LeaveTable table(leaves);
     std::mt19937 random(seed);
     fast::Simulation sim;
-    simulatedChoice(s, lexicon, table, random, {}, &sim);
+    fast::SimulationSettings settings;
+    if (played) {
+        // The player's move as the engine writes it: found among the moves of the position.
+        const fast::Board board = fast::boardOf(s.position, lexicon);
+        std::vector<fast::Move> all;
+        fast::allMoves(lexicon, board, fast::countsOf(s.position.rack), all);
+        for (const fast::Move& m : all)
+            if (sameMove(m, *played))
+                settings.forced = m;
+    }
+    simulatedChoice(s, lexicon, table, random, settings, &sim);
     for (const fast::Candidate& c : sim.candidates) {
         JudgedTurn t;
         if (c.choice.kind == fast::StaticChoice::Kind::Move) {
@@ -106,6 +151,9 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
         }
         t.win = 100.0 * c.winChance();
         t.spread = c.meanSpread();
+        t.replyPoints = c.replies;
+        if (c.strongest.length)
+            t.strongest = fast::playOf(c.strongest);
         j.turns.append(t);
     }
     if (sim.reply.length) {
@@ -113,6 +161,73 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
         j.replyShare = 100.0 * sim.replyShare;
     }
     return j;
+}
+
+namespace {
+
+QString moveText(const finder::Play& p) {
+    const finder::Move m = finder::Finder::toMove(p);
+    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+}
+
+QString percent(double v) {
+    return QString::number(int(std::lround(v))) + QStringLiteral(" %");
+}
+
+// « une réponse à plus de 100 points dans 1 tirage sur 3 »: the highest of a few marks that at
+// least one playout in five passes.
+QString opensText(const JudgedTurn& t) {
+    if (t.replyPoints.empty() || !t.strongest)
+        return {};
+    for (const int mark : {150, 100, 80, 60, 50, 40, 30}) {
+        const auto over = std::count_if(t.replyPoints.begin(), t.replyPoints.end(),
+                                        [&](int p) { return p > mark; });
+        const double share = double(over) / double(t.replyPoints.size());
+        if (share < 0.2)
+            continue;
+        const finder::Play& r = *t.strongest;
+        const QString where = r.horizontal ? QStringLiteral("la ligne %1").arg(QChar(u'A' + r.row - 1))
+                                           : QStringLiteral("la colonne %1").arg(r.col);
+        const QString often = share > 0.5 ? QStringLiteral("dans plus d'un tirage sur 2")
+                                          : QStringLiteral("dans 1 tirage sur %1").arg(std::lround(1.0 / share));
+        return QStringLiteral("ouvre %1 : une réponse à plus de %2 points %3, jusqu'à %4, %5")
+            .arg(where)
+            .arg(mark)
+            .arg(often, moveText(r))
+            .arg(r.points);
+    }
+    return {};
+}
+
+} // namespace
+
+QString chanceText(const PositionJudgement& j, const finder::Play& played) {
+    const auto mine = std::find_if(j.turns.begin(), j.turns.end(),
+                                   [&](const JudgedTurn& t) { return t.same(played); });
+    if (mine == j.turns.end() || j.turns.isEmpty())
+        return {};
+    QString text = QStringLiteral("%1 : %2 points, %3 de chances de gagner")
+                       .arg(moveText(played))
+                       .arg(played.points)
+                       .arg(percent(mine->win));
+    const JudgedTurn& best = j.turns.front();
+    if (&best != &*mine) {
+        const QString what = best.kind == Choice::Kind::Move       ? moveText(best.play)
+                             : best.kind == Choice::Kind::Exchange ? QStringLiteral("changer ") + best.exchange
+                                                                   : QStringLiteral("passer");
+        text += QStringLiteral(" ; %1 : %2").arg(what, percent(best.win));
+    }
+    if (j.endgame) {
+        QStringList steps;
+        for (const auto& step : mine->line)
+            steps << (step ? moveText(*step) : QStringLiteral("passe"));
+        text += QStringLiteral(" ; fin exacte : %1 (écart final %2)")
+                    .arg(steps.join(QStringLiteral(", ")))
+                    .arg(QString::number(int(std::lround(mine->spread))).prepend(mine->spread >= 0 ? QStringLiteral("+") : QString()));
+    } else if (const QString opens = opensText(*mine); !opens.isEmpty()) {
+        text += QStringLiteral(" ; ") + opens;
+    }
+    return text;
 }
 
 } // namespace libre

@@ -108,6 +108,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     right->addWidget(m_racksBox);
     right->addWidget(m_hintLabel);
     right->addWidget(m_coach);
+    right->addWidget(m_coach->chances());
     right->addWidget(m_log, 1);
     right->addWidget(m_summary);
     right->addWidget(newGame, 0, Qt::AlignRight);

@@ -145,6 +145,24 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             c.choice.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
         sim.candidates.push_back(c);
     }
+    if (settings.forced.length) {
+        const Move& f = settings.forced;
+        const bool listed = std::any_of(sim.candidates.begin(), sim.candidates.end(), [&](const Candidate& c) {
+            const Move& m = c.choice.move;
+            return m.dir == f.dir && m.line == f.line && m.start == f.start && m.length == f.length &&
+                   m.blanks == f.blanks && m.word == f.word;
+        });
+        if (!listed) {
+            Candidate c;
+            c.choice.kind = StaticChoice::Kind::Move;
+            c.choice.move = f;
+            const Counts used = f.used();
+            for (int t = 0; t < 27; ++t)
+                c.choice.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
+            c.choice.equity = f.points + leaves.value(c.choice.kept);
+            sim.candidates.push_back(c);
+        }
+    }
     const StaticChoice alone = staticChoice(lexicon, board, rack, bag, 0, leaves);
     if (alone.kind != StaticChoice::Kind::Move) {
         Candidate c;
@@ -230,6 +248,7 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             playedRounds[std::size_t(c)].push_back(first + k);
             if (replies[j].length && replies[j].points > strongest[std::size_t(c)].points)
                 strongest[std::size_t(c)] = replies[j];
+            cand.replies.push_back(replies[j].length ? replies[j].points : 0);
         }
         sim.rounds = last;
         // Candidates clearly behind the leader are left: their win chance lower by more than
@@ -252,6 +271,13 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             Candidate& x = sim.candidates[std::size_t(c)];
             if (x.dropped || c == leader)
                 continue;
+            const Move& f = settings.forced;
+            if (f.length && x.choice.kind == StaticChoice::Kind::Move && x.choice.move.word == f.word &&
+                x.choice.move.dir == f.dir && x.choice.move.line == f.line &&
+                x.choice.move.start == f.start && x.choice.move.blanks == f.blanks) {
+                ++alive; // the move asked about keeps its playouts to the end
+                continue;
+            }
             const double pl = L.winChance();
             const double px = x.winChance();
             const double seWin = std::sqrt((pl * (1 - pl) + px * (1 - px)) / x.playouts);
@@ -281,8 +307,10 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
         return x.meanSpread() > y.meanSpread();
     });
     std::vector<Candidate> sorted;
-    for (int c : order)
+    for (int c : order) {
         sorted.push_back(sim.candidates[std::size_t(c)]);
+        sorted.back().strongest = strongest[std::size_t(c)];
+    }
     if (n > 0) {
         const int best = order.front();
         sim.reply = strongest[std::size_t(best)];

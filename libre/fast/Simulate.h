@@ -22,6 +22,8 @@ struct SimulationSettings {
     // holds until the end.
     int plies = 4;
     int threads = 2;
+    // A move always among the candidates (the player's, for the coach), length 0 for none.
+    Move forced;
 };
 
 struct Candidate {
@@ -30,6 +32,8 @@ struct Candidate {
     double wins = 0;       // a draw counts half
     double spreadSum = 0;  // final spreads, the score so far included
     bool dropped = false;  // left early as clearly worse
+    std::vector<int> replies; // the points of the opponent's first reply in each playout
+    Move strongest;           // the strongest of those replies
     double winChance() const { return playouts ? wins / playouts : 0; }
     double meanSpread() const { return playouts ? spreadSum / playouts : 0; }
 };

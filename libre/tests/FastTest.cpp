@@ -3,6 +3,7 @@
 // same, and the leave statistics of shards merge into exactly those of the whole run.
 #include "libre/fast/Endgame.h"
 #include "libre/fast/SelfPlay.h"
+#include "libre/fast/Simulate.h"
 
 #include "finder/Finder.h"
 #include "game/LetterTable.h"
@@ -309,5 +310,43 @@ TEST(FastEndgame, TheSearchFindsTheSpreadOfPlayingEveryLineOut) {
         const EndgameResult cut = solveEndgame(*lexicon, start, mine, theirs, c.scoreless, 1);
         if (!cut.exact)
             EXPECT_EQ(cut.depth, 1);
+    }
+}
+
+TEST(FastSimulation, AWonOrLostGameIsWonOrLostInEveryPlayout) {
+    const auto lexicon = std::shared_ptr<const dict::Lexicon>(
+        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS)));
+    ASSERT_TRUE(lexicon);
+    const LeaveTable none;
+    Board board;
+    const Counts rack = countsOf("EEILOSU");
+    Counts unseen{};
+    for (int t = 0; t < 27; ++t)
+        unseen[std::size_t(t)] = std::uint8_t(game::tileCountOf(t) - rack[std::size_t(t)]);
+    int bag = 0;
+    for (auto k : unseen)
+        bag += k;
+    bag -= 7;
+    for (const int lead : {2000, -2000}) {
+        std::mt19937 random(3);
+        const Simulation sim = simulate(*lexicon, board, rack, unseen, bag, lead, 0, none, random,
+                                        {4, 40, 4, 2, Move{}});
+        ASSERT_FALSE(sim.candidates.empty());
+        for (const Candidate& c : sim.candidates) {
+            EXPECT_GT(c.playouts, 0);
+            EXPECT_NEAR(c.winChance(), lead > 0 ? 1.0 : 0.0, 1e-9);
+        }
+        EXPECT_GE(sim.replyShare, 0.0);
+        EXPECT_LE(sim.replyShare, 1.0);
+    }
+    // The same draws, one thread or two: the same figures.
+    std::mt19937 one(9);
+    std::mt19937 two(9);
+    const Simulation a = simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, one, {4, 32, 4, 1, Move{}});
+    const Simulation b = simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, two, {4, 32, 4, 2, Move{}});
+    ASSERT_EQ(a.candidates.size(), b.candidates.size());
+    for (std::size_t i = 0; i < a.candidates.size(); ++i) {
+        EXPECT_EQ(a.candidates[i].wins, b.candidates[i].wins);
+        EXPECT_EQ(a.candidates[i].spreadSum, b.candidates[i].spreadSum);
     }
 }
