@@ -1,6 +1,7 @@
 // The champion's judgement of a position (see Judgement.h).
 #include "libre/Judgement.h"
 
+#include "libre/Assess.h"
 #include "libre/fast/Bridge.h"
 
 #include "duplicate/Tiles.h"
@@ -200,6 +201,19 @@ QString opensText(const JudgedTurn& t) {
 }
 
 } // namespace
+
+QString hintText(const PositionJudgement& j) {
+    if (j.turns.isEmpty())
+        return {};
+    const JudgedTurn& best = j.turns.front();
+    const QString what = best.kind == Choice::Kind::Move
+                             ? QStringLiteral("%1, %2 points").arg(moveText(best.play)).arg(best.play.points)
+                         : best.kind == Choice::Kind::Exchange ? QStringLiteral("changez ") + best.exchange
+                                                               : QStringLiteral("passez");
+    return QStringLiteral("Conseil : %1, %2 de chances de gagner, écart %3%4")
+        .arg(what, percent(best.win), j.endgame ? QStringLiteral("final ") : QStringLiteral("moyen "),
+             signedText(best.spread));
+}
 
 QString chanceText(const PositionJudgement& j, const finder::Play& played) {
     const auto mine = std::find_if(j.turns.begin(), j.turns.end(),

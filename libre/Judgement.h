@@ -48,5 +48,8 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
 // la colonne 1 : une réponse à plus de 100 points dans 1 tirage sur 3, jusqu'à DEJUCHES 1H, 266 »,
 // or « … ; fin exacte : ZOUK H4, passe, KA 5C (écart final +12) ».
 QString chanceText(const PositionJudgement& j, const finder::Play& played);
+// The hint from the champion's choice, with the same figures: « Conseil : ZOUK H8, 42 points,
+// 58 % de chances de gagner, écart moyen +12,3 » (« changez EEU », « passez »).
+QString hintText(const PositionJudgement& j);
 
 } // namespace libre

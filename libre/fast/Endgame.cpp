@@ -82,6 +82,18 @@ struct Search {
         std::vector<Move>& list = moves[std::size_t(ply)];
         list.clear();
         allMoves(lexicon, board, racks[p], list);
+        // A single tile that makes a word both ways is found both ways: the same position.
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const Move& m) {
+                                      if (m.tilesLaid != 1 || m.dir != 1)
+                                          return false;
+                                      int at = 0;
+                                      while (!((m.newTiles >> at) & 1))
+                                          ++at;
+                                      const int row = m.start + at;
+                                      return board.letter[0][row][m.line - 1] || board.letter[0][row][m.line + 1];
+                                  }),
+                   list.end());
         const int own = faceValue(racks[p]);
         const int theirs = faceValue(racks[1 - p]);
         const int size = sizeOf(racks[p]);

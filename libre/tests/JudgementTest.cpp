@@ -54,6 +54,10 @@ TEST(LibreJudgement, TheCoachsLineGivesTheChancesAndWhatTheMoveOpens) {
     EXPECT_EQ(chanceText(j, best), QStringLiteral("STRATEGE 8B : 74 points, 62 % de chances de gagner"));
     EXPECT_EQ(chanceText(j, play("ZOUK", 8, 8, true, 42)), QString());
 
+    EXPECT_EQ(hintText(j), QStringLiteral("Conseil : STRATEGE 8B, 74 points, 62 % de chances de gagner, "
+                                          "écart moyen +20,0"));
+    EXPECT_EQ(hintText(PositionJudgement{}), QString());
+
     // With the bag empty, the exact line that follows.
     PositionJudgement end;
     end.endgame = true;
