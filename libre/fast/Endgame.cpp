@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <random>
 
 namespace libre::fast {
 
@@ -60,13 +61,66 @@ int sizeOf(const Counts& c) {
     return n;
 }
 
+// Random keys of the position's parts, the same on every run: a position's key is the exclusive or
+// of those of its tiles, racks, the side to move and the scoreless turns.
+struct Keys {
+    std::uint64_t square[15 * 15][27][2];
+    std::uint64_t rack[2][27][8];
+    std::uint64_t side[2];
+    std::uint64_t scoreless[8];
+    Keys() {
+        std::mt19937_64 random(20270104);
+        for (auto& sq : square)
+            for (auto& l : sq)
+                for (auto& b : l)
+                    b = random();
+        for (auto& r : rack)
+            for (auto& t : r)
+                for (auto& n : t)
+                    n = random();
+        for (auto& k : side)
+            k = random();
+        for (auto& k : scoreless)
+            k = random();
+    }
+};
+
+const Keys& keys() {
+    static const Keys k;
+    return k;
+}
+
+std::uint64_t keyOf(const Board& board, const Counts* racks, int p, int scoreless) {
+    const Keys& k = keys();
+    std::uint64_t key = k.side[p] ^ k.scoreless[std::min(scoreless, 7)];
+    for (int row = 1; row <= 15; ++row)
+        for (int col = 1; col <= 15; ++col)
+            if (const int x = board.letter[0][row][col])
+                key ^= k.square[(row - 1) * 15 + col - 1][x][board.blank[0][row][col]];
+    for (int s = 0; s < 2; ++s)
+        for (int t = 0; t < 27; ++t)
+            key ^= k.rack[s][t][std::min<int>(racks[s][std::size_t(t)], 7)];
+    return key;
+}
+
+// What the search learnt of a position: a value, whether it is exact or a bound, how deep it
+// looked, and whether every line under it was played to the end (then it holds at any depth).
+struct Entry {
+    std::uint64_t key = 0;
+    int value = 0;
+    std::int8_t depth = 0;
+    std::uint8_t bound = 0; // 0 exact, 1 at least, 2 at most
+    bool complete = false;
+};
+
 struct Search {
     const dict::Lexicon& lexicon;
     std::int64_t budget;
     std::int64_t nodes = 0;
     int iteration = 0;
     bool aborted = false;
-    bool horizon = false; // some line was cut before the end in this iteration
+    std::int64_t cuts = 0; // lines cut before the end in this iteration
+    std::vector<Entry> table = std::vector<Entry>(std::size_t(1) << 16);
     std::optional<Move> rootFirst;
     std::array<std::vector<Move>, MaxPly> moves;
     std::array<std::array<Move, MaxPly>, MaxPly> pv{};
@@ -79,6 +133,21 @@ struct Search {
             aborted = true;
             return 0;
         }
+        // A position met before, by another order of the same moves (never the root, whose move
+        // is wanted).
+        const std::uint64_t key = keyOf(board, racks, p, scoreless);
+        Entry& entry = table[std::size_t(key & (table.size() - 1))];
+        if (ply > 0 && entry.key == key && (entry.complete || entry.depth >= depth)) {
+            const bool usable = entry.bound == 0 || (entry.bound == 1 && entry.value >= beta) ||
+                                (entry.bound == 2 && entry.value <= alpha);
+            if (usable) {
+                if (!entry.complete)
+                    ++cuts;
+                return entry.value;
+            }
+        }
+        const int alphaAtStart = alpha;
+        const std::int64_t cutsAtStart = cuts;
         std::vector<Move>& list = moves[std::size_t(ply)];
         list.clear();
         allMoves(lexicon, board, racks[p], list);
@@ -136,7 +205,7 @@ struct Search {
                     pvLength[std::size_t(ply + 1)] = 0;
                 } else if (depth <= 1 || ply + 1 >= MaxPly) {
                     // Cut here: who is left with more to lose.
-                    horizon = true;
+                    ++cuts;
                     v = points + theirs - ownAfter;
                     pvLength[std::size_t(ply + 1)] = 0;
                 } else {
@@ -162,6 +231,11 @@ struct Search {
             if (alpha >= beta)
                 break;
         }
+        entry.key = key;
+        entry.value = best;
+        entry.depth = std::int8_t(depth);
+        entry.bound = best <= alphaAtStart ? 2 : best >= beta ? 1 : 0;
+        entry.complete = cuts == cutsAtStart;
         return best;
     }
 };
@@ -175,7 +249,7 @@ EndgameResult solveEndgame(const dict::Lexicon& lexicon, const Board& board, con
     EndgameResult result;
     for (int depth = 1; depth < MaxPly; ++depth) {
         search->iteration = depth;
-        search->horizon = false;
+        search->cuts = 0;
         const int v = search->negamax(board, racks, 0, scoreless, depth, -Infinity, Infinity, 0);
         if (search->aborted)
             break;
@@ -184,7 +258,7 @@ EndgameResult solveEndgame(const dict::Lexicon& lexicon, const Board& board, con
         result.best = search->pv[0][0];
         result.line.assign(search->pv[0].begin(), search->pv[0].begin() + search->pvLength[0]);
         search->rootFirst = result.best;
-        if (!search->horizon) {
+        if (search->cuts == 0) {
             result.exact = true;
             break;
         }
