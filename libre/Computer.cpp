@@ -228,6 +228,9 @@ Choice Computer::choose(const Situation& s) {
         // With the bag empty and one opponent both racks are known: the end is searched.
         if (s.bag == 0 && s.opponents == 1 && !s.unseen.isEmpty())
             return endgameChoice(s, *m_lexicon);
+        // Against one opponent the champion plays its candidates out, exchanges among them.
+        if (m_level == Level::Champion && s.opponents == 1 && s.bag > 0)
+            return simulatedChoice(s, *m_lexicon, *m_table, m_random);
         const std::vector<Judge::Ranked> ranked = m_judge.rank(s, plays);
         choice.play = ranked.front().play;
         choice.equity = ranked.front().equity;
@@ -235,8 +238,7 @@ Choice Computer::choose(const Situation& s) {
             return *exchange;
         // With the bag empty the expert already weighs the opponent's reply to the known rack.
         if (m_level == Level::Champion && s.bag > 0)
-            return s.opponents == 1 ? simulatedChoice(s, *m_lexicon, *m_table, m_random)
-                                    : championChoice(s, ranked, m_judge, *m_lexicon, m_random);
+            return championChoice(s, ranked, m_judge, *m_lexicon, m_random);
         break;
     }
     }

@@ -60,8 +60,7 @@ struct GameResult {
 // The static player's choice: the best move by points plus the leave's value (with the bag
 // empty, going out wins twice the opponent's rack and a tile kept costs twice its value), or an
 // exchange when the bag holds 7 or more and keeping the best of the rack is worth more, else a
-// pass. `out` gets the move (length 0 for no move) and `exchangeKept` the leave kept by an
-// exchange.
+// pass. `unseenFace`: the face value of the opponent's rack (used once the bag is empty).
 struct StaticChoice {
     enum class Kind { Move, Exchange, Pass } kind = Kind::Pass;
     Move move;
