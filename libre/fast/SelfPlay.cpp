@@ -84,7 +84,7 @@ Leaves LeaveStats::fit(double ridge, int minCount, double shrink) const {
     if (m_n == 0)
         return leaves;
     constexpr int n = F;
-    const double mean = meanOutcome();
+    const double mean = meanOutcome() * Scale; // in tenths, as the sums
     // (XᵀX + λI) w = Xᵀ(y − mean), by Gaussian elimination with partial pivoting.
     std::vector<double> a(std::size_t(n * (n + 1)));
     auto at = [&](int r, int c) -> double& { return a[std::size_t(r * (n + 1) + c)]; };
@@ -119,8 +119,11 @@ Leaves LeaveStats::fit(double ridge, int minCount, double shrink) const {
         const TileCounts counts = Leaves::countsOfKey(key);
         const double model = leaves.modelValue(counts);
         leaves.table.insert(key, (double(s.sumY) - mean * double(s.n) + shrink * model) /
-                                     (double(s.n) + shrink));
+                                     (double(s.n) + shrink) / Scale);
     }
+    // Outcomes are counted in tenths of a point.
+    for (double& w : leaves.weights)
+        w /= Scale;
     return leaves;
 }
 
@@ -305,8 +308,15 @@ GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const 
         const StaticChoice c =
             staticChoice(lexicon, board, racks[p], inBag, unseenFace, p == 0 ? first : second);
         const int points = c.kind == StaticChoice::Kind::Move ? c.move.points : 0;
-        if (stats && pending[p].has)
-            stats->add(pending[p].leave, points);
+        if (stats && pending[p].has) {
+            // What the leave led to: the next turn's points and the value, by the values played
+            // with, of what that turn keeps while the bag still refills the rack.
+            const bool refilled = c.kind == StaticChoice::Kind::Exchange ||
+                                  (c.kind == StaticChoice::Kind::Move && inBag - c.move.tilesLaid >= 1);
+            const double kept = refilled ? (p == 0 ? first : second).value(c.kept) : 0.0;
+            stats->add(pending[p].leave,
+                       LeaveStats::Scale * points + int(std::lround(LeaveStats::Scale * kept)));
+        }
         pending[p].has = false;
         if (c.kind == StaticChoice::Kind::Move) {
             board.lay(c.move, lexicon);

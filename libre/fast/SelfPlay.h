@@ -17,16 +17,19 @@
 
 namespace libre::fast {
 
-// The (leave, next turn's points) pairs of many games, as sums: the features' cross-products
+// The (leave, what followed) pairs of many games, as sums: the features' cross-products
 // and, per leave, how often it was kept and what followed. Integers throughout, so that adding
 // shards in any order gives the same figures as one run.
 class LeaveStats {
   public:
     static constexpr int F = Leaves::FeatureCount;
+    // Outcomes are whole tenths of a point.
+    static constexpr int Scale = 10;
     void add(const Counts& leave, int outcome);
     void merge(const LeaveStats& other);
     std::int64_t samples() const { return m_n; }
-    double meanOutcome() const { return m_n ? double(m_sumY) / double(m_n) : 0.0; }
+    // In points.
+    double meanOutcome() const { return m_n ? double(m_sumY) / double(m_n) / Scale : 0.0; }
     std::size_t leavesSeen() const { return m_seen.size(); }
     // The values: a ridge regression of the outcome on the leave's features for every leave,
     // and for each leave seen `minCount` times or more its own mean, pulled towards the model's
@@ -73,7 +76,8 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
 
 // One game of numbered bag `number` under club rules between two static players, `first` at
 // seat 1. With `stats`, each leave kept while the bag still refills the rack, paired with what
-// that player scores on its next turn.
+// followed on that player's next turn: its points, plus the value (by the values played with) of
+// the leave that turn keeps while the bag still refills the rack.
 // `emptyBag` (if any) sees the first position where the bag is empty: the board, the rack of the
 // player to move, the other rack and the scoreless turns so far.
 using EmptyBagHook = std::function<void(const Board&, const Counts&, const Counts&, int)>;

@@ -54,7 +54,7 @@ LeaveStats playShard(const dict::Lexicon& lexicon, const LeaveTable& values, std
 
 QString comment(const LeaveStats& stats, const QString& how) {
     return QStringLiteral("Leave values of the expert, fitted by brivane-leaves\n%1\n"
-                          "%2 (leave, next-turn points) pairs, mean %3 points, %4 leaves seen\n"
+                          "%2 (leave, next turn's points and kept value) pairs, mean %3 points, %4 leaves seen\n"
                           "The value of a leave: its table line when it was seen %5 times or more "
                           "(its mean pulled towards the model), else the sum of its features' weights.")
         .arg(how)
