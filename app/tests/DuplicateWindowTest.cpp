@@ -735,3 +735,29 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
         << said.toStdString();
     EXPECT_EQ(third.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
 }
+
+// The first game of a new data folder (no `duplicate/` yet) is locked like any other: another
+// window is not offered it, and cannot take it up while this one plays it.
+TEST(DuplicateLock, TheFirstGameOfANewDataFolderIsLockedToo) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    app::DuplicateWindow first{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)), data.path()};
+    first.waitUntilReady();
+    first.startNumbered(1, 0);
+    for (int t = 0; t < 2; ++t) {
+        first.submitEntered(); // nothing entered
+        first.nextDraw();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(first.game()->turns().size(), 2);
+    EXPECT_TRUE(first.ownsRecord());
+    const auto unfinished = first.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    app::DuplicateWindow second{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)), data.path()};
+    second.waitUntilReady();
+    EXPECT_FALSE(second.resumeRecord(*unfinished));
+    EXPECT_EQ(second.game(), nullptr);
+    EXPECT_TRUE(boxText(second, "DuplicateNotResumed").contains(QStringLiteral("autre fenêtre")));
+}
