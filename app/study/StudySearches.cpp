@@ -5,6 +5,7 @@
 
 #include "coach/Record.h"
 #include "dict/Fold.h"
+#include "files/SafeFile.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -219,12 +220,11 @@ QString StudyWindow::resultsText() const {
 }
 
 QString StudyWindow::exportResults(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("« %1 » ne peut pas être écrit (%2).").arg(path, file.errorString());
-    file.write(resultsText().toUtf8());
-    if (!file.commit())
-        return QStringLiteral("« %1 » ne peut pas être écrit (%2).").arg(path, file.errorString());
+    // Like every file of the game: an older export of the same name stays whole until the new
+    // one is.
+    if (const QString why = files::replaceFile(path, resultsText().toUtf8()); !why.isEmpty())
+        return QStringLiteral("« %1 » ne peut pas être écrit (%2).")
+            .arg(QDir::toNativeSeparators(path), why);
     return {};
 }
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/tests/FullDisk.h"
+
 namespace {
 
 struct StudyFixture : ::testing::Test {
@@ -145,6 +147,54 @@ TEST_F(StudyFixture, ADamagedProgressFileIsReportedAndKept) {
                   .entryList({QStringLiteral("Os.json.abime-*")})
                   .size(),
               1);
+}
+
+// On a full disk: an export over an older one of the same name keeps the older whole and says
+// there is no room left; a drill answered says at once that the progress could not be saved.
+struct OnDisk : testing_support::OnAFullDisk {
+    using OnAFullDisk::read;
+};
+
+TEST(StudyOnAFullDisk, AnExportAndAnAnswerSayThereIsNoRoomAndLoseNothing) {
+    testing_support::FullDisk disk;
+    if (const QString why = disk.mount(); !why.isEmpty())
+        GTEST_SKIP() << "No full disk to test on: " << why.toStdString();
+    const QString data = disk.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    app::StudyWindow window(StudyFixture::fixtureList(), QString(), data);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.waitForList();
+    auto* field = window.findChild<QLineEdit*>(QStringLiteral("QueryField"));
+    StudyFixture::keys(field, QStringLiteral("RUE"));
+    const QString path = disk.filePath(QStringLiteral("mots.txt"));
+    ASSERT_EQ(window.exportResults(path), QString());
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    ASSERT_FALSE(old.isEmpty());
+    // A draw asked while there was room: the progress file is there, with that draw.
+    window.findChild<QPushButton*>(QStringLiteral("DrawButton"))->click();
+    const QByteArray progress = OnDisk::read(data + QStringLiteral("/etude/Os.json"));
+    ASSERT_TRUE(progress.contains("en-cours")) << progress.constData();
+    disk.fill();
+    const QString why = window.exportResults(path);
+    EXPECT_TRUE(why.contains(QStringLiteral("plus de place sur le disque"))) << why.toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+
+    auto* answer = window.findChild<QLineEdit*>(QStringLiteral("AnswerField"));
+    StudyFixture::keys(answer, QStringLiteral("pardons"));
+    QTest::keyClick(answer, Qt::Key_Return);
+    window.findChild<QPushButton*>(QStringLiteral("FinishButton"))->click();
+    auto* status = window.findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    EXPECT_TRUE(status->isVisibleTo(&window));
+    EXPECT_TRUE(status->text().contains(QStringLiteral("plus de place sur le disque")))
+        << status->text().toStdString();
+    EXPECT_EQ(OnDisk::read(data + QStringLiteral("/etude/Os.json")), progress);
+    disk.unmount();
 }
 
 } // namespace

@@ -153,3 +153,27 @@ TEST(Reasons, TheUsualSystemReasonsReadInFrench) {
 }
 
 } // namespace
+
+#include "files/tests/FullDisk.h"
+
+namespace {
+
+using testing_support::OnAFullDisk;
+
+// On a disk that is truly full, a file replaced whole keeps its old content, the reason is the
+// French one, and no temporary file is left; once there is room, the same call writes it.
+TEST_F(OnAFullDisk, ReplaceKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
+    const QString target = disk.filePath(QStringLiteral("Scores.txt"));
+    write(target, "187\r\n");
+    disk.fill();
+    for (const QByteArray& next : {QByteArray("187\r\n243\r\n"), QByteArray(256 * 1024, 'x')}) {
+        EXPECT_EQ(files::replaceFile(target, next), QString::fromUtf8(NoSpace));
+        EXPECT_EQ(read(target), "187\r\n");
+        EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("Scores.txt")});
+    }
+    disk.empty();
+    EXPECT_EQ(files::replaceFile(target, "187\r\n243\r\n"), QString());
+    EXPECT_EQ(read(target), "187\r\n243\r\n");
+}
+
+} // namespace

@@ -357,3 +357,41 @@ TEST_F(ProgressFile, CardsAndQuestionsThatDoNotFitTheirDrillAreDroppedAndNamed) 
     EXPECT_FALSE(study::fitsDrill(study::Drill::Draws, "AEINR???"));
     EXPECT_FALSE(study::fitsDrill(study::Drill::Draws, "AEIN???"));
 }
+
+#include "files/tests/FullDisk.h"
+
+namespace {
+
+// The probe's full disk: a drill answered, the progress saved. The old file stays whole, and the
+// failure is said at once, in French.
+using testing_support::OnAFullDisk;
+
+TEST_F(OnAFullDisk, ProgressOnAFullDiskKeepsTheOldFileAndSaysSo) {
+    qint64 now = 5000;
+    const study::Clock clock = [&now] { return now; };
+    const QString data = disk.filePath(QStringLiteral("data"));
+    QByteArray before;
+    {
+        study::Progress p(data, {}, clock);
+        for (const char* w : {"QI", "KA", "ZA", "WU", "YAK", "FEZ", "ZOO", "OUI", "NON", "SI",
+                              "DO", "RE"})
+            p.box(study::Drill::ShortWords).answer(w, true);
+        ASSERT_EQ(p.save(), QString());
+        before = read(p.filePath());
+    }
+    disk.fill();
+    study::Progress p(data, {}, clock);
+    ASSERT_EQ(p.load(), QString());
+    p.box(study::Drill::ShortWords).answer("QI", false);
+    const QString why = p.save();
+    EXPECT_TRUE(why.contains(QString::fromUtf8(NoSpace))) << why.toStdString();
+    EXPECT_EQ(read(p.filePath()), before);
+    EXPECT_EQ(QDir(data + QStringLiteral("/etude")).entryList(QDir::Files),
+              QStringList{QStringLiteral("Os.json")});
+    // The next start reads the twelve cards, none damaged.
+    study::Progress next(data, {}, clock);
+    EXPECT_EQ(next.load(), QString());
+    EXPECT_EQ(next.box(study::Drill::ShortWords).cards().size(), 12u);
+}
+
+} // namespace
