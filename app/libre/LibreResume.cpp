@@ -100,6 +100,7 @@ bool LibreWindow::resumeRecord(const QString& fileName, const libre::Record& rec
         m_started = record.started.isValid() ? record.started : QDateTime::currentDateTime();
         m_recordName = fileName;
         m_recordError.clear();
+        m_unrecorded = false;
         m_log->addItem(QStringLiteral("Partie n° %1 reprise au tour %2")
                            .arg(record.seed)
                            .arg(record.turns.size() + 1));

@@ -18,16 +18,19 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace app {
@@ -82,6 +85,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_hintLabel->setWordWrap(true);
     m_coach = new LibreCoach(this);
     m_log = new QListWidget(this);
+    m_log->setObjectName(QStringLiteral("LibreLog"));
     m_log->setFocusPolicy(Qt::NoFocus);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("LibreSummary"));
@@ -200,6 +204,8 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         m_log->clear();
         m_started = QDateTime::currentDateTime();
         m_recordName.clear();
+        m_recordError.clear();
+        m_unrecorded = false;
         m_recordLock.release();
         m_coach->forget();
         handle(m_game->start(seed, seats));
@@ -285,17 +291,63 @@ void LibreWindow::saveRecord() {
         return;
     const QString folder = QDir(m_dataFolder).filePath(QStringLiteral("libre"));
     if (!QDir().mkpath(folder)) {
-        m_recordError = QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder);
-        return;
+        const QFileInfo in(folder);
+        m_recordError =
+            QStringLiteral("le dossier « %1 » ne peut pas être créé (%2)")
+                .arg(QDir::toNativeSeparators(folder),
+                     in.exists() && !in.isDir() ? QStringLiteral("un fichier porte ce nom")
+                     : !QFileInfo(in.path()).isWritable()
+                         ? QStringLiteral("le dossier qui le contient est en lecture seule")
+                         : QStringLiteral("plus de place sur le disque ou dossier inaccessible"));
+        return recordFailed();
     }
     if (m_recordName.isEmpty()) {
         m_recordName = libre::newRecordName(folder, m_started);
         // A new name is nobody else's; where no lock can be made the game is still played.
         m_recordLock.take(QDir(folder).filePath(m_recordName));
     }
-    const QString error = files::replaceFile(QDir(folder).filePath(m_recordName),
-                                             libre::toJsonLines(*m_game, m_started, m_list.name()));
-    m_recordError = error;
+    const QString path = QDir(folder).filePath(m_recordName);
+    const QString error =
+        files::replaceFile(path, libre::toJsonLines(*m_game, m_started, m_list.name()));
+    m_recordError = error.isEmpty() ? QString()
+                                    : QStringLiteral("« %1 » ne peut pas être écrit (%2)")
+                                          .arg(QDir::toNativeSeparators(path), error);
+    if (!m_recordError.isEmpty())
+        recordFailed();
+}
+
+void LibreWindow::recordFailed() {
+    if (m_unrecorded)
+        return;
+    if (auto* open = findChild<QMessageBox*>(QStringLiteral("LibreRecordFailed"));
+        open && open->isVisible())
+        return;
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Partie libre"),
+        QStringLiteral("La partie n'a pas pu être enregistrée : %1.\nLe jeu continue, mais son "
+                       "fichier en reste au dernier tour enregistré. Libérez de la place sur le "
+                       "disque (ou rendez le dossier des données accessible en écriture) puis "
+                       "réessayez, ou continuez sans enregistrer.")
+            .arg(m_recordError),
+        QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("LibreRecordFailed"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* retry = box->addButton(QStringLiteral("Réessayer"), QMessageBox::AcceptRole);
+    retry->setObjectName(QStringLiteral("LibreRecordRetry"));
+    box->addButton(QStringLiteral("Continuer sans enregistrer"), QMessageBox::RejectRole)
+        ->setObjectName(QStringLiteral("LibreRecordGoOn"));
+    box->setDefaultButton(retry);
+    connect(box, &QMessageBox::finished, this, [this, box, retry](int) {
+        if (box->clickedButton() == retry) {
+            // Asked again on the next failure: the box is gone by then.
+            QTimer::singleShot(0, this, [this] { saveRecord(); });
+            return;
+        }
+        m_unrecorded = true;
+        m_log->addItem(QStringLiteral("Partie non enregistrée : %1").arg(m_recordError));
+    });
+    box->open();
 }
 
 } // namespace app

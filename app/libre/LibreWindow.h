@@ -75,6 +75,8 @@ class LibreWindow : public QWidget {
     QString summaryText() const;
     QString recordFile() const { return m_recordName; }
     QString recordError() const { return m_recordError; }
+    // Says why the record could not be written, and offers to retry or to go on unrecorded.
+    void recordFailed();
     bool ownsRecord() const { return m_recordLock.owns(); }
     // The coach's word on the player's last turn, by the expert's equity.
     QString coachText() const;
@@ -121,6 +123,8 @@ class LibreWindow : public QWidget {
     QString m_dataFolder;
     QString m_recordName;
     QString m_recordError;
+    // The player chose to go on with a game whose record cannot be written: asked no more.
+    bool m_unrecorded = false;
     files::FileLock m_recordLock; // the game's record is written by this instance alone
     QDateTime m_started;
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "files/tests/FullDisk.h"
+
+#include <iostream>
 
 namespace {
 
@@ -475,6 +480,80 @@ TEST_F(LibreFixture, AnotherListServesTheNextGameAndAResumedGameKeepsItsOwn) {
     later.start(8, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
     later.waitUntilReady();
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Partie libre — liste du jeu"));
+}
+
+// A record that cannot be written (a file where its folder goes, a full disk) is said at the
+// first failed save, with what can be done: retried once there is room, or the game goes on
+// unrecorded, knowingly, and is not asked about again.
+TEST(LibreRecordFailed, TheFirstFailedSaveIsSaidAndRetriedOrGoneOnWithKnowingly) {
+    testing_support::FullDisk disk;
+    const QString noDisk = disk.mount();
+    const auto words = app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS));
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "a file in place of the folder");
+        if (full && !noDisk.isEmpty()) {
+            std::cout << "No full disk to test on: " << noDisk.toStdString() << "\n";
+            continue;
+        }
+        QTemporaryDir scratch;
+        const QString data = full ? disk.filePath(QStringLiteral("data")) : scratch.path();
+        QDir().mkpath(data);
+        const QString folder = QDir(data).filePath(QStringLiteral("libre"));
+        for (const bool retry : {true, false}) {
+            SCOPED_TRACE(retry ? "retried" : "gone on");
+            QDir(folder).removeRecursively();
+            QFile::remove(folder);
+            if (full) {
+                QDir().mkpath(folder);
+                disk.fill();
+            } else {
+                QFile blocker(folder);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            app::LibreWindow window(words, QString(), data);
+            window.setPause(0);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.waitUntilReady();
+            window.start(7, {libre::Seat{}, libre::Seat{false, libre::Level::Facile}});
+            window.pass();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.computerPending(); }, 5000));
+            auto* box = window.findChild<QMessageBox*>(QStringLiteral("LibreRecordFailed"));
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(box->text().contains(full ? QStringLiteral("plus de place sur le disque")
+                                                  : QStringLiteral("un fichier porte ce nom")))
+                << box->text().toStdString();
+            EXPECT_FALSE(window.recordError().isEmpty());
+            if (retry) {
+                // Room made: the retry writes the game as it stands.
+                if (full)
+                    disk.empty();
+                else
+                    QFile::remove(folder);
+                box->findChild<QPushButton*>(QStringLiteral("LibreRecordRetry"))->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return window.recordError().isEmpty(); }, 2000));
+                const QStringList files = QDir(folder).entryList({QStringLiteral("*.jsonl")});
+                EXPECT_EQ(files.size(), 1);
+                continue;
+            }
+            box->findChild<QPushButton*>(QStringLiteral("LibreRecordGoOn"))->click();
+            QApplication::processEvents();
+            auto* log = window.findChild<QListWidget*>(QStringLiteral("LibreLog"));
+            ASSERT_TRUE(log);
+            EXPECT_TRUE(log->item(log->count() - 1)->text().startsWith(QStringLiteral("Partie non enregistrée")));
+            // The next turn is not recorded either, and not asked about again.
+            window.pass();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.computerPending(); }, 5000));
+            QApplication::processEvents();
+            auto* again = window.findChild<QMessageBox*>(QStringLiteral("LibreRecordFailed"));
+            EXPECT_TRUE(!again || !again->isVisible());
+            EXPECT_FALSE(window.recordError().isEmpty());
+            if (full)
+                disk.empty();
+        }
+    }
 }
 
 int main(int argc, char** argv) {
