@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,10 @@ TEST_F(Folder, ReplaceCreatesAndReplacesWhole) {
     EXPECT_EQ(read("Scores.txt"), "1\r\n2\r\n");
     EXPECT_EQ(entries(), QStringList{"Scores.txt"});
     EXPECT_FALSE(files::replaceFile(path("no-such-folder/Scores.txt"), "1").isEmpty());
+    // An export onto a folder: said in French, the folder untouched.
+    QDir().mkpath(path("export.html"));
+    EXPECT_EQ(files::replaceFile(path("export.html"), "<p>"), QStringLiteral("c'est un dossier"));
+    EXPECT_TRUE(QFileInfo(path("export.html")).isDir());
 }
 
 // A disk that is full from the first byte, one that takes part of the new copy, one that lacks a

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace libre;
 
 namespace {
@@ -195,4 +197,22 @@ TEST(LibreRecord, AHeaderWithAListNameOutsideTheListsOrASeedOutOfRangeIsRefused)
     ASSERT_TRUE(fine) << why.toStdString();
     EXPECT_EQ(fine->seed, 2147483647u);
     EXPECT_EQ(fine->wordList, QStringLiteral("ODS_8 (l'été) v1.2-b"));
+}
+
+// A move that is no word once the record is changed: the refusal is one sentence, one full stop.
+TEST(LibreRecord, AMoveThatIsNoWordIsRefusedInOneSentence) {
+    const Game game = played(1);
+    const QString word = game.turns().at(0).move.word;
+    QString reversed = word;
+    std::reverse(reversed.begin(), reversed.end());
+    const QByteArray text = lineReplaced(toJsonLines(game, Started), 1,
+                                         "\"word\":\"" + word.toUtf8() + "\"",
+                                         "\"word\":\"" + reversed.toUtf8() + "\"");
+    QString why;
+    const std::optional<Record> record = fromJsonLines(text, &why);
+    ASSERT_TRUE(record) << why.toStdString();
+    Game again(fixture());
+    const QString refused = resume(again, *record);
+    EXPECT_TRUE(refused.contains(QStringLiteral("n'est pas dans la liste de mots"))) << refused.toStdString();
+    EXPECT_FALSE(refused.endsWith(u'.')) << refused.toStdString();
 }
