@@ -142,6 +142,7 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
 void DuplicateWindow::inform(const QString& name, const QString& text, std::function<void()> then) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Duplicate"), text,
                                 QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText); // paths and reasons from the files, as they are
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [then = std::move(then)](int) { then(); });

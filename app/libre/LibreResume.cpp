@@ -13,6 +13,7 @@ namespace app {
 void LibreWindow::inform(const QString& name, const QString& text, std::function<void()> then) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Partie libre"), text,
                                 QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText); // paths and reasons from the files, as they are
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [then = std::move(then)](int) { then(); });

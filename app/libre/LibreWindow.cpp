@@ -53,11 +53,14 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_rack = new LibreRack(
         m_board, m_entry, [this] { return m_game && m_game->humanToPlay(); }, this);
     m_title = new QLabel(this);
+    // The list's name, the reasons of the judge: shown as they are, never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_moveField = new QLineEdit(this);
     m_moveField->setObjectName(QStringLiteral("LibreMove"));
     m_moveField->setPlaceholderText(QStringLiteral("ZOUK H4  ou  zOUK 4H"));
     m_judgement = new QLabel(this);
+    m_judgement->setTextFormat(Qt::PlainText);
     m_judgement->setObjectName(QStringLiteral("LibreJudgement"));
     m_judgement->setWordWrap(true);
     m_play = new QPushButton(QStringLiteral("Jouer"), this);
@@ -72,6 +75,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_racksBox->setFocusPolicy(Qt::NoFocus);
 
     m_last = new QLabel(this);
+    m_last->setTextFormat(Qt::PlainText);
     m_last->setObjectName(QStringLiteral("LibreLastMove"));
     m_last->setWordWrap(true);
     m_last->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d4f91;"));

@@ -40,6 +40,8 @@ void DiagramView::paintEvent(QPaintEvent*) {
 
 void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
     m_title = new QLabel(QStringLiteral("Choisissez une partie dans la liste."), parent);
+    // The record's own words (its list's name, how it ended) shown as they are.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("GameTitle"));
     m_title->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold; font-size: 14px;").arg(Aqua));

@@ -1,5 +1,6 @@
 // The searches of the window « Vocabulaire »: results as the player types, grouped by length,
 // the hooks of a clicked word, and the results copied or exported.
+#include "app/common/SaveDialog.h"
 #include "app/study/StudyText.h"
 #include "app/study/StudyWindow.h"
 
@@ -233,7 +234,7 @@ void StudyWindow::copyResults() {
 }
 
 void StudyWindow::exportAsked() {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = askExportPath(
         this, QStringLiteral("Exporter les résultats"),
         QStringLiteral("%1.txt").arg(m_query->text().isEmpty()
                                          ? QStringLiteral("mots")

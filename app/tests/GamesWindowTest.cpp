@@ -453,6 +453,34 @@ TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {
                                             list->model()->index(0, seven).data().toString()));
 }
 
+// Text from the files (a file's name, a record's list name quoted in its refusal) is shown as it
+// stands: never read as markup that would load a picture from a path.
+TEST_F(GamesWindowFixture, NamesFromTheFilesAreShownAsPlainText) {
+    ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), playedOn(QDate(2025, 3, 1), 3, {0})),
+              QString());
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("<img src=pic.png>.jsonl")),
+                          "{\n"));
+    coach::GameRecord named = playedOn(QDate(2025, 3, 2), 3, {0});
+    named.wordList = QStringLiteral("<font size=40>ODS</font>");
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("2.jsonl")),
+                          coach::toJsonLines(named)));
+    open();
+    EXPECT_EQ(window->gameCount(), 1);
+    auto* status = window->findChild<QLabel*>(QStringLiteral("ListStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(status->text().contains(QStringLiteral("<img src=pic.png>.jsonl")))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("liste de mots refusée")))
+        << status->text().toStdString();
+    // Every label of the window that shows a record's words, the open game's title among them.
+    for (const char* name : {"ListStatus", "GameTitle"}) {
+        auto* l = window->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(l) << name;
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << name;
+    }
+}
+
 TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
     QTemporaryDir data;
     qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QSettings>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +154,55 @@ TEST_F(StudyFixture, ADamagedProgressFileIsReportedAndKept) {
 
 // On a full disk: an export over an older one of the same name keeps the older whole and says
 // there is no room left; a drill answered says at once that the progress could not be saved.
+// « Exporter… » opens Qt's own dialog in the documents folder the first time, then where the last
+// export went.
+TEST_F(StudyFixture, TheExportDialogOpensInTheDocumentsThenWhereTheLastExportWent) {
+    QTemporaryDir home;
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+    // The documents folder as the desktop names it.
+    QDir().mkpath(home.filePath(QStringLiteral("config")));
+    QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toLocal8Bit() + "\"\n");
+    dirs.close();
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QSettings().remove(QStringLiteral("export/folder"));
+    type(QStringLiteral("RUE"));
+    QStringList opened;
+    const QString chosen = home.filePath(QStringLiteral("ailleurs"));
+    QDir().mkpath(chosen);
+    for (int round = 0; round < 2; ++round) {
+        // Answered from inside its own event loop, as soon as it shows; closed even if wrong.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            if (!dialog)
+                return;
+            poll.stop();
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            opened << QDir(dialog->directory()).absolutePath();
+            dialog->selectFile(QDir(chosen).filePath(QStringLiteral("rue%1.txt").arg(round)));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start();
+        child<QPushButton>("ExportButton")->click();
+    }
+    if (config.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", config);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QDir(documents).absolutePath());
+    EXPECT_EQ(opened[1], QDir(chosen).absolutePath());
+    EXPECT_TRUE(QFile::exists(QDir(chosen).filePath(QStringLiteral("rue1.txt"))));
+}
+
 struct OnDisk : testing_support::OnAFullDisk {
     using OnAFullDisk::read;
 };
@@ -203,6 +255,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir data;
     qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
+    QApplication::setOrganizationName(QStringLiteral("BrivaneTests"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
