@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -479,6 +480,22 @@ TEST_F(GamesWindowFixture, NamesFromTheFilesAreShownAsPlainText) {
         ASSERT_TRUE(l) << name;
         EXPECT_EQ(l->textFormat(), Qt::PlainText) << name;
     }
+}
+
+// Counts in the window agree with their number: « en 1 coup », « un plateau tous les coups ».
+TEST_F(GamesWindowFixture, CountsReadAsFrenchWritesThem) {
+    ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), playedOn(QDate(2025, 3, 1), 1, {0})),
+              QString());
+    open();
+    ASSERT_EQ(window->gameCount(), 1);
+    waitForBest();
+    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral(" en 1 coup,"))) << label("GameTitle").toStdString();
+    auto* every = window->findChild<QSpinBox*>(QStringLiteral("DiagramEvery"));
+    ASSERT_TRUE(every);
+    every->setValue(1);
+    EXPECT_EQ(every->text(), QStringLiteral("coups"));
+    every->setValue(3);
+    EXPECT_EQ(every->text(), QStringLiteral("3 coups"));
 }
 
 TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
