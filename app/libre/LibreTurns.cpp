@@ -53,42 +53,42 @@ QString LibreWindow::seatTitle(int seat) const {
     return name + QStringLiteral(" (%1)").arg(libre::levelTitle(s.level).toLower());
 }
 
+QString LibreWindow::logLine(const libre::Event& e) const {
+    const bool computer = m_game && !m_game->seats().at(e.seat).human;
+    switch (e.kind) {
+    case libre::Event::Kind::Move:
+        return computer ? QStringLiteral("%1 joue %2, %3")
+                              .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
+                                   moveText(e.move), pointsText(e.move.points))
+                        : QStringLiteral("Vous jouez %1, %2")
+                              .arg(moveText(e.move), pointsText(e.move.points));
+    case libre::Event::Kind::Pass:
+        return computer ? QStringLiteral("%1 passe")
+                              .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
+                        : QStringLiteral("Vous passez");
+    case libre::Event::Kind::Exchange:
+        return computer ? QStringLiteral("%1 change %2")
+                              .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
+                                   duplicate::countText(e.text.size(), QStringLiteral("lettre"),
+                                                        QStringLiteral("lettres")))
+                        : QStringLiteral("Vous changez %1").arg(e.text);
+    case libre::Event::Kind::End: {
+        QStringList parts;
+        for (int s = 0; s < e.scores.size(); ++s)
+            parts << QStringLiteral("%1 : %2").arg(seatTitle(s)).arg(e.scores[s]);
+        return QStringLiteral("Fin de la partie — ") + parts.join(QStringLiteral(", "));
+    }
+    default:
+        return {};
+    }
+}
+
 void LibreWindow::handle(const QList<libre::Event>& events) {
     for (const libre::Event& e : events) {
         const bool computer = m_game && !m_game->seats().at(e.seat).human;
-        QString text;
-        switch (e.kind) {
-        case libre::Event::Kind::Move:
-            text = computer ? QStringLiteral("%1 joue %2, %3")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
-                                       moveText(e.move), pointsText(e.move.points))
-                            : QStringLiteral("Vous jouez %1, %2")
-                                  .arg(moveText(e.move), pointsText(e.move.points));
-            if (computer)
-                m_marked = e.move;
-            break;
-        case libre::Event::Kind::Pass:
-            text = computer ? QStringLiteral("%1 passe")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
-                            : QStringLiteral("Vous passez");
-            break;
-        case libre::Event::Kind::Exchange:
-            text = computer ? QStringLiteral("%1 change %2")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
-                                       duplicate::countText(e.text.size(), QStringLiteral("lettre"),
-                                                            QStringLiteral("lettres")))
-                            : QStringLiteral("Vous changez %1").arg(e.text);
-            break;
-        case libre::Event::Kind::End: {
-            QStringList parts;
-            for (int s = 0; s < e.scores.size(); ++s)
-                parts << QStringLiteral("%1 : %2").arg(seatTitle(s)).arg(e.scores[s]);
-            text = QStringLiteral("Fin de la partie — ") + parts.join(QStringLiteral(", "));
-            break;
-        }
-        default:
-            break;
-        }
+        const QString text = logLine(e);
+        if (computer && e.kind == libre::Event::Kind::Move)
+            m_marked = e.move;
         if (text.isEmpty())
             continue;
         m_log->addItem(text);

@@ -224,6 +224,11 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
     }
 }
 
+std::uint32_t LibreWindow::randomGameNumber() {
+    // As duplicate's « au hasard »: a number short enough to say to a clubmate and type again.
+    return std::uint32_t(QRandomGenerator::global()->bounded(1, 100000));
+}
+
 void LibreWindow::askNewGame() {
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Nouvelle partie libre"));
@@ -279,7 +284,7 @@ void LibreWindow::askNewGame() {
     settings.setValue(QStringLiteral("libre/levels"), names);
     const std::uint32_t seed = number->value() > 0
                                    ? std::uint32_t(number->value())
-                                   : 1 + QRandomGenerator::global()->bounded(2147483647u);
+                                   : randomGameNumber();
     start(seed, seats);
 }
 

@@ -206,6 +206,7 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QStringList board;
     QString rack;
     QList<int> scores;
+    QStringList logLines;
     {
         app::LibreWindow first(words, QString(), data.path());
         first.setPause(0);
@@ -221,6 +222,9 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
         board = first.game()->boardLines();
         rack = first.game()->rack(0);
         scores = first.game()->scores();
+        auto* log = first.findChild<QListWidget*>(QStringLiteral("LibreLog"));
+        for (int i = 0; i < log->count(); ++i)
+            logLines << log->item(i)->text();
     }
     const QString path = QDir(libre::recordFolder(data.path())).filePath(fileName);
 
@@ -239,6 +243,15 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
         EXPECT_EQ(again.game()->rack(0), rack);
         EXPECT_EQ(again.game()->scores(), scores);
         EXPECT_TRUE(again.game()->humanToPlay());
+        // The move log replayed, then where the game goes on.
+        auto* log = again.findChild<QListWidget*>(QStringLiteral("LibreLog"));
+        QStringList shown;
+        for (int i = 0; i < log->count(); ++i)
+            shown << log->item(i)->text();
+        ASSERT_GE(logLines.size(), 4);
+        ASSERT_EQ(shown.size(), logLines.size() + 1);
+        EXPECT_EQ(shown.mid(0, logLines.size()), logLines);
+        EXPECT_TRUE(shown.last().contains(QStringLiteral("reprise au tour"))) << shown.last().toStdString();
     }
 
     // A record that does not replay (a rack changed by hand): refused with the turn named, its
@@ -554,6 +567,18 @@ TEST(LibreRecordFailed, TheFirstFailedSaveIsSaidAndRetriedOrGoneOnWithKnowingly)
                 disk.empty();
         }
     }
+}
+
+TEST(LibreNewGame, ARandomGameNumberIsShortEnoughToSayAndTypeAgain) {
+    std::uint32_t low = 100000, high = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const std::uint32_t n = app::LibreWindow::randomGameNumber();
+        low = std::min(low, n);
+        high = std::max(high, n);
+    }
+    EXPECT_GE(low, 1u);
+    EXPECT_LE(high, 99999u);
+    EXPECT_GT(high, 90000u) << "the whole range is used";
 }
 
 int main(int argc, char** argv) {
