@@ -80,6 +80,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_judgement->setObjectName(QStringLiteral("DuplicateJudgement"));
     m_judgement->setWordWrap(true);
     m_submit = new QPushButton(QStringLiteral("Valider"), this);
+    m_submit->setObjectName(QStringLiteral("DuplicateSubmit"));
     m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
     m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
     m_pause = new QPushButton(QStringLiteral("Pause"), this);

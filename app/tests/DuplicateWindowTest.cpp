@@ -761,3 +761,22 @@ TEST(DuplicateLock, TheFirstGameOfANewDataFolderIsLockedToo) {
     EXPECT_EQ(second.game(), nullptr);
     EXPECT_TRUE(boxText(second, "DuplicateNotResumed").contains(QStringLiteral("autre fenêtre")));
 }
+
+// Enter on an empty entry while time is left gives no turn away, training or not, timed or not:
+// it says how to pass; « Valider » passes the turn.
+TEST_F(DuplicateFixture, EnterOnAnEmptyEntryGivesNoTurnAwayWhileTimeIsLeft) {
+    for (const int minutes : {0, 2}) {
+        SCOPED_TRACE(minutes);
+        window.startNumbered(1, minutes);
+        ASSERT_EQ(window.game()->phase(), duplicate::Game::Phase::Thinking);
+        QTest::keyClick(window.boardView(), Qt::Key_Return);
+        QTest::keyClick(window.moveField(), Qt::Key_Return);
+        EXPECT_FALSE(window.reviewing());
+        EXPECT_EQ(window.game()->turns().size(), 0);
+        EXPECT_TRUE(window.judgementText().contains(QStringLiteral("« Valider »")))
+            << window.judgementText().toStdString();
+        window.findChild<QPushButton*>(QStringLiteral("DuplicateSubmit"))->click();
+        EXPECT_TRUE(window.reviewing());
+        EXPECT_EQ(window.game()->turns().size(), 1);
+    }
+}
