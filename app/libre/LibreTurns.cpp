@@ -7,6 +7,7 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
+#include "dict/Fold.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
@@ -193,6 +194,46 @@ void LibreWindow::askExchange() {
         boxes << box;
     }
     layout->addLayout(row);
+    // Or typed: the letters tick their boxes (« ? » a blank), the boxes write the letters.
+    auto* typed = new QLineEdit(&dialog);
+    typed->setObjectName(QStringLiteral("LibreExchangeLetters"));
+    typed->setPlaceholderText(QStringLiteral("ou tapez-les (? pour un joker)"));
+    layout->addWidget(typed);
+    bool syncing = false;
+    connect(typed, &QLineEdit::textEdited, &dialog, [&](const QString& text) {
+        syncing = true;
+        QString wanted;
+        for (QChar c : dict::foldLetters(text))
+            if ((c >= u'A' && c <= u'Z') || c == u'?')
+                wanted += c;
+        QString kept; // the typed letters the rack has, in the order typed
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(false);
+        for (QChar c : wanted)
+            for (int i = 0; i < boxes.size(); ++i)
+                if (rack.at(i) == c && !boxes[i]->isChecked()) {
+                    boxes[i]->setChecked(true);
+                    kept += c;
+                    break;
+                }
+        if (kept != text) {
+            const int at = typed->cursorPosition();
+            typed->setText(kept);
+            typed->setCursorPosition(std::min<int>(at, int(kept.size())));
+        }
+        syncing = false;
+    });
+    for (QCheckBox* box : boxes)
+        connect(box, &QCheckBox::toggled, &dialog, [&] {
+            if (syncing)
+                return;
+            QString letters;
+            for (int i = 0; i < boxes.size(); ++i)
+                if (boxes[i]->isChecked())
+                    letters += rack.at(i);
+            typed->setText(letters);
+        });
+    typed->setFocus();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -66,6 +66,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_play = new QPushButton(QStringLiteral("Jouer"), this);
     m_pass = new QPushButton(QStringLiteral("Passer"), this);
     m_exchange = new QPushButton(QStringLiteral("Échanger…"), this);
+    m_exchange->setObjectName(QStringLiteral("LibreExchange"));
     m_undoButton = new QPushButton(QStringLiteral("Annuler"), this);
     m_hintButton = new QPushButton(QStringLiteral("Conseil"), this);
     auto* newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);

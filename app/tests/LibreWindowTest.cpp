@@ -9,6 +9,8 @@
 #include "libre/Record.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -198,6 +200,44 @@ QByteArray contentOf(const QString& path) {
 }
 
 } // namespace
+
+// « Échanger… »: the letters typed tick their boxes (a letter the rack lacks is not taken), and
+// the exchange puts back those.
+TEST_F(LibreFixture, TheLettersToExchangeCanBeTyped) {
+    libre::Game& game = *window.game();
+    ASSERT_TRUE(game.canExchange());
+    const QString rack = game.rack(0);
+    const QString two = rack.left(2);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("LibreExchangeLetters"));
+        if (typed) {
+            // In lower case, with a letter the rack lacks.
+            QString keys = two.toLower();
+            for (QChar c : QStringLiteral("ZQWXKJY"))
+                if (!rack.contains(c)) {
+                    keys += QString(c).toLower();
+                    break;
+                }
+            QTest::keyClicks(typed, keys);
+            shown = typed->text();
+            int ticked = 0;
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                ticked += box->isChecked();
+            EXPECT_EQ(ticked, 2);
+        }
+        dialog->accept();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("LibreExchange"))->click();
+    EXPECT_EQ(shown, two);
+    replies();
+    ASSERT_FALSE(game.turns().isEmpty());
+    EXPECT_EQ(game.turns().at(0).kind, libre::Turn::Kind::Exchange);
+    EXPECT_EQ(game.turns().at(0).exchanged, duplicate::sortedTiles(two));
+}
 
 TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QTemporaryDir data;
