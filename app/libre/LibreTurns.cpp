@@ -283,6 +283,8 @@ void LibreWindow::hint() {
         m_hint = QStringLiteral("Conseil : passez");
         break;
     }
+    if (!m_leaves)
+        m_hint += QStringLiteral(" (aux seuls points : pas de valeurs des reliquats)");
     refresh();
 }
 

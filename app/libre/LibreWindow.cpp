@@ -40,9 +40,9 @@ using namespace libre_view;
 LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
                          const QString& dataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), m_list(std::move(lexicon)),
-      m_leaves(libre::Leaves::load(leavesFile)),
       m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("LibreWindow"));
+    m_leaves = libre::Leaves::load(leavesFile, &m_leavesProblem);
     setWordList(QString());
     m_computerTimer.setSingleShot(true);
     m_thinking = new LibreThinking(this);
@@ -88,6 +88,24 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_tilesLeft->setWordWrap(true);
     m_hintLabel = new QLabel(this);
     m_hintLabel->setWordWrap(true);
+    // Said once, where it stays: what the expert's choices lack without the leave values.
+    m_leavesWarning = new QLabel(this);
+    m_leavesWarning->setObjectName(QStringLiteral("LibreLeavesWarning"));
+    m_leavesWarning->setWordWrap(true);
+    m_leavesWarning->setTextFormat(Qt::PlainText);
+    m_leavesWarning->setStyleSheet(QStringLiteral("color: #a05000;"));
+    if (m_leaves) {
+        m_leavesWarning->hide();
+    } else {
+        const QString name = leavesFile.isEmpty() ? QString::fromLatin1(libre::LeavesFileName)
+                                                  : QDir::toNativeSeparators(leavesFile);
+        m_leavesWarning->setText(
+            QStringLiteral("Valeurs des reliquats absentes (« %1 » : %2) : « Conseil », "
+                           "l'entraîneur et les ordinateurs choisissent aux seuls points, sans "
+                           "la valeur des lettres gardées.")
+                .arg(name, m_leavesProblem.isEmpty() ? QStringLiteral("aucun fichier")
+                                                     : m_leavesProblem));
+    }
     m_coach = new LibreCoach(this);
     m_log = new QListWidget(this);
     m_log->setObjectName(QStringLiteral("LibreLog"));
@@ -115,6 +133,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     right->addWidget(m_scores);
     right->addWidget(m_tilesLeft);
     right->addWidget(m_racksBox);
+    right->addWidget(m_leavesWarning);
     right->addWidget(m_hintLabel);
     right->addWidget(m_coach);
     right->addWidget(m_log, 1);

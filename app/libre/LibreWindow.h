@@ -127,6 +127,8 @@ class LibreWindow : public QWidget {
     QString m_dataFolder;
     QString m_recordName;
     QString m_recordError;
+    QString m_leavesProblem; // why the leave values could not be read
+    QLabel* m_leavesWarning = nullptr;
     // The player chose to go on with a game whose record cannot be written: asked no more.
     bool m_unrecorded = false;
     files::FileLock m_recordLock; // the game's record is written by this instance alone

@@ -239,6 +239,23 @@ TEST_F(LibreFixture, TheLettersToExchangeCanBeTyped) {
     EXPECT_EQ(game.turns().at(0).exchanged, duplicate::sortedTiles(two));
 }
 
+// Without the leave values (none given here), the window says so once, where it stays, naming
+// what is degraded (the advice, the coach, the computers); the advice says it weighs points alone.
+TEST_F(LibreFixture, WithoutLeaveValuesTheWindowSaysWhatIsDegraded) {
+    auto* warning = window.findChild<QLabel*>(QStringLiteral("LibreLeavesWarning"));
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("« Conseil », l'entraîneur et les ordinateurs")))
+        << warning->text().toStdString();
+    window.hint();
+    EXPECT_TRUE(window.hintText().contains(QStringLiteral("aux seuls points"))) << window.hintText().toStdString();
+
+    // With them, nothing is said.
+    app::LibreWindow with(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+                          QStringLiteral(BRIVANE_LEAVES), data.path());
+    EXPECT_TRUE(with.findChild<QLabel*>(QStringLiteral("LibreLeavesWarning"))->isHidden());
+}
+
 TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QTemporaryDir data;
     const auto words = app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS));
