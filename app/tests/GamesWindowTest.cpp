@@ -2,6 +2,8 @@
 // the keys, the costliest moves, an old record, the export; F4 from the game.
 #include "app/review/GamesWindow.h"
 #include "app/classic/TForm1.h"
+#include "app/duplicate/DuplicateWindow.h"
+#include "app/libre/LibreWindow.h"
 #include "coach/tests/PlayedDuplicate.h"
 #include "coach/tests/PlayedGame.h"
 #include "dict/PlayerLists.h"
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -533,4 +537,45 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// A game that ends in another window while « Mes parties » is open: its row is read again, not
+// left as it was listed (« 32 % », in italics).
+TEST(GamesWindowInGame, AGameFinishedElsewhereIsListedAsItNowStands) {
+    QTemporaryDir data;
+    qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QString());
+    form.show();
+    form.toggleGames();
+    ASSERT_TRUE(form.gamesWindow());
+    QSignalSpy listed(form.gamesWindow(), &app::GamesWindow::listLoaded);
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    const int before = form.gamesWindow()->gameCount();
+    // The windows opened ask for a new game: turned down, whatever asks.
+    QTimer decline;
+    QObject::connect(&decline, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                d->reject();
+    });
+    decline.start(20);
+    form.openDuplicate();
+    ASSERT_TRUE(form.duplicateWindow());
+    // The record of the game that ended, then the window's word that it did.
+    coach::RecordStore store(data.path());
+    ASSERT_EQ(store.save(QStringLiteral("fini.jsonl"), playedOn(QDate(2025, 4, 1), 2, {0})), QString());
+    listed.clear();
+    emit form.duplicateWindow()->gameFinished(QStringLiteral("fini.jsonl"), 100);
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    EXPECT_EQ(form.gamesWindow()->gameCount(), before + 1);
+    form.openLibre();
+    ASSERT_TRUE(form.libreWindow());
+    ASSERT_EQ(store.save(QStringLiteral("fini2.jsonl"), playedOn(QDate(2025, 4, 2), 2, {0})), QString());
+    listed.clear();
+    emit form.libreWindow()->gameFinished(QStringLiteral("fini2.jsonl"));
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    EXPECT_EQ(form.gamesWindow()->gameCount(), before + 2);
 }
