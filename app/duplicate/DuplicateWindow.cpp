@@ -152,7 +152,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addLayout(right, 0);
-    resize(1000, 700);
+    resize(defaultSize());
 
     connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
     connect(m_drag, &TileDrag::changed, this, &DuplicateWindow::dragged);

@@ -336,7 +336,7 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
     EXPECT_EQ(cell(last, C::TopTotal), QString::number(tops));
     EXPECT_EQ(cell(last, C::RunningGap), QStringLiteral("−%1").arg(tops - total));
     // At the window's default size every cell is read whole, no scrolling sideways.
-    window.resize(1000, 700);
+    window.resize(app::DuplicateWindow::defaultSize());
     QApplication::processEvents();
     EXPECT_EQ(sheet->elidedColumns(), QList<int>());
     EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
@@ -779,4 +779,45 @@ TEST_F(DuplicateFixture, EnterOnAnEmptyEntryGivesNoTurnAwayWhileTimeIsLeft) {
         EXPECT_TRUE(window.reviewing());
         EXPECT_EQ(window.game()->turns().size(), 1);
     }
+}
+
+namespace {
+
+// A long game's sheet at its widest: eight-letter tops at two-digit rows, rejected draws, refused
+// answers, four-digit totals and gaps.
+QList<duplicate::Turn> widestTurns(int count) {
+    QList<duplicate::Turn> turns;
+    for (int n = 1; n <= count; ++n) {
+        duplicate::Turn t;
+        t.number = n;
+        t.draw = QStringLiteral("EGLMORS");
+        t.hasTop = true;
+        t.top = finder::Move{QStringLiteral("GLOMERIS"), 10, 12, n % 2 == 0, 98, 0, {}};
+        t.topTiles = QStringLiteral("GLMORS?");
+        t.sevenPossible = true;
+        if (n % 3 == 0)
+            t.rejected = QStringList{QStringLiteral("BCDFGHJ")};
+        t.answer = duplicate::Answer{true, n % 2 ? QStringLiteral("GLOMERIS") : QStringLiteral("HINSUVW"),
+                                     QStringLiteral("12J"), n % 2 == 1, n % 2 ? 98 : 0, 7, 20'000};
+        turns << t;
+    }
+    return turns;
+}
+
+} // namespace
+
+// The sheet of a long game is whole at the window's default size: every column in view, no
+// horizontal scroll bar.
+TEST_F(DuplicateFixture, TheSheetOfALongGameIsWholeAtTheDefaultSize) {
+    window.resize(app::DuplicateWindow::defaultSize());
+    window.sheet()->showTurns(widestTurns(20));
+    QApplication::processEvents();
+    app::DuplicateSheet* sheet = window.sheet();
+    if (const QByteArray shot = qgetenv("BRIVANE_SHEET_SHOT"); !shot.isEmpty())
+        window.grab().save(QString::fromLocal8Bit(shot));
+    EXPECT_EQ(sheet->horizontalScrollBar()->maximum(), 0);
+    const int last = app::DuplicateSheet::Columns - 1;
+    EXPECT_LE(sheet->columnViewportPosition(last) + sheet->columnWidth(last),
+              sheet->viewport()->width());
+    EXPECT_LE(sheet->mapTo(&window, QPoint(sheet->width(), 0)).x(), window.width());
 }
