@@ -111,6 +111,7 @@ tr.flagged td { background: #ffe3c8; }
 tfoot td { font-weight: bold; background: #eef0e8; }
 td.refused { color: #a00000; }
 td.word { font-family: "Liberation Mono", monospace; }
+table.moves td { white-space: nowrap; }
 td.diagram { vertical-align: top; }
 p.caption { margin: 0.2em 0; font-weight: bold; }
 p.missed { margin: 0.2em 0; color: #a04000; }
@@ -450,6 +451,12 @@ void fillReportDocument(QTextDocument& document, const GameReview& review,
     document.setHtml(html);
 }
 
+QPageLayout::Orientation reportOrientation(const GameReview& review) {
+    // A club sheet, a game of two sides and the expert's view: a line a turn needs the width.
+    return review.game.duplicate || review.game.libre ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait;
+}
+
 void paginate(QTextDocument& document, const QPageLayout& layout) {
     document.setPageSize(layout.paintRect(QPageLayout::Inch).size() * 96);
 }
@@ -461,6 +468,7 @@ QByteArray reportPdf(const GameReview& review, const ReportOptions& options, int
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(reportOrientation(review));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setResolution(300);
         writer.setTitle(QStringLiteral("Partie du %1").arg(dateText(review.game.started)));

@@ -75,6 +75,7 @@ void GamesWindow::printDialog() {
     if (!m_review)
         return;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(reportOrientation(*m_review));
     printer.setDocName(QStringLiteral("Partie du %1").arg(games::dateText(m_review->game.started)));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)

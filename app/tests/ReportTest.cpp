@@ -16,6 +16,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QImage>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTextLayout>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -370,6 +379,60 @@ TEST(Report, AGameAgainstTheComputerIsStatedWholeForBothSides) {
     EXPECT_EQ(m.captured(1).toInt(), mine);
     EXPECT_GE(m.captured(2).toInt(), mine);
     EXPECT_EQ(m.captured(3).toInt(), theirs);
+}
+
+// On paper a long duplicate game's sheet keeps one line a turn: no draw and no word broken
+// across lines (HINSU/VW, GLOME/RIs), on A4 in the orientation the report takes.
+TEST(Report, TheSheetOnPaperKeepsOneLineATurn) {
+    duplicate::Record record;
+    record.number = 12;
+    record.started = QDateTime(QDate(2026, 5, 2), QTime(20, 0), Qt::UTC);
+    for (int n = 1; n <= 20; ++n) {
+        duplicate::Turn t;
+        t.number = n;
+        t.draw = QStringLiteral("EGLMORS");
+        t.hasTop = true;
+        t.top = finder::Move{QStringLiteral("GLOMERIs"), 10, 12, n % 2 == 0, 98, 7, {}};
+        t.topTiles = QStringLiteral("EGLMORS");
+        t.sevenPossible = true;
+        if (n % 3 == 0)
+            t.rejected = QStringList{QStringLiteral("BCDFGHJ"), QStringLiteral("AADEEOU")};
+        t.answer = duplicate::Answer{true, n % 2 ? QStringLiteral("GLOMERIs") : QStringLiteral("HINSUVW"),
+                                     QStringLiteral("12J"), n % 2 == 1, n % 2 ? 98 : 0, 7, 20'000};
+        record.turns << t;
+    }
+    const coach::GameReview review = coach::replay(coach::fromDuplicate(record));
+    EXPECT_EQ(app::reportOrientation(review), QPageLayout::Landscape);
+    QTextDocument document;
+    app::fillReportDocument(document, review, {.diagramEvery = 50});
+    app::paginate(document, QPageLayout(QPageSize(QPageSize::A4), app::reportOrientation(review),
+                                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    document.pageCount(); // laid out
+    if (const QByteArray shot = qgetenv("BRIVANE_REPORT_SHOT"); !shot.isEmpty()) {
+        QImage page(document.pageSize().toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        document.drawContents(&painter, QRectF(QPointF(0, 0), document.pageSize()));
+        painter.end();
+        page.save(QString::fromLocal8Bit(shot));
+    }
+    int rowsSeen = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || table->columns() != 12)
+            continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            ++rowsSeen;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                for (QTextBlock b = cell.firstCursorPosition().block();
+                     b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next())
+                    EXPECT_LE(b.layout()->lineCount(), 1) << "row " << r << " column " << c << ": "
+                                                          << b.text().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(rowsSeen, 1 + 20 + 1); // the header, a row a turn, the totals
 }
 
 } // namespace
