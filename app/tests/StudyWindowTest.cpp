@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,7 +98,8 @@ TEST_F(StudyFixture, AClickShowsTheHooksAndTheResultsExport) {
     QTreeWidgetItem* rue = tree->topLevelItem(0)->child(0);
     ASSERT_EQ(rue->text(0), QStringLiteral("RUE"));
     tree->scrollToItem(rue);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rue).center());
+    const QRect cell = tree->visualItemRect(rue);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 12, cell.center().y()));
     EXPECT_EQ(child<QLabel>("HooksLabel")->text(),
               QStringLiteral("Raccords de RUE : devant aucune, derrière S"));
 
@@ -201,6 +203,37 @@ TEST_F(StudyFixture, TheExportDialogOpensInTheDocumentsThenWhereTheLastExportWen
     EXPECT_EQ(opened[0], QDir(documents).absolutePath());
     EXPECT_EQ(opened[1], QDir(chosen).absolutePath());
     EXPECT_TRUE(QFile::exists(QDir(chosen).filePath(QStringLiteral("rue1.txt"))));
+}
+
+// The results use the width: the words of a group in columns, in their order; the letters the
+// blanks stand for in lower case, as the game writes a blank's letter; a click on any word shows
+// its hooks.
+TEST_F(StudyFixture, ResultsInColumnsAndTheBlanksLettersMarked) {
+    window->resize(900, 600);
+    QApplication::processEvents();
+    child<QComboBox>("SearchKind")->setCurrentIndex(1);
+    type(QStringLiteral("RUES"));
+    auto* tree = child<QTreeWidget>("Results");
+    QApplication::processEvents();
+    EXPECT_GT(tree->columnCount(), 3);
+    if (const QByteArray shot = qgetenv("BRIVANE_STUDY_SHOT"); !shot.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(shot));
+    // The same words as one a line, in the same order.
+    EXPECT_EQ(results(), std::string("4 lettres (1)\nRUES\n3 lettres (2)\nRUE\nSUR\n2 lettres (6)\nES\nEU\nRE\nRU\nSE\nUS\n"));
+    QTreeWidgetItem* twos = tree->topLevelItem(2);
+    ASSERT_EQ(twos->childCount(), 1) << "six two-letter words on one line";
+    EXPECT_EQ(twos->child(0)->text(5), QStringLiteral("US"));
+    const QRect row = tree->visualItemRect(twos->child(0));
+    const int x = tree->header()->sectionViewportPosition(5) + 6;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(x, row.center().y()));
+    EXPECT_TRUE(child<QLabel>("HooksLabel")->text().startsWith(QStringLiteral("Raccords de US")))
+        << child<QLabel>("HooksLabel")->text().toStdString();
+
+    // A blank: its letter in lower case, the hooks of the word in capitals.
+    child<QComboBox>("SearchKind")->setCurrentIndex(0);
+    type(QStringLiteral("RU?"));
+    EXPECT_EQ(results().substr(0, 30), std::string("3 lettres (4)\ndUR\nmUR\nRUe\nsUR\n"))
+        << results();
 }
 
 struct OnDisk : testing_support::OnAFullDisk {
