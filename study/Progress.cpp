@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -31,6 +32,23 @@ QString fileNameOf(const QString& list) {
                     ? QString(c)
                     : QStringLiteral("_%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return QStringLiteral("liste-") + name + QStringLiteral(".json");
+}
+
+// The name earlier versions gave a list's file, every mark folded to `_`: several lists could
+// share it.
+QString legacyNameOf(const QString& list) {
+    QString name;
+    for (QChar c : list)
+        name += c.isLetterOrNumber() || c == u'-' || c == u'_' ? c : QChar(u'_');
+    return QStringLiteral("liste-") + name + QStringLiteral(".json");
+}
+
+// Whether `fileName` is what fileNameOf gives some list: every `_` followed by four hexadecimal
+// digits.
+bool isNewName(const QString& fileName) {
+    static const QRegularExpression shape(
+        QStringLiteral("^liste-([^_]|_[0-9A-F]{4})*\\.json$"));
+    return shape.match(fileName).hasMatch();
 }
 
 struct Read {
@@ -87,7 +105,22 @@ std::optional<Read> readRoot(const QJsonObject& root, const std::array<CardBox, 
 
 Progress::Progress(const QString& dataFolder, const QString& list, Clock clock)
     : m_path(QDir(dataFolder).filePath(QStringLiteral("etude/") + fileNameOf(list))),
-      m_boxes{CardBox(clock), CardBox(clock), CardBox(clock)} {}
+      m_boxes{CardBox(clock), CardBox(clock), CardBox(clock)} {
+    // A file of the earlier name is this list's when no other imported list had that name too:
+    // it takes the new name once. One that could be another's is left where it is.
+    if (list.isEmpty() || QFileInfo::exists(m_path))
+        return;
+    const QString legacy = QDir(dataFolder).filePath(QStringLiteral("etude/") + legacyNameOf(list));
+    // A name that is also the new name of another list may be that list's own file.
+    if (legacy == m_path || !QFileInfo(legacy).isFile() || isNewName(legacyNameOf(list)))
+        return;
+    int sharing = 0;
+    for (const QString& other : QDir(QDir(dataFolder).filePath(QStringLiteral("lists")))
+                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        sharing += legacyNameOf(other) == legacyNameOf(list);
+    if (sharing <= 1)
+        QFile::rename(legacy, m_path);
+}
 
 QString Progress::load() {
     QFile file(m_path);

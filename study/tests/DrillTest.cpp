@@ -358,6 +358,35 @@ TEST_F(ProgressFile, CardsAndQuestionsThatDoNotFitTheirDrillAreDroppedAndNamed) 
     EXPECT_FALSE(study::fitsDrill(study::Drill::Draws, "AEIN???"));
 }
 
+// A progress file of the earlier name comes along under the new one when it can be no other
+// list's; when two lists had that name, it is left as it was, for neither to take.
+TEST_F(ProgressFile, AnEarlierFileNameIsTakenOverOnlyWhenNoOtherListSharedIt) {
+    const QString legacy = data.filePath(QStringLiteral("etude/liste-ODS_8.json"));
+    const QByteArray bytes = R"({"version": 1, "mots-courts": {"cartes": {"QI": {"boite": 3, "echeance": 0, "justes": 2, "manquees": 0}}}})";
+    auto writeLegacy = [&] {
+        QDir().mkpath(data.filePath(QStringLiteral("etude")));
+        QFile f(legacy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    writeLegacy();
+    QDir().mkpath(data.filePath(QStringLiteral("lists/ODS 8/Os")));
+    {
+        study::Progress p(data.path(), QStringLiteral("ODS 8"), clock);
+        EXPECT_EQ(p.load(), QString());
+        EXPECT_EQ(p.box(study::Drill::ShortWords).cards().at("QI").box, 3);
+        EXPECT_FALSE(QFile::exists(legacy));
+    }
+    // Two lists that shared the name: neither takes it.
+    QDir(data.filePath(QStringLiteral("etude"))).removeRecursively();
+    writeLegacy();
+    QDir().mkpath(data.filePath(QStringLiteral("lists/ODS_8/Os")));
+    study::Progress p(data.path(), QStringLiteral("ODS 8"), clock);
+    EXPECT_EQ(p.load(), QString());
+    EXPECT_TRUE(p.box(study::Drill::ShortWords).cards().empty());
+    EXPECT_TRUE(QFile::exists(legacy));
+}
+
 #include "files/tests/FullDisk.h"
 
 namespace {
