@@ -43,7 +43,7 @@ std::map<QString, QByteArray> contents(const QString& folder) {
     QDir dir(folder);
     for (const QFileInfo& info :
          dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (info.fileName() == QStringLiteral(".filler"))
+        if (info.fileName().startsWith(QStringLiteral(".filler")))
             continue;
         if (info.isDir()) {
             for (const auto& [name, bytes] : contents(info.filePath()))

@@ -279,7 +279,6 @@ TEST(StudyOnAFullDisk, AnExportAndAnAnswerSayThereIsNoRoomAndLoseNothing) {
     EXPECT_TRUE(status->text().contains(QStringLiteral("plus de place sur le disque")))
         << status->text().toStdString();
     EXPECT_EQ(OnDisk::read(data + QStringLiteral("/etude/Os.json")), progress);
-    disk.unmount();
 }
 
 } // namespace

@@ -62,33 +62,45 @@ class FullDisk {
     // Takes every free block into a filler file: the next write anywhere on the disk fails with
     // "no space left".
     void fill() {
-        const QByteArray path = QFile::encodeName(filePath(QStringLiteral(".filler")));
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        ASSERT_GE(fd, 0);
         static char block[64 * 1024];
-        for (std::size_t size = sizeof block; size >= 1; size /= 2)
-            while (::write(fd, block, size) == ssize_t(size)) {
-            }
-        ::fsync(fd);
-        ::close(fd);
         struct statvfs s {};
-        ASSERT_EQ(::statvfs(QFile::encodeName(m_mountPoint).constData(), &s), 0);
-        ASSERT_EQ(s.f_bavail, 0u) << "the disk is not full";
+        // Each filler until it can grow no more; another one after it while blocks are still
+        // counted free (those the file system kept for the last one's own bookkeeping).
+        for (int n = 0; n < 8; ++n) {
+            const QByteArray path =
+                QFile::encodeName(filePath(QStringLiteral(".filler-%1").arg(n)));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            ASSERT_GE(fd, 0);
+            for (std::size_t size = sizeof block; size >= 1; size /= 2)
+                while (::write(fd, block, size) == ssize_t(size)) {
+                }
+            ::fsync(fd);
+            ::close(fd);
+            ::sync();
+            ASSERT_EQ(::statvfs(QFile::encodeName(m_mountPoint).constData(), &s), 0);
+            if (s.f_bavail == 0)
+                return;
+        }
+        FAIL() << "the disk is not full: " << s.f_bavail << " blocks free";
     }
     // Frees the disk again.
     void empty() {
-        QFile::remove(filePath(QStringLiteral(".filler")));
+        for (const QString& name :
+             QDir(m_mountPoint).entryList({QStringLiteral(".filler-*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(filePath(name));
         ::sync();
     }
     // The files on the disk but the filler.
     QStringList entries() const {
         return QDir(m_mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-            .filter(QRegularExpression(QStringLiteral("^(?!\\.filler$)")));
+            .filter(QRegularExpression(QStringLiteral("^(?!\\.filler-)")));
     }
 
     void unmount() {
-        if (m_mounted)
-            run(QStringLiteral("umount"), {m_mountPoint});
+        // A file still open on it (a window not yet closed) keeps it busy: detached then, gone
+        // once the file is closed. Never left mounted.
+        if (m_mounted && run(QStringLiteral("umount"), {m_mountPoint}) != 0)
+            run(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint});
         m_mounted = false;
         m_scratch.reset();
     }
