@@ -171,7 +171,7 @@ void DuplicateWindow::enterPressed() {
         // A key pressed once too often gives no turn away: with nothing entered, « Valider »
         // alone ends the turn without an answer while time is left.
         m_judgement->setText(QStringLiteral("Aucun coup entré. Pour ne rien jouer à ce tour, "
-                                            "cliquez sur « Valider »."));
+                                            "cliquez sur « Valider » (Alt+V)."));
     else
         submitEntered();
 }

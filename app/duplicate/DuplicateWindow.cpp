@@ -79,7 +79,8 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_judgement->setTextFormat(Qt::PlainText);
     m_judgement->setObjectName(QStringLiteral("DuplicateJudgement"));
     m_judgement->setWordWrap(true);
-    m_submit = new QPushButton(QStringLiteral("Valider"), this);
+    // Alt+V: a turn passed with nothing entered from the keyboard too, Enter alone giving none.
+    m_submit = new QPushButton(QStringLiteral("&Valider"), this);
     m_submit->setObjectName(QStringLiteral("DuplicateSubmit"));
     m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
     m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);

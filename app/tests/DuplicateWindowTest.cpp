@@ -775,7 +775,11 @@ TEST_F(DuplicateFixture, EnterOnAnEmptyEntryGivesNoTurnAwayWhileTimeIsLeft) {
         EXPECT_EQ(window.game()->turns().size(), 0);
         EXPECT_TRUE(window.judgementText().contains(QStringLiteral("« Valider »")))
             << window.judgementText().toStdString();
-        window.findChild<QPushButton*>(QStringLiteral("DuplicateSubmit"))->click();
+        // « Valider », which Alt+V presses too: the turn passes with no answer.
+        auto* submit = window.findChild<QPushButton*>(QStringLiteral("DuplicateSubmit"));
+        EXPECT_EQ(submit->shortcut(), QKeySequence(QStringLiteral("Alt+V")));
+        EXPECT_TRUE(submit->isEnabled());
+        submit->click();
         EXPECT_TRUE(window.reviewing());
         EXPECT_EQ(window.game()->turns().size(), 1);
     }
