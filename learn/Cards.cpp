@@ -136,10 +136,13 @@ void Cards::answer(study::CardBox& box, const std::string& what, const std::stri
                    bool right) {
     const int before = box.holds(key) ? box.cards().at(key).box : 0;
     box.answer(key, right);
-    if (box.cards().at(key).box == study::CardBox::Boxes && before < study::CardBox::Boxes) {
-        const QString day = QDateTime::fromSecsSinceEpoch(m_clock()).date().toString(Qt::ISODate);
-        m_learned.insert({day, what + ':' + key});
-    }
+    if (box.cards().at(key).box == study::CardBox::Boxes && before < study::CardBox::Boxes)
+        markLearned(what, key);
+}
+
+void Cards::markLearned(const std::string& what, const std::string& key) {
+    const QString day = QDateTime::fromSecsSinceEpoch(m_clock()).date().toString(Qt::ISODate);
+    m_learned.insert({day, what + ':' + key});
 }
 
 std::map<QString, int> Cards::learnedPerDay() const {

@@ -72,6 +72,8 @@ class Cards {
     // `box` answered for `key`: a card that reaches the last box is learned that day, once.
     // `what` tells the card box apart ("tirages", "manques", a theme's key).
     void answer(study::CardBox& box, const std::string& what, const std::string& key, bool right);
+    // A card answered elsewhere (the drills' own boxes) reached the last box today.
+    void markLearned(const std::string& what, const std::string& key);
     // The days cards were learned, "yyyy-MM-dd" → how many.
     std::map<QString, int> learnedPerDay() const;
 
