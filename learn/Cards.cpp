@@ -119,16 +119,23 @@ Cards::Cards(const QString& progressPath, study::Clock clock)
 
 int Cards::add(const std::vector<Missed>& words) {
     int added = 0;
+    QJsonObject cards = m_missed.toJson();
     for (const Missed& m : words) {
-        if (!isWord(QString::fromStdString(m.word)))
+        const QString key = QString::fromStdString(m.word);
+        if (!isWord(key))
             continue;
         m_origins[m.word] = m;
-        if (!m_missed.holds(m.word)) {
-            // New cards come at once: answered wrong now, back in the drill within minutes.
-            m_missed.answer(m.word, false);
+        if (!cards.contains(key)) {
+            // A new card is due at once, in the first box, the game's miss counted.
+            cards.insert(key, QJsonObject{{QStringLiteral("boite"), 1},
+                                          {QStringLiteral("echeance"), double(m_clock())},
+                                          {QStringLiteral("justes"), 0},
+                                          {QStringLiteral("manquees"), 1}});
             ++added;
         }
     }
+    QString ignored;
+    m_missed.fromJson(cards, &ignored);
     return added;
 }
 

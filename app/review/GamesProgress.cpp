@@ -111,7 +111,7 @@ ProgressPage::ProgressPage(const QString& dataFolder, QWidget* parent)
     layout->addLayout(body, 1);
 
     connect(m_period, &QComboBox::currentIndexChanged, this, &ProgressPage::refresh);
-    connect(&m_reading, &QFutureWatcherBase::finished, this, [this] { show(m_reading.result()); });
+    connect(&m_reading, &QFutureWatcherBase::finished, this, [this] { display(m_reading.result()); });
 }
 
 void ProgressPage::showEvent(QShowEvent* event) {
@@ -135,10 +135,10 @@ void ProgressPage::refresh() {
 
 void ProgressPage::waitForFigures() {
     m_reading.waitForFinished();
-    show(m_reading.result());
+    display(m_reading.result());
 }
 
-void ProgressPage::show(const Read& read) {
+void ProgressPage::display(const Read& read) {
     m_figures = read.figures;
     if (m_figures.empty())
         m_note->setText(QStringLiteral("Aucune partie encore : les chiffres viendront avec vos "

@@ -33,7 +33,7 @@ class ProgressPage : public QWidget {
         std::vector<learn::PeriodFigures> figures;
         QStringList unreadable;
     };
-    void show(const Read& read);
+    void display(const Read& read);
 
     QString m_dataFolder;
     QComboBox* m_period = nullptr;

@@ -314,6 +314,16 @@ void StudyWindow::buildThemeLists() {
         }));
 }
 
+void StudyWindow::waitForThemes() {
+    m_themesWatcher.waitForFinished();
+    if (m_themeLists.empty() && m_themesWatcher.future().resultCount() > 0) {
+        m_themeLists = m_themesWatcher.result();
+        showThemes();
+        if (m_tabs->currentWidget() == m_themesTab)
+            askTheme();
+    }
+}
+
 const learn::ThemeList* StudyWindow::themeShown() const {
     const int theme = m_themeChoice->currentData().toInt();
     for (const learn::ThemeList& t : m_themeLists)

@@ -50,6 +50,8 @@ class StudyWindow : public QWidget {
     QString exportResults(const QString& path) const;
     // Runs the search in the field at once, without waiting for the word graph's signal (tests).
     void waitForList();
+    // Waits for the themed lists being built and shows them (tests).
+    void waitForThemes();
 
   protected:
     void showEvent(QShowEvent* event) override;
