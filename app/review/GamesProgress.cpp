@@ -12,10 +12,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtConcurrent>
+
+#include <cmath>
 
 namespace app {
 
@@ -50,10 +53,16 @@ void fill(QChart* chart, const QStringList& periods,
     series->attachAxis(x);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, top);
+    // Whole numbers a tick, five ticks at most.
+    const double step = std::max(1.0, std::ceil(top / 5));
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
+    y->setRange(0, std::ceil(top / step) * step);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(sets.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignRight);
 }
 
 } // namespace
@@ -75,7 +84,7 @@ ProgressPage::ProgressPage(const QString& dataFolder, QWidget* parent)
     top->addWidget(m_note, 1);
     layout->addLayout(top);
 
-    auto* body = new QHBoxLayout;
+    auto* body = new QVBoxLayout;
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("ProgressTable"));
     QStringList headers = {QStringLiteral("Période"), QStringLiteral("Part des tops"),
@@ -88,22 +97,24 @@ ProgressPage::ProgressPage(const QString& dataFolder, QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setMaximumHeight(190);
     body->addWidget(m_table, 0);
 
     auto* grid = new QGridLayout;
     const QString titles[] = {QStringLiteral("Part des tops en duplicate (%)"),
                               QStringLiteral("Coups de sept lettres"),
-                              QStringLiteral("Parties gagnées contre l’ordinateur (%)"),
+                              QStringLiteral("Victoires contre l’ordinateur (%)"),
                               QStringLiteral("Cartes apprises")};
     for (int i = 0; i < 4; ++i) {
         auto* chart = new QChart;
         chart->setTitle(titles[i]);
         chart->setTheme(QChart::ChartThemeDark);
         chart->setBackgroundRoundness(0);
+        chart->setMargins(QMargins(4, 4, 4, 4));
         auto* view = new QChartView(chart, this);
         view->setObjectName(QStringLiteral("ProgressChart%1").arg(i + 1));
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(260, 200);
+        view->setMinimumSize(300, 200);
         grid->addWidget(view, i / 2, i % 2);
         m_charts[std::size_t(i)] = chart;
     }
@@ -174,7 +185,11 @@ void ProgressPage::display(const Read& read) {
             won[std::size_t(l)] << (r.games() ? 100.0 * r.won / r.games() : 0.0);
         }
         cell(7, QString::number(f.learned));
-        periods << f.label;
+        // The charts' short names: « 4/1 » for a week, « janv. 27 » for a month.
+        periods << (m_period->currentIndex() == 1
+                        ? QLocale(QLocale::French, QLocale::France)
+                              .toString(f.start, QStringLiteral("MMM yy"))
+                        : f.start.toString(QStringLiteral("d/M")));
         shares << f.share().value_or(0);
         found << f.sevensFound;
         possible << f.sevensPossible;

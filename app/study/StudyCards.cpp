@@ -201,8 +201,8 @@ void StudyWindow::answerMissed(const QString& typed, std::optional<bool> isWord)
     m_cards->answer(m_cards->missedBox(), "manques", m.word, right);
     saveCards();
     const QString recall = learn::recallOf(m);
-    m_missedVerdict->setText(right ? QStringLiteral("Juste — %1.").arg(recall)
-                                   : QStringLiteral("Faux — %1.").arg(recall));
+    m_missedVerdict->setText(right ? QStringLiteral("Juste — %1").arg(recall)
+                                   : QStringLiteral("Faux — %1").arg(recall));
     askMissed();
 }
 
@@ -217,6 +217,7 @@ QWidget* StudyWindow::buildThemesTab() {
                                    QStringLiteral("Jamais vues"), QStringLiteral("Boîte 1"),
                                    QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                                    QStringLiteral("5 (sues)")});
+    m_themeTable->header()->setStretchLastSection(false);
     m_themeTable->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 8; ++c)
         m_themeTable->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);

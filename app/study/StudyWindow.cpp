@@ -46,7 +46,7 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
       m_random(std::random_device{}()) {
     setObjectName(QStringLiteral("StudyWindow"));
     setWindowTitle(QStringLiteral("Vocabulaire"));
-    resize(760, 620);
+    resize(900, 620);
 
     auto* layout = new QVBoxLayout(this);
     m_listLabel = new QLabel(this);

@@ -84,7 +84,7 @@ TEST_F(CardsFixture, AWordMissedInAGameComesBackAndIsRecalled) {
         EXPECT_FALSE(child<QLineEdit>("MissedAnswer")->isVisibleTo(window.get()));
         QTest::mouseClick(child<QPushButton>("MissedNo"), Qt::LeftButton);
         EXPECT_EQ(child<QLabel>("MissedVerdict")->text(),
-                  QStringLiteral("Juste — vous aviez tenté ZOOS, qui n’est pas un mot."));
+                  QStringLiteral("Juste — vous aviez tenté ZOOS, qui n’est pas un mot"));
     }
     EXPECT_EQ(question->text(),
               QStringLiteral("Avec P+ADNORS : le mot de 7 lettres que vous aviez manqué ?"));
@@ -92,7 +92,7 @@ TEST_F(CardsFixture, AWordMissedInAGameComesBackAndIsRecalled) {
     QTest::keyClicks(answer, QStringLiteral("pardon"));
     QTest::keyClick(answer, Qt::Key_Return);
     EXPECT_EQ(child<QLabel>("MissedVerdict")->text(),
-              QStringLiteral("Faux — vous aviez manqué PARDONS avec P+ADNORS."));
+              QStringLiteral("Faux — vous aviez manqué PARDONS avec P+ADNORS"));
     learn::Cards cards = cardsOnDisk();
     EXPECT_EQ(cards.missedBox().cards().at("PARDONS").missed, 2) << "added, then missed";
     EXPECT_EQ(cards.missedBox().cards().at("PARDONS").box, 1);
@@ -100,7 +100,7 @@ TEST_F(CardsFixture, AWordMissedInAGameComesBackAndIsRecalled) {
         EXPECT_EQ(question->text(), QStringLiteral("ZOOS : est-ce un mot ?"));
         QTest::mouseClick(child<QPushButton>("MissedYes"), Qt::LeftButton);
         EXPECT_EQ(child<QLabel>("MissedVerdict")->text(),
-                  QStringLiteral("Faux — vous aviez tenté ZOOS, qui n’est pas un mot."));
+                  QStringLiteral("Faux — vous aviez tenté ZOOS, qui n’est pas un mot"));
     }
     EXPECT_EQ(question->text(), QStringLiteral("Rien à revoir pour l’instant."));
 
