@@ -2,10 +2,13 @@
 // word missed in a game and recalling it, a refused word asked as none, the setting; « Listes à
 // maîtriser » with its table and a drill; the tab « Progrès » of « Mes parties » from records.
 #include "app/common/MissedCards.h"
+#include "app/duplicate/DuplicateWindow.h"
+#include "app/libre/LibreWindow.h"
 #include "app/review/GamesProgress.h"
 #include "app/study/StudyWindow.h"
 
 #include "duplicate/Record.h"
+#include "study/Progress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -154,6 +157,66 @@ TEST_F(CardsFixture, ThemedListsShowWhatIsKnownAndDrillTheirCards) {
     EXPECT_EQ(row(4), "Ma liste|1|1|0|0|0|0|0");
     EXPECT_EQ(question->text(), QStringLiteral("A L N O S   (1 mot)"));
     EXPECT_EQ(cardsOnDisk().ownWords(), std::set<std::string>{"SALON"});
+}
+
+// The cards of the game's own list under `data`, as they are on disk now.
+learn::Cards cardsIn(const QString& data) {
+    learn::Cards cards(study::Progress(data, {}).filePath());
+    EXPECT_EQ(cards.load(), QString());
+    return cards;
+}
+
+TEST(MissedCardsOfGames, ADuplicateTurnWithoutAnswerPutsItsTopInTheCards) {
+    QTemporaryDir data;
+    app::DuplicateWindow window(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+                                data.path());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.waitUntilReady();
+    window.startNumbered(7, 0);
+    ASSERT_EQ(window.game()->phase(), duplicate::Game::Phase::Thinking);
+    window.submitEntered(); // nothing entered
+    const duplicate::Turn& turn = window.game()->turns().front();
+    ASSERT_TRUE(turn.hasTop);
+    const std::string top = turn.top.word.toUpper().toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(cardsIn(data.path()).missedBox().holds(top), 5000);
+    EXPECT_EQ(cardsIn(data.path()).missed().at(top).source, QStringLiteral("duplicate"));
+
+    // Turned off: the next turn adds nothing.
+    const std::size_t held = cardsIn(data.path()).missedBox().cards().size();
+    app::setMissedCardsOn(false);
+    window.nextDraw();
+    ASSERT_EQ(window.game()->phase(), duplicate::Game::Phase::Thinking);
+    window.submitEntered();
+    ASSERT_EQ(window.game()->turns().size(), 2);
+    const duplicate::Turn& next = window.game()->turns().back();
+    ASSERT_TRUE(next.hasTop);
+    ASSERT_FALSE(cardsIn(data.path()).missedBox().holds(next.top.word.toUpper().toStdString()))
+        << "a top the setting on would have added";
+    QTest::qWait(300);
+    EXPECT_EQ(cardsIn(data.path()).missedBox().cards().size(), held);
+    app::setMissedCardsOn(true);
+}
+
+TEST(MissedCardsOfGames, APassAgainstTheComputerPutsTheExpertsChoiceInTheCards) {
+    QTemporaryDir data;
+    app::LibreWindow window(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+                            QString(), data.path());
+    window.setPause(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.waitUntilReady();
+    window.start(5, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
+    ASSERT_TRUE(window.game()->humanToPlay());
+    const libre::Choice expert = window.game()->advice();
+    ASSERT_EQ(expert.kind, libre::Choice::Kind::Move);
+    const std::string word = finder::Finder::toMove(expert.play).word.toUpper().toStdString();
+    window.pass();
+    QTRY_VERIFY_WITH_TIMEOUT(cardsIn(data.path()).missedBox().holds(word), 10000);
+    const learn::Missed m = cardsIn(data.path()).missed().at(word);
+    EXPECT_EQ(m.source, QStringLiteral("libre"));
+    EXPECT_EQ(m.draw, duplicate::sortedTiles(window.game()->turns().front().rack));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.computerPending(), 5000);
 }
 
 TEST(ProgressPage, TheFiguresOfTheRecordsInTheTable) {
