@@ -122,7 +122,11 @@ ProgressPage::ProgressPage(const QString& dataFolder, QWidget* parent)
     layout->addLayout(body, 1);
 
     connect(m_period, &QComboBox::currentIndexChanged, this, &ProgressPage::refresh);
-    connect(&m_reading, &QFutureWatcherBase::finished, this, [this] { display(m_reading.result()); });
+    connect(&m_reading, &QFutureWatcherBase::finished, this, [this] {
+        display(m_reading.result());
+        if (m_again)
+            refresh();
+    });
 }
 
 void ProgressPage::showEvent(QShowEvent* event) {
@@ -132,8 +136,12 @@ void ProgressPage::showEvent(QShowEvent* event) {
 }
 
 void ProgressPage::refresh() {
-    if (m_reading.isRunning())
+    // One read at a time; a change meanwhile (the period, a game ended) reads again after it.
+    if (m_reading.isRunning()) {
+        m_again = true;
         return;
+    }
+    m_again = false;
     const learn::Period period =
         m_period->currentIndex() == 1 ? learn::Period::Month : learn::Period::Week;
     m_note->setText(QStringLiteral("Lecture des parties…"));
@@ -145,8 +153,11 @@ void ProgressPage::refresh() {
 }
 
 void ProgressPage::waitForFigures() {
+    if (!m_reading.isRunning() && !m_reading.isFinished())
+        refresh();
     m_reading.waitForFinished();
-    display(m_reading.result());
+    if (m_reading.future().resultCount() > 0)
+        display(m_reading.result());
 }
 
 void ProgressPage::display(const Read& read) {

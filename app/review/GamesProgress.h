@@ -41,6 +41,7 @@ class ProgressPage : public QWidget {
     QTableWidget* m_table = nullptr;
     std::array<QChart*, 4> m_charts{};
     QFutureWatcher<Read> m_reading;
+    bool m_again = false;
     std::vector<learn::PeriodFigures> m_figures;
 };
 
