@@ -217,6 +217,13 @@ TEST(MissedCardsOfGames, APassAgainstTheComputerPutsTheExpertsChoiceInTheCards) 
     EXPECT_EQ(m.source, QStringLiteral("libre"));
     EXPECT_EQ(m.draw, duplicate::sortedTiles(window.game()->turns().front().rack));
     QTRY_VERIFY_WITH_TIMEOUT(!window.computerPending(), 5000);
+
+    // A word the list refuses, entered: asked back as none.
+    ASSERT_TRUE(window.game()->humanToPlay());
+    window.moveField()->setText(QStringLiteral("ZOZO H8"));
+    window.playEntered();
+    QTRY_VERIFY_WITH_TIMEOUT(cardsIn(data.path()).missedBox().holds("ZOZO"), 5000);
+    EXPECT_EQ(cardsIn(data.path()).missed().at("ZOZO").kind, learn::Missed::Kind::NotAWord);
 }
 
 TEST(ProgressPage, TheFiguresOfTheRecordsInTheTable) {
