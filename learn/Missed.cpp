@@ -116,10 +116,14 @@ QString questionOf(const Missed& m) {
     QStringList letters;
     for (QChar c : m.board)
         letters << QString(c.toUpper());
-    return QStringLiteral("Avec %1 et %2 %3 du plateau : le mot de %4 lettres que vous aviez "
-                          "manqué ?")
-        .arg(m.draw, letters.size() == 1 ? QStringLiteral("le") : QStringLiteral("les"),
-             letters.join(QStringLiteral(", ")))
+    // « et le I du plateau », « et les lettres I et S du plateau ».
+    QString board = QStringLiteral("le ") + letters.front();
+    if (letters.size() > 1) {
+        const QString last = letters.takeLast();
+        board = QStringLiteral("les lettres %1 et %2").arg(letters.join(QStringLiteral(", ")), last);
+    }
+    return QStringLiteral("Avec %1 et %2 du plateau : le mot de %3 lettres que vous aviez manqué ?")
+        .arg(m.draw, board)
         .arg(length);
 }
 

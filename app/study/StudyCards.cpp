@@ -20,7 +20,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-#include <set>
+#include <algorithm>
+
 
 namespace app {
 
@@ -380,23 +381,19 @@ void StudyWindow::answerTheme() {
     const learn::ThemeList* theme = themeShown();
     if (!theme || m_currentTheme.empty() || !m_searches)
         return;
-    const std::vector<std::string> words = m_searches->anagrams(m_currentTheme);
-    std::set<std::string> given;
-    for (const QString& t : m_themeAnswer->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (auto w = study::readQuery(t, study::Alphabet::Letters, 2, 15))
-            given.insert(*w);
+    // Marked as the draws drill marks a draw: every word of the letters found, or the card stays.
+    const study::DrawAnswers answers{m_currentTheme, m_searches->anagrams(m_currentTheme), {}};
+    const study::DrawResult result = study::mark(
+        answers, m_themeAnswer->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const bool right = result.right;
     QStringList shown;
-    bool right = true;
-    for (const std::string& w : words) {
-        const bool found = given.count(w) != 0;
-        right = right && found;
-        shown << (found ? QStringLiteral("<b style='color:#1d7a2e'>%1</b>").arg(qs(w))
-                        : QStringLiteral("<span style='color:#b3261e'>%1</span>").arg(qs(w)));
-    }
+    for (const std::string& w : answers.sevens)
+        shown << (std::binary_search(result.found.begin(), result.found.end(), w)
+                      ? QStringLiteral("<b style='color:#1d7a2e'>%1</b>").arg(qs(w))
+                      : QStringLiteral("<span style='color:#b3261e'>%1</span>").arg(qs(w)));
     QStringList wrong;
-    for (const std::string& w : given)
-        if (!std::binary_search(words.begin(), words.end(), w))
-            wrong << qs(w);
+    for (const std::string& w : result.wrong)
+        wrong << qs(w);
     m_cards->answer(m_cards->box(theme->theme), learn::keyOf(theme->theme), m_currentTheme, right);
     saveCards();
     QString html = QStringLiteral("<p><b>%1</b> — %2</p><p>%3</p>")

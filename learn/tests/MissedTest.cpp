@@ -106,6 +106,11 @@ TEST(MissedWords, ADuplicateTurnGivesTheTopMissedEveryWordOfASevenTileTopAndTheR
     EXPECT_EQ(learn::questionOf(*top),
               QStringLiteral("Avec E+GLMOR? et le I du plateau : le mot de 8 lettres que vous "
                              "aviez manqué ?"));
+    Missed threeOnBoard = *top;
+    threeOnBoard.board = QStringLiteral("IsE");
+    EXPECT_EQ(learn::questionOf(threeOnBoard),
+              QStringLiteral("Avec E+GLMOR? et les lettres I, S et E du plateau : le mot de 8 "
+                             "lettres que vous aviez manqué ?"));
     EXPECT_TRUE(learn::answers(*top, QStringLiteral("glomeris"), searches));
     EXPECT_TRUE(learn::answers(*top, QStringLiteral(" MOLIGERS"), searches)) << "same letters";
     EXPECT_FALSE(learn::answers(*top, QStringLiteral("GLOMERAI"), searches));
