@@ -291,9 +291,11 @@ QWidget* StudyWindow::buildThemesTab() {
     return tab;
 }
 
-void StudyWindow::buildThemeLists() {
+void StudyWindow::cardsListReady() {
     if (!m_lexicon || !m_cards)
         return;
+    if (m_tabs->currentWidget() == m_missedTab)
+        askMissed();
     // The whole list is walked (the added words against the game's own list too): off the
     // interface thread.
     m_themeLists.clear();

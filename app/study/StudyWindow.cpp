@@ -133,7 +133,7 @@ void StudyWindow::listReady() {
     }
     m_searches = std::make_unique<study::Searches>(*m_lexicon);
     search();
-    buildThemeLists();
+    cardsListReady();
     if (m_tabs->currentIndex() == 2)
         askShort();
     else if (m_tabs->currentIndex() == 3)

@@ -144,7 +144,8 @@ class StudyWindow : public QWidget {
     void askMissed();
     // `typed`: the word given; `isWord`: the answer to « est-ce un mot ? ».
     void answerMissed(const QString& typed, std::optional<bool> isWord);
-    void buildThemeLists();
+    // The list's word graph is ready: the missed word shown asked, the themed lists built.
+    void cardsListReady();
     void showThemes();
     void askTheme();
     void answerTheme();
