@@ -1,7 +1,7 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
 #include "app/duplicate/DuplicateWindow.h"
-#include "app/common/MissedCards.h"
 
+#include "app/common/MissedCards.h"
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
 #include "duplicate/Tiles.h"

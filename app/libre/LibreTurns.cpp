@@ -2,8 +2,8 @@
 // and the computer's, shown after a pause.
 #include "app/libre/LibreTexts.h"
 #include "app/libre/LibreWindow.h"
-#include "app/common/MissedCards.h"
 
+#include "app/common/MissedCards.h"
 #include "app/common/MoveSquares.h"
 #include "app/libre/LibreCoach.h"
 
