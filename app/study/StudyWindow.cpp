@@ -58,9 +58,9 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
     m_tabs->addTab(buildDrawsTab(), QStringLiteral("Entraînement aux tirages"));
     m_tabs->addTab(buildShortTab(), QStringLiteral("Mots de deux et trois lettres"));
     m_tabs->addTab(buildHooksTab(), QStringLiteral("Raccords"));
-    m_tabs->addTab(buildChartTab(), QStringLiteral("Progrès"));
     m_tabs->addTab(buildMissedTab(), QStringLiteral("Mots manqués"));
     m_tabs->addTab(buildThemesTab(), QStringLiteral("Listes à maîtriser"));
+    m_tabs->addTab(buildChartTab(), QStringLiteral("Progrès"));
     layout->addWidget(m_tabs);
     auto* status = new QLabel(this);
     status->setObjectName(QStringLiteral("StatusLabel"));
