@@ -221,6 +221,20 @@ bool Cards::fromJson(const QByteArray& bytes, Cards& into, QString* why) const {
             Missed{kind == QLatin1String("mot") ? Missed::Kind::Word : Missed::Kind::NotAWord,
                    it.key().toStdString(), draw, board, source, qint64(when)};
     }
+    // A card is asked from its origin: one without is dropped, an origin without its card gets
+    // one, due at once.
+    QJsonObject cards = into.m_missed.toJson();
+    for (const QString& key : cards.keys())
+        if (!into.m_origins.count(key.toStdString()))
+            cards.remove(key);
+    for (const auto& [word, m] : into.m_origins)
+        if (!cards.contains(QString::fromStdString(word)))
+            cards.insert(QString::fromStdString(word),
+                         QJsonObject{{QStringLiteral("boite"), 1},
+                                     {QStringLiteral("echeance"), double(m.when)},
+                                     {QStringLiteral("justes"), 0},
+                                     {QStringLiteral("manquees"), 1}});
+    into.m_missed.fromJson(cards, why);
     const QJsonObject themes = root.value(QStringLiteral("listes")).toObject();
     for (Theme t : AllThemes)
         if (!into.box(t).fromJson(themes.value(QString::fromLatin1(keyOf(t))).toObject(), why))

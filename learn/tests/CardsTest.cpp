@@ -92,6 +92,22 @@ TEST(Cards, ACardLearnedCountsOnceOnTheDayItReachedTheLastBox) {
                                       {QStringLiteral("2027-01-05"), 1}}));
 }
 
+TEST(Cards, AMissedCardWithoutItsOriginIsDroppedAndAnOriginGetsItsCard) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("etude")));
+    QFile f(dir.filePath(QStringLiteral("etude/Os.cartes.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"version": 1, "manques": {
+        "cartes": {"ZA": {"boite": 3, "echeance": 0, "justes": 2, "manquees": 1}},
+        "origines": {"KA": {"sorte": "mot", "tirage": "AK", "plateau": "", "source": "libre", "quand": 7}}}})");
+    f.close();
+    Cards cards(dir.filePath(QStringLiteral("etude/Os.json")), [] { return qint64(100); });
+    ASSERT_EQ(cards.load(), QString());
+    EXPECT_FALSE(cards.missedBox().holds("ZA")) << "nothing to ask it from";
+    ASSERT_TRUE(cards.missedBox().holds("KA"));
+    EXPECT_EQ(cards.missedBox().nextDue().value_or(""), "KA");
+}
+
 TEST(Cards, ADamagedFileIsSaidAndNeverWrittenOver) {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("etude")));
