@@ -9,6 +9,7 @@
 #include "duplicate/Record.h"
 #include "files/tests/FullDisk.h"
 #include "game/Lifecycle.h"
+#include "learn/Cards.h"
 #include "libre/Leaves.h"
 #include "study/Progress.h"
 
@@ -93,6 +94,13 @@ TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
              p.load();
              p.box(study::Drill::ShortWords).answer(second ? "KA" : "QI", true);
              return p.save();
+         }},
+        {"the cards of the words missed", QStringLiteral("etude/Os.cartes.json"),
+         [&](const QString& d, bool second) {
+             learn::Cards cards(QDir(d).filePath(QStringLiteral("etude/Os.json")));
+             cards.load();
+             cards.addOwn(second ? "KAYAK" : "ZOO");
+             return cards.save();
          }},
         {"the report in PDF", QStringLiteral("rapport.pdf"),
          [&](const QString& d, bool second) {
