@@ -4,6 +4,8 @@
 #include "coach/Texts.h"
 #include "finder/Finder.h"
 #include "game/LetterTable.h"
+#include "duplicate/Tiles.h"
+#include "libre/Judgement.h"
 
 #include <QDir>
 #include <QSet>
@@ -262,11 +264,90 @@ void findAllBest(GameReview& review, const dict::Lexicon& lexicon,
     updateTotals(review);
 }
 
+namespace {
+
+// A turn of the judgement in the coach's words: « ZOUK H8 », « changer EEU », « passer ».
+QString judgedText(const libre::JudgedTurn& t) {
+    if (t.kind == libre::Choice::Kind::Move) {
+        const finder::Move m = finder::Finder::toMove(t.play);
+        return m.word + QLatin1Char(' ') + ::duplicate::coordinateText(m.col, m.row, m.horizontal);
+    }
+    return t.kind == libre::Choice::Kind::Exchange ? QStringLiteral("changer ") + t.exchange
+                                                   : QStringLiteral("passer");
+}
+
+QString percentText(double v) {
+    return QString::number(int(std::lround(v))) + QStringLiteral(" %");
+}
+
+// The champion's judgement of step `index`, a turn of the player, from what the player could
+// know then, the game's lead and its run of scoreless turns included.
+std::optional<ChanceLoss> chanceOf(const GameReview& review, qsizetype index,
+                                   const dict::Lexicon& lexicon, const libre::Leaves* leaves) {
+    const ReviewStep& step = review.steps[index];
+    const MoveRecord& m = step.move;
+    const LibreGame& g = *review.game.libre;
+    libre::Situation s = libre::situationOf(step.before, step.blanks, m.rack, m.bag, 1);
+    const QList<int> before = index > 0 ? review.steps[index - 1].scores : QList<int>(g.seats.size(), 0);
+    s.lead = before.value(g.me) - before.value(1 - g.me);
+    for (qsizetype j = index - 1; j >= 0 && review.steps[j].move.points == 0; --j)
+        ++s.scoreless;
+    std::optional<finder::Play> play;
+    if (!m.word.isEmpty())
+        play = libre::playOfMove(
+            finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles});
+    const libre::PositionJudgement j =
+        play ? libre::judgePosition(s, lexicon, leaves, g.seed, &*play)
+             : libre::judgePassOrExchange(s, lexicon, leaves, g.seed, m.exchanged);
+    if (j.turns.isEmpty())
+        return std::nullopt;
+    const QString exchanged = ::duplicate::sortedTiles(m.exchanged);
+    const auto mine = std::find_if(j.turns.begin(), j.turns.end(), [&](const libre::JudgedTurn& t) {
+        if (play)
+            return t.same(*play);
+        if (!m.exchanged.isEmpty())
+            return t.kind == libre::Choice::Kind::Exchange && ::duplicate::sortedTiles(t.exchange) == exchanged;
+        return t.kind == libre::Choice::Kind::Pass;
+    });
+    if (mine == j.turns.end())
+        return std::nullopt;
+    ChanceLoss c;
+    c.played = mine->win;
+    c.best = j.turns.front().win;
+    if (play) {
+        c.line = libre::chanceText(j, *play);
+    } else {
+        c.line = QStringLiteral("%1 : %2 de chances de gagner").arg(judgedText(*mine), percentText(mine->win));
+        if (mine != j.turns.begin())
+            c.line += QStringLiteral(" ; %1 : %2").arg(judgedText(j.turns.front()), percentText(c.best));
+    }
+    return c;
+}
+
+} // namespace
+
+void findChances(GameReview& review, const dict::Lexicon& lexicon,
+                 const std::shared_ptr<const libre::Leaves>& leaves) {
+    if (!review.game.libre || review.game.libre->seats.size() != 2 || review.game.libre->me < 0)
+        return;
+    for (qsizetype i = 0; i < review.steps.size(); ++i) {
+        ReviewStep& step = review.steps[i];
+        if (step.move.seat == review.game.libre->me && !step.move.rack.isEmpty())
+            step.chances = chanceOf(review, i, lexicon, leaves.get());
+    }
+    updateTotals(review);
+}
+
 void updateTotals(GameReview& review) {
     int score = 0;
     int best = 0;
     bool allListed = !review.steps.isEmpty();
     QList<int> order;
+    // A game against the computer whose turns the champion weighed: the turns that gave away
+    // the most win chance, not equity.
+    review.byChance = review.game.libre &&
+                      std::any_of(review.steps.begin(), review.steps.end(),
+                                  [](const ReviewStep& s) { return s.chances.has_value(); });
     for (qsizetype i = 0; i < review.steps.size(); ++i) {
         ReviewStep& step = review.steps[i];
         if (review.game.libre) {
@@ -284,7 +365,8 @@ void updateTotals(GameReview& review) {
             step.bestSoFar = best;
             step.flagged = false;
             allListed = allListed && step.bestKnown;
-            if (step.lost > 0)
+            if (review.byChance ? mine && step.chances && std::lround(step.chances->lost()) > 0
+                                : step.lost > 0)
                 order << int(i);
             continue;
         }
@@ -303,6 +385,8 @@ void updateTotals(GameReview& review) {
             order << int(i);
     }
     std::stable_sort(order.begin(), order.end(), [&review](int a, int b) {
+        if (review.byChance)
+            return review.steps[a].chances->lost() > review.steps[b].chances->lost();
         return review.steps[a].lost > review.steps[b].lost;
     });
     if (order.size() > FlaggedMoves)

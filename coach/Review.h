@@ -17,6 +17,16 @@
 
 namespace coach {
 
+// The champion's playouts on one of the player's turns of a game against one computer (the
+// exact end once the bag is empty): the win chance of the turn played and of the champion's
+// choice, in per cent, and the coach's line on it.
+struct ChanceLoss {
+    double played = 0;
+    double best = 0;
+    QString line; // « JEuNASSE J1 : 80 points, 41 % de chances de gagner ; STRATEGE H2 : 62 % … »
+    double lost() const { return std::max(0.0, best - played); }
+};
+
 struct ReviewStep {
     int number = 0;     // 1 for the first move
     game::Board before; // letters (" " for empty) as the board stood before the move
@@ -41,12 +51,16 @@ struct ReviewStep {
     // only, the equity the turn played gave away, rounded.
     QList<int> scores;
     std::optional<libre::Assessment> expert;
+    // The player's turns of a game against one computer, once findChances has weighed them:
+    // then the flags go to the turns that gave away the most win chance.
+    std::optional<ChanceLoss> chances;
 };
 
 struct GameReview {
     GameRecord game;
     QList<ReviewStep> steps;
     QList<int> worst;        // indexes into steps of the flagged moves, most lost first
+    bool byChance = false;   // a game against the computer flagged by win chance lost
     bool bestListed = false; // every step's best moves come from the finder
     move::Rules rules = move::Rules::own();
 };
@@ -79,6 +93,12 @@ void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon,
               const std::shared_ptr<const libre::Leaves>& leaves = {});
 // findBest for every step.
 void findAllBest(GameReview& review, const dict::Lexicon& lexicon,
+                 const std::shared_ptr<const libre::Leaves>& leaves = {});
+// The champion's judgement of each of the player's turns of a game against one computer, as
+// the coach gives it during the game (the same seed, the same figures): slow, about a second a
+// turn, so off the interface thread on a copy. The flags then follow the win chance lost.
+// Nothing for other games, or turns whose rack the record lacks.
+void findChances(GameReview& review, const dict::Lexicon& lexicon,
                  const std::shared_ptr<const libre::Leaves>& leaves = {});
 // The best points, the points lost, the totals and the flags from each step as it stands.
 void updateTotals(GameReview& review);

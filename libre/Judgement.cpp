@@ -22,6 +22,24 @@ bool JudgedTurn::same(const finder::Play& p) const {
            play.blanks == p.blanks;
 }
 
+finder::Play playOfMove(const finder::Move& m) {
+    finder::Play p;
+    p.points = m.points;
+    p.col = std::uint8_t(m.col);
+    p.row = std::uint8_t(m.row);
+    p.horizontal = m.horizontal;
+    p.length = std::uint8_t(m.word.size());
+    p.tilesLaid = std::uint8_t(m.tilesLaid);
+    p.rules = move::Rules::club();
+    for (int i = 0; i < m.word.size() && i < 15; ++i) {
+        const QChar c = m.word.at(i);
+        p.letters[std::size_t(i)] = char(c.toUpper().unicode());
+        if (c.isLower())
+            p.blanks |= std::uint16_t(1u << i);
+    }
+    return p;
+}
+
 namespace {
 
 bool sameMove(const fast::Move& m, const finder::Play& p) {
@@ -121,16 +139,15 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
 
 } // namespace
 
-PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon,
-                                const Leaves* leaves, std::uint32_t seed,
-                                const finder::Play* played) {
-    if (s.bag == 0 && !s.unseen.isEmpty())
-        return endgameJudgement(s, lexicon, played);
+namespace {
+
+PositionJudgement simulatedJudgement(const Situation& s, const dict::Lexicon& lexicon,
+                                     const Leaves* leaves, std::uint32_t seed,
+                                     const finder::Play* played, fast::SimulationSettings settings) {
     PositionJudgement j;
     const fast::LeaveTable table(leaves);
     std::mt19937 random(seed);
     fast::Simulation sim;
-    fast::SimulationSettings settings;
     if (played) {
         // The player's move as the engine writes it: found among the moves of the position.
         const fast::Board board = fast::boardOf(s.position, lexicon);
@@ -162,6 +179,27 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
         j.replyShare = 100.0 * sim.replyShare;
     }
     return j;
+}
+
+} // namespace
+
+PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon,
+                                const Leaves* leaves, std::uint32_t seed,
+                                const finder::Play* played) {
+    if (s.bag == 0 && !s.unseen.isEmpty())
+        return endgameJudgement(s, lexicon, played);
+    return simulatedJudgement(s, lexicon, leaves, seed, played, {});
+}
+
+PositionJudgement judgePassOrExchange(const Situation& s, const dict::Lexicon& lexicon,
+                                      const Leaves* leaves, std::uint32_t seed, const QString& putBack) {
+    // With the bag empty the exact search weighs the pass already; no exchange is left.
+    if (s.bag == 0 && !s.unseen.isEmpty())
+        return endgameJudgement(s, lexicon, nullptr);
+    fast::SimulationSettings settings;
+    settings.forcedOther = true;
+    settings.forcedBack = fast::countsOf(putBack);
+    return simulatedJudgement(s, lexicon, leaves, seed, nullptr, settings);
 }
 
 namespace {

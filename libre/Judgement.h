@@ -36,11 +36,17 @@ struct PositionJudgement {
     double replyShare = 0;   // in per cent: the playouts whose drawn rack could play it
 };
 
+// The move as the finder lists it, from a turn's record (a lower-case letter for a blank).
+finder::Play playOfMove(const finder::Move& m);
+
 // Deterministic from `seed` (the game's): the same position judged again gives the same figures.
 // `played` (if any) is judged too, among the candidates or beside them.
 PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon,
                                 const Leaves* leaves, std::uint32_t seed,
                                 const finder::Play* played = nullptr);
+// The same with a pass (`putBack` empty) or an exchange of `putBack` judged among the turns.
+PositionJudgement judgePassOrExchange(const Situation& s, const dict::Lexicon& lexicon,
+                                      const Leaves* leaves, std::uint32_t seed, const QString& putBack);
 
 // The coach's line on `played` (a move of the position judged), in French: its win chance
 // against the champion's choice, what it opens to the opponent, and with the bag empty the

@@ -7,29 +7,6 @@
 
 namespace app {
 
-namespace {
-
-// The move as the finder lists it, from the turn's record.
-finder::Play playOf(const finder::Move& m) {
-    finder::Play p;
-    p.points = m.points;
-    p.col = std::uint8_t(m.col);
-    p.row = std::uint8_t(m.row);
-    p.horizontal = m.horizontal;
-    p.length = std::uint8_t(m.word.size());
-    p.tilesLaid = std::uint8_t(m.tilesLaid);
-    p.rules = move::Rules::club();
-    for (int i = 0; i < m.word.size() && i < 15; ++i) {
-        const QChar c = m.word.at(i);
-        p.letters[std::size_t(i)] = char(c.toUpper().unicode());
-        if (c.isLower())
-            p.blanks |= std::uint16_t(1u << i);
-    }
-    return p;
-}
-
-} // namespace
-
 LibreCoach::LibreCoach(QWidget* parent) : QLabel(parent), m_chances(new QLabel(parent)) {
     m_chances->setObjectName(QStringLiteral("LibreChances"));
     m_chances->setWordWrap(true);
@@ -60,7 +37,7 @@ void LibreCoach::judge(const libre::Game& before, const libre::Turn& played) {
     m_watcher.setProperty("asked", m_asked);
     m_watcher.setFuture(QtConcurrent::run(
         [lexicon = before.sharedLexicon(), leaves = before.leaves(), s = before.situation(),
-         seed = before.seed(), play = playOf(played.move)] {
+         seed = before.seed(), play = libre::playOfMove(played.move)] {
             const libre::PositionJudgement j =
                 libre::judgePosition(s, *lexicon, leaves.get(), seed, &play);
             return libre::chanceText(j, play);

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace app {
 
 DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
@@ -341,8 +343,12 @@ void GamesWindow::showWorstButtons(const QString& unit) {
     const coach::GameReview& r = *m_review;
     for (int k = 0; k < r.worst.size(); ++k) {
         const coach::ReviewStep& s = r.steps[r.worst[k]];
+        // A game against the computer weighed by the champion: the win chance lost.
         auto* b = new QPushButton(
-            QStringLiteral("⚑ %1 %2 : −%3").arg(unit).arg(s.number).arg(s.lost), this);
+            r.byChance && s.chances
+                ? QStringLiteral("⚑ %1 %2 : −%3 %").arg(unit).arg(s.number).arg(std::lround(s.chances->lost()))
+                : QStringLiteral("⚑ %1 %2 : −%3").arg(unit).arg(s.number).arg(s.lost),
+            this);
         b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Aller au %1 %2").arg(unit).arg(s.number));

@@ -25,6 +25,41 @@
 
 namespace app {
 
+namespace {
+
+// The word list a recorded game is reviewed with: its own while it is still there, else the one
+// in use.
+std::shared_ptr<const dict::Lexicon> reviewWords(const GamesWindow::LexiconSource& words, const coach::GameRecord& game,
+                                                 const QString& inUse) {
+    std::shared_ptr<const dict::Lexicon> lexicon;
+    if (const QString played = game.wordList; played != inUse) {
+        const QString folder = wordListFolder(played, files::dataFolder());
+        if (dict::checkWordFolder(folder, nullptr))
+            lexicon = dict::Lexicon::fromFolder(folder);
+    }
+    if (!lexicon && words)
+        lexicon = words();
+    return lexicon;
+}
+
+// A game against the computer is judged with the game folder's leave values.
+std::shared_ptr<const libre::Leaves> reviewLeaves(const coach::GameRecord& game) {
+    if (!game.libre)
+        return {};
+    return libre::Leaves::load(QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+}
+
+QString chanceKey(const std::optional<coach::GameReview>& review) {
+    if (!review || !review->game.libre)
+        return {};
+    return QStringLiteral("%1 %2 %3")
+        .arg(review->game.started.toString(Qt::ISODateWithMs))
+        .arg(review->game.libre->seed)
+        .arg(review->steps.size());
+}
+
+} // namespace
+
 GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, QWidget* parent)
     : QWidget(parent, Qt::Window), m_store(store), m_words(std::move(words)) {
     setObjectName(QStringLiteral("GamesWindow"));
@@ -87,6 +122,7 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
         }
         m_review = std::move(review);
         m_bestReady = false;
+        m_chancesReady = false;
         m_step = 0;
         showGame();
         emit gameOpened();
@@ -95,22 +131,9 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
         coach::GameReview copy = *m_review;
         const QString inUse = m_listInUse;
         m_finding.setFuture(QtConcurrent::run([words, copy, inUse]() mutable {
-            std::shared_ptr<const dict::Lexicon> lexicon;
-            // A game played with another list is reviewed with it, while it is still there.
-            if (const QString played = copy.game.wordList; played != inUse) {
-                const QString folder = wordListFolder(played, files::dataFolder());
-                if (dict::checkWordFolder(folder, nullptr))
-                    lexicon = dict::Lexicon::fromFolder(folder);
-            }
-            if (!lexicon && words)
-                lexicon = words();
-            // A game against the computer is judged by the expert, with its leave values.
-            std::shared_ptr<const libre::Leaves> leaves;
-            if (copy.game.libre)
-                leaves = libre::Leaves::load(
-                    QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+            const std::shared_ptr<const dict::Lexicon> lexicon = reviewWords(words, copy.game, inUse);
             if (lexicon)
-                coach::findAllBest(copy, *lexicon, leaves);
+                coach::findAllBest(copy, *lexicon, reviewLeaves(copy.game));
             return copy;
         }));
     });
@@ -124,7 +147,49 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
         showGame();
         goTo(step);
         emit reviewReady();
+        findChances();
     });
+    connect(&m_chancing, &QFutureWatcherBase::finished, this, [this] {
+        if (m_chancing.property("started").toString() != chanceKey(m_review))
+            return;
+        const QList<std::optional<coach::ChanceLoss>> chances = m_chancing.result();
+        m_chanceCache.insert(chanceKey(m_review), chances);
+        applyChances(chances);
+    });
+}
+
+void GamesWindow::findChances() {
+    m_chancesReady = false;
+    const coach::GameRecord& g = m_review->game;
+    if (!g.libre || g.libre->seats.size() != 2 || g.libre->me < 0)
+        return;
+    const QString key = chanceKey(m_review);
+    if (const auto cached = m_chanceCache.constFind(key); cached != m_chanceCache.cend())
+        return applyChances(*cached);
+    // About a second a turn: off the interface thread, the table flagged by equity meanwhile.
+    m_chancing.setProperty("started", key);
+    m_chancing.setFuture(QtConcurrent::run([words = m_words, copy = *m_review, inUse = m_listInUse]() mutable {
+        QList<std::optional<coach::ChanceLoss>> chances;
+        if (const std::shared_ptr<const dict::Lexicon> lexicon = reviewWords(words, copy.game, inUse)) {
+            coach::findChances(copy, *lexicon, reviewLeaves(copy.game));
+            for (const coach::ReviewStep& s : copy.steps)
+                chances << s.chances;
+        }
+        return chances;
+    }));
+}
+
+void GamesWindow::applyChances(const QList<std::optional<coach::ChanceLoss>>& chances) {
+    if (!m_review || chances.size() != m_review->steps.size())
+        return;
+    for (qsizetype i = 0; i < chances.size(); ++i)
+        m_review->steps[i].chances = chances[i];
+    coach::updateTotals(*m_review);
+    m_chancesReady = true;
+    const int step = m_step;
+    showGame();
+    goTo(step);
+    emit chancesFound();
 }
 
 GamesWindow::~GamesWindow() {
@@ -132,6 +197,7 @@ GamesWindow::~GamesWindow() {
     m_listing.disconnect(this);
     m_opening.disconnect(this);
     m_finding.disconnect(this);
+    m_chancing.disconnect(this);
 }
 
 void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {

@@ -8,6 +8,7 @@
 #include "dict/Lexicon.h"
 
 #include <QFutureWatcher>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -73,10 +74,14 @@ class GamesWindow : public QWidget {
     // The game open, if any, and the move shown (0-based).
     const coach::GameReview* review() const { return m_review ? &*m_review : nullptr; }
     bool bestReady() const { return m_bestReady; }
+    // A game against one computer: the champion has weighed the player's turns (its win chances
+    // flag them), after the best moves; kept for the records opened again.
+    bool chancesReady() const { return m_chancesReady; }
     int step() const { return m_step; }
     void goTo(int step);
     void goToWorst(int rank); // 0: the move that lost the most
-    // The buttons to the turns that lost the most, each « ⚑ <unit> N : −points ».
+    // The buttons to the turns that lost the most, each « ⚑ <unit> N : −points » (« −12 % » of
+    // win chance in a game against one computer the champion has weighed).
     void showWorstButtons(const QString& unit);
 
     // The open game's report into `path` (HTML or PDF by its extension); an empty text or the
@@ -93,6 +98,7 @@ class GamesWindow : public QWidget {
     void listLoaded();
     void gameOpened();  // the game replayed: its moves, boards and stored best points
     void reviewReady(); // the finder's best moves of each position are known
+    void chancesFound(); // the champion's win chances of the player's turns are known
     // « Rejouer » : the numbered duplicate game `number` again, as a new game, its draws dealt
     // under the rule it was played by (a duplicate::Game::DrawRule).
     void replayRequested(std::uint32_t number, int drawRule);
@@ -151,6 +157,12 @@ class GamesWindow : public QWidget {
     int m_step = 0;
     QFutureWatcher<std::optional<coach::GameReview>> m_opening;
     QFutureWatcher<coach::GameReview> m_finding;
+    void findChances();
+    void applyChances(const QList<std::optional<coach::ChanceLoss>>& chances);
+    bool m_chancesReady = false;
+    QFutureWatcher<QList<std::optional<coach::ChanceLoss>>> m_chancing;
+    // By record (its start, seed and number of turns): the champion's judgements already made.
+    QHash<QString, QList<std::optional<coach::ChanceLoss>>> m_chanceCache;
 };
 
 } // namespace app

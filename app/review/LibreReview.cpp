@@ -1,5 +1,6 @@
 // « Mes parties »: a game against the computer gone over turn by turn, every seat's, each
-// position judged by the expert's equity (points and the value of the tiles kept).
+// position judged by the expert's equity (points and the value of the tiles kept), then the
+// player's turns by the champion's win chances, which flag them once known.
 #include "app/review/GamesWindow.h"
 
 #include "app/classic/Widgets.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -28,6 +31,17 @@ QString expertCell(const coach::ReviewStep& s, bool ready) {
         return QStringLiteral("= coup joué");
     const libre::Weighed& b = s.expert->best.front();
     return QStringLiteral("%1 (%2)").arg(libre::turnText(b), libre::equityText(b.equity));
+}
+
+// The equity the player's turn gave away and, once the champion has weighed it, the win chance:
+// « 5,3 ; −12 % ».
+QString lostCell(const coach::ReviewStep& s, bool mine) {
+    if (!mine || !s.expert)
+        return {};
+    QString cell = libre::equityText(s.expert->loss());
+    if (s.chances)
+        cell += QStringLiteral(" ; −%1 %").arg(std::lround(s.chances->lost()));
+    return cell;
 }
 
 } // namespace
@@ -64,7 +78,7 @@ void GamesWindow::showLibreGame() {
             QStringLiteral("%1 : %2").arg(coach::seatText(g, s.move.seat), coach::turnText(s.move)),
             QString::number(s.move.points),
             expertCell(s, m_bestReady),
-            mine && s.expert ? libre::equityText(s.expert->loss()) : QString(),
+            lostCell(s, mine),
             scores.join(QStringLiteral(" – "))};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
@@ -111,9 +125,12 @@ void GamesWindow::showLibreStep() {
                   .arg(who, CoachWindow::wordHtml(s.move.word),
                        coach::squareLabel(s.move.col, s.move.row, s.move.horizontal),
                        coach::pointsText(s.move.points)));
-    // The turn against the expert's choice, by equity, and why.
+    // The turn against the expert's choice, by equity, and why; then the champion's win chances.
     if (s.expert)
-        m_lost->setText(libre::verdictText(*s.expert).toHtmlEscaped());
+        m_lost->setText(libre::verdictText(*s.expert).toHtmlEscaped() +
+                        (s.chances && !s.chances->line.isEmpty()
+                             ? QStringLiteral("<br>") + s.chances->line.toHtmlEscaped()
+                             : QString()));
     else
         m_lost->setText(m_bestReady ? QStringLiteral("Les listes de mots manquent pour juger ce "
                                                      "tour.")

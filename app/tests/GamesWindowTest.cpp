@@ -410,7 +410,8 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
         const libre::Assessment expected = libre::assess(*gameWords(), leaves, at, &t);
         ASSERT_TRUE(s.expert);
         EXPECT_DOUBLE_EQ(s.expert->loss(), expected.loss());
-        EXPECT_EQ(label("Lost"), libre::verdictText(expected).toHtmlEscaped());
+        // The champion's win chances may follow on the player's turns (below).
+        EXPECT_TRUE(label("Lost").startsWith(libre::verdictText(expected).toHtmlEscaped())) << label("Lost").toStdString();
         ASSERT_GE(best->count(), 1);
         EXPECT_EQ(best->item(0)->text(), libre::weighedText(expected.best.front()));
         EXPECT_EQ(s.lost, t.seat == 0 ? int(std::lround(expected.loss())) : 0);
@@ -421,6 +422,36 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
     window->findChild<QPushButton*>(QStringLiteral("Worst1"))->click();
     EXPECT_EQ(window->step(), review->worst.first());
     EXPECT_EQ(review->steps[window->step()].move.seat, 0);
+
+    // Then the champion weighs the player's turns, off the interface thread: the flags follow
+    // the win chance lost, and each turn says it as the coach did during the game.
+    if (!window->chancesReady()) {
+        QSignalSpy found(window.get(), &app::GamesWindow::chancesFound);
+        ASSERT_TRUE(found.wait(120000));
+    }
+    review = window->review();
+    ASSERT_TRUE(review->byChance);
+    // (coach's LibreReviewTest checks the figures themselves against a run of their own.)
+    for (qsizetype k = 1; k < review->worst.size(); ++k)
+        EXPECT_GE(review->steps[review->worst[k - 1]].chances->lost(), review->steps[review->worst[k]].chances->lost());
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const coach::ReviewStep& s = review->steps[i];
+        ASSERT_EQ(s.chances.has_value(), s.move.seat == 0);
+        if (!s.chances)
+            continue;
+        EXPECT_TRUE(s.chances->line.contains(QStringLiteral("de chances de gagner"))) << s.chances->line.toStdString();
+        window->goTo(i);
+        EXPECT_TRUE(label("Lost").endsWith(QStringLiteral("<br>") + s.chances->line.toHtmlEscaped()))
+            << label("Lost").toStdString();
+        EXPECT_TRUE(moves->item(i, 5)->text().endsWith(
+            QStringLiteral(" ; −%1 %").arg(std::lround(s.chances->lost()))));
+    }
+    if (!review->worst.isEmpty()) {
+        const coach::ReviewStep& w = review->steps[review->worst.first()];
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Worst1"))->text(),
+                  QStringLiteral("⚑ tour %1 : −%2 %").arg(w.number).arg(std::lround(w.chances->lost())));
+    }
 
     const QString out = dir.filePath(QStringLiteral("libre.html"));
     EXPECT_EQ(window->exportTo(out), QString());

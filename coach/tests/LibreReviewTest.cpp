@@ -96,6 +96,72 @@ TEST(LibreReview, EveryTurnIsAStepJudgedByTheExpertAndThePlayersTurnsAgainstIt) 
     EXPECT_GT(lossesSeen, 0);
 }
 
+TEST(LibreReview, TheChampionsWinChancesFlagThePlayersTurnsThatGaveAwayTheMost) {
+    const libre::Game game = played(4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("l.jsonl"));
+    ASSERT_EQ(files::replaceFile(path, libre::toJsonLines(game, QDateTime::currentDateTime())), QString());
+    const std::optional<coach::GameRecord> record = coach::readGameFile(path, nullptr);
+    ASSERT_TRUE(record);
+    coach::GameReview review = coach::replay(*record);
+    coach::findAllBest(review, *fixtureWords(), shippedLeaves());
+    EXPECT_FALSE(review.byChance);
+    coach::findChances(review, *fixtureWords(), shippedLeaves());
+    ASSERT_TRUE(review.byChance);
+    int judged = 0;
+    for (qsizetype i = 0; i < review.steps.size(); ++i) {
+        const coach::ReviewStep& s = review.steps[i];
+        if (s.move.seat != 0) {
+            EXPECT_FALSE(s.chances) << i; // the computer's turns are not the player's lesson
+            continue;
+        }
+        const libre::Turn& t = game.turns().at(i);
+        // Passes and exchanges too: the champion plays them out beside its own candidates.
+        ASSERT_TRUE(s.chances) << i;
+        ++judged;
+        EXPECT_GE(s.chances->played, 0.0);
+        EXPECT_LE(s.chances->best, 100.0);
+        // The move asked about is played out to the end, so the champion's choice is at least
+        // as likely to win.
+        EXPECT_GE(s.chances->best, s.chances->played) << i;
+        EXPECT_TRUE(s.chances->line.contains(QStringLiteral("de chances de gagner"))) << i;
+        const QString first = t.kind == libre::Turn::Kind::Move       ? t.move.word + QLatin1Char(' ')
+                              : t.kind == libre::Turn::Kind::Exchange ? QStringLiteral("changer ") + t.exchanged
+                                                                      : QStringLiteral("passer");
+        EXPECT_TRUE(s.chances->line.startsWith(first)) << s.chances->line.toStdString();
+    }
+    EXPECT_GT(judged, 3);
+    // The flags: the player's turns that lost the most win chance, most first, none lost less
+    // than a turn left unflagged.
+    ASSERT_FALSE(review.worst.isEmpty());
+    double least = 101;
+    for (qsizetype k = 0; k < review.worst.size(); ++k) {
+        const coach::ReviewStep& s = review.steps[review.worst[k]];
+        ASSERT_TRUE(s.flagged && s.chances);
+        EXPECT_GE(std::lround(s.chances->lost()), 1);
+        if (k > 0) {
+            EXPECT_LE(s.chances->lost(), review.steps[review.worst[k - 1]].chances->lost());
+        }
+        least = std::min(least, s.chances->lost());
+    }
+    for (const coach::ReviewStep& s : review.steps) {
+        if (!s.flagged && s.chances && review.worst.size() == coach::FlaggedMoves) {
+            EXPECT_LE(s.chances->lost(), least);
+        }
+    }
+    // The same record judged again gives the same figures: the game's seed drives the playouts.
+    coach::GameReview again = coach::replay(*record);
+    coach::findChances(again, *fixtureWords(), shippedLeaves());
+    for (qsizetype i = 0; i < review.steps.size(); ++i) {
+        if (review.steps[i].chances) {
+            ASSERT_TRUE(again.steps[i].chances);
+            EXPECT_EQ(again.steps[i].chances->played, review.steps[i].chances->played);
+            EXPECT_EQ(again.steps[i].chances->line, review.steps[i].chances->line);
+        }
+    }
+    EXPECT_EQ(again.worst, review.worst);
+}
+
 TEST(LibreReview, TheListHoldsLibreGamesWithTheirResultAndNamesAFileItCannotRead) {
     QTemporaryDir data;
     const coach::RecordStore store(data.path());

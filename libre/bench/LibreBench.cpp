@@ -2,7 +2,7 @@
 // list, seats alternated, on both cores. Prints the wins of A with a 95 % interval, the mean
 // final spread, the mean scores, and each level's time per move.
 //
-//   libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG]
+//   libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG [AT_ONCE]]   (AT_ONCE games at a time, 2 by default)
 //   libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]   (bench/FastBench.cpp)
 //   libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]
 //   libre_bench endgame GAMES [FIRST_BAG] [BUDGET]
@@ -54,8 +54,10 @@ int main(int argc, char* argv[]) {
         b = levelOf(args.at(3));
     }
     const std::uint32_t first = args.size() >= 5 ? args.at(4).toUInt() : 1;
-    if (games < 1 || !a || !b || first < 1) {
-        std::fprintf(stderr, "usage: libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG] "
+    // The champion thinks on two threads of its own: one game at a time keeps a run on two cores.
+    const int atOnce = args.size() >= 6 ? args.at(5).toInt() : 2;
+    if (games < 1 || !a || !b || first < 1 || atOnce < 1) {
+        std::fprintf(stderr, "usage: libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG [AT_ONCE]] "
                              "(levels: facile, club, expert, champion)\n");
         return 2;
     }
@@ -74,7 +76,7 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer clock;
     clock.start();
-    const std::vector<SelfPlayResult> results = playMany(lexicon, leaves, games, first, *a, *b, false, 2);
+    const std::vector<SelfPlayResult> results = playMany(lexicon, leaves, games, first, *a, *b, false, atOnce);
     const double seconds = double(clock.elapsed()) / 1000.0;
 
     double wins = 0;
@@ -111,6 +113,6 @@ int main(int argc, char* argv[]) {
                 qPrintable(nameA), median(timesA), percentile(timesA, 0.95), timesA.size());
     std::printf("time per move, %s: median %.2f ms, 95th percentile %.2f ms (%zu moves)\n",
                 qPrintable(nameB), median(timesB), percentile(timesB, 0.95), timesB.size());
-    std::printf("whole run: %.1f s on 2 threads\n", seconds);
+    std::printf("whole run: %.1f s, %d games at a time\n", seconds, atOnce);
     return 0;
 }

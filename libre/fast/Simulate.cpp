@@ -188,6 +188,27 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             sim.candidates.push_back(c);
         }
     }
+    int forcedOther = -1; // the forced pass or exchange's index
+    if (settings.forcedOther) {
+        const Counts& back = settings.forcedBack;
+        const bool pass = sizeOf(back) == 0;
+        for (std::size_t i = 0; i < sim.candidates.size(); ++i) {
+            const StaticChoice& c = sim.candidates[i].choice;
+            if (pass ? c.kind == StaticChoice::Kind::Pass
+                     : c.kind == StaticChoice::Kind::Exchange && c.back == back)
+                forcedOther = int(i);
+        }
+        if (forcedOther < 0) {
+            Candidate c;
+            c.choice.kind = pass ? StaticChoice::Kind::Pass : StaticChoice::Kind::Exchange;
+            c.choice.back = back;
+            for (int t = 0; t < 27; ++t)
+                c.choice.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - back[std::size_t(t)]);
+            c.choice.equity = leaves.value(c.choice.kept);
+            forcedOther = int(sim.candidates.size());
+            sim.candidates.push_back(c);
+        }
+    }
     const int n = int(sim.candidates.size());
     std::vector<double> spreadSq(static_cast<std::size_t>(n), 0.0);
     std::vector<Move> strongest(static_cast<std::size_t>(n));
@@ -276,6 +297,10 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
                 x.choice.move.dir == f.dir && x.choice.move.line == f.line &&
                 x.choice.move.start == f.start && x.choice.move.blanks == f.blanks) {
                 ++alive; // the move asked about keeps its playouts to the end
+                continue;
+            }
+            if (c == forcedOther) {
+                ++alive;
                 continue;
             }
             const double pl = L.winChance();

@@ -24,6 +24,9 @@ struct SimulationSettings {
     int threads = 2;
     // A move always among the candidates (the player's, for the coach), length 0 for none.
     Move forced;
+    // Or a pass (`back` all zero) or an exchange of `back`, the review's turn played.
+    bool forcedOther = false;
+    Counts forcedBack{};
 };
 
 struct Candidate {
