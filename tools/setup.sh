@@ -15,6 +15,9 @@ packages=(
   wfrench               # the French word list the dictionary is built from
   hunspell-fr-classical # its forms join the word list, its abbreviations and unit symbols leave it
   hunspell hunspell-tools  # unmunch expands that dictionary, hunspell keeps the forms it accepts
+  aspell aspell-fr      # the GUTenberg dictionary, a vote on the words of one source alone
+                        # (myspell-fr-gut holds the same but conflicts with hunspell-fr-classical)
+  python3-grammalecte   # Grammalecte's lexicon and its tags, a vote on wfrench's words alone
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
   qt6-translations-l10n # Qt's own dialogs in French (qtbase_fr.qm)
