@@ -95,7 +95,8 @@ int importList(int argc, char* argv[]) {
     }
     QString error;
     const auto report = dict::importPlayerList(
-        QFile::decodeName(argv[2]), QString::fromLocal8Bit(argv[3]), files::dataFolder(), &error);
+        QFile::decodeName(argv[2]), QString::fromLocal8Bit(argv[3]), files::dataFolder(), &error,
+        QDir::current().absoluteFilePath(QStringLiteral("Os")));
     if (!report) {
         std::fprintf(stderr, "brivane: %s\n", error.toLocal8Bit().constData());
         return 1;

@@ -421,7 +421,7 @@ class Judge {
         // a word another source attests.
         for (const SymbolList::Reading& r : readings) {
             const QByteArray stem = foldLetters(r.stem).toLatin1();
-            if (stem != word && (m_inList->contains(stem) || !voteFor(stem, true).isEmpty()))
+            if (stem != word && attests(stem))
                 return keep(QStringLiteral("morphology"), true);
         }
         for (const SymbolList::Reading& r : readings)
@@ -431,6 +431,14 @@ class Judge {
     }
 
   private:
+    // Whether another source than hunspell alone gives the entry `stem` as a word: the word
+    // list, a vote, or the short words, kept or added one by one.
+    bool attests(const QByteArray& stem) const {
+        return m_inList->contains(stem) || !voteFor(stem, true).isEmpty() ||
+               (m_exclusions && m_exclusions->kept.contains(stem)) ||
+               (stem.size() <= ShortWordList && m_inForms->contains(stem));
+    }
+
     // The first vote that has `word`; on the hunspell forms only those that vote on them.
     QString voteFor(const QByteArray& word, bool onForms) const {
         if (!m_votes)
@@ -446,7 +454,7 @@ class Judge {
     // a verb or a noun: -age, -ment, -ation, -isme, -iste, -able…) put on it.
     bool derivesAWord(const QByteArray& stem) const {
         auto attested = [this](const QByteArray& base) {
-            return base.size() >= 4 && (m_inList->contains(base) || !voteFor(base, true).isEmpty());
+            return base.size() >= 4 && attests(base);
         };
         static const char* const prefixes[] = {
             "RE",   "R",     "DE",    "DES",   "PRE",  "SUR",   "SOUS", "INTER", "ANTI", "CONTRE",

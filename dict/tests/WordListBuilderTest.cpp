@@ -333,6 +333,7 @@ TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
         {"PLOUFFERONS", "gut"},  // of hunspell alone: a vote made apart keeps it
         {"ZORGLUBS", "gut"},
         {"CHATONS", "morphology"}, // a form of a word of the list
+        {"WOKS", "morphology"},    // ... or of a short word, each reviewed by hand
         {"REBRANCHE", "derivation"}, // re + a verb of the list
     };
     for (const auto& [word, why] : kept) {
@@ -357,13 +358,13 @@ TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
         {DropRule::WordListOnly, {"AND", "PA", "USA"}},
         {DropRule::HunspellOnly, {"AVR", "JANV"}},
         {DropRule::Participle, {"NEIGEE", "NEIGEES", "NEIGES"}},
-        // SHOP and TONTON: the word list alone; WOKS, ZORGLUB: hunspell alone, and the vote of
+        // SHOP and TONTON: the word list alone; ZORGLUB: hunspell alone, and the vote of
         // hunspell's own project does not count there.
-        {DropRule::Unsupported, {"SHOP", "TONTON", "WOKS", "ZORGLUB"}}};
+        {DropRule::Unsupported, {"SHOP", "TONTON", "ZORGLUB"}}};
     for (const auto& [rule, words] : dropped)
         EXPECT_EQ(lists->droppedBy(rule), words) << int(rule);
     // Per source: the word list alone, hunspell alone, both.
-    EXPECT_EQ(lists->droppedFrom[int(DropRule::Unsupported)], (std::array<qsizetype, 3>{2, 2, 0}));
+    EXPECT_EQ(lists->droppedFrom[int(DropRule::Unsupported)], (std::array<qsizetype, 3>{2, 1, 0}));
     EXPECT_EQ(lists->droppedFrom[int(DropRule::NoVowel)], (std::array<qsizetype, 3>{1, 1, 0}));
     EXPECT_EQ(lists->droppedFrom[int(DropRule::Elided)], (std::array<qsizetype, 3>{1, 0, 0}));
 
@@ -371,8 +372,8 @@ TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
     for (const char* line :
          {"dropped as agreed participles of intransitive verbs: 3 words (NEIGEE, NEIGEES, NEIGES), "
           "of the word list alone 3, of hunspell alone 0, of both 0",
-          "dropped as long words of one source alone that nothing else supports: 4 words (SHOP, "
-          "TONTON, WOKS, ZORGLUB), of the word list alone 2, of hunspell alone 2",
+          "dropped as long words of one source alone that nothing else supports: 3 words (SHOP, "
+          "TONTON, ZORGLUB), of the word list alone 2, of hunspell alone 1",
           "kept by gut: 4 entries", "kept by derivation: 1 entries",
           "added by the exclusion file: 1 words (KEA)"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n"
