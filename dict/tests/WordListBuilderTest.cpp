@@ -572,6 +572,37 @@ TEST_F(WordListFiles, ExclusionFileIsReadAndApplied) {
     EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "AY\nIN\nQI\nUT\n");
 }
 
+// The tool's votes are files of forms; a name ending in "/own" votes on the word list alone, and
+// a vote that cannot be read stops the build, naming it.
+TEST_F(WordListFiles, VoteFilesAreReadAndNamedInTheReport) {
+    ASSERT_TRUE(writeFile(path("tagged.dic"), TaggedDic));
+    ASSERT_TRUE(writeFile(path("tagged.aff"), TaggedAff));
+    ASSERT_TRUE(writeFile(path("french"), TaggedList));
+    ASSERT_TRUE(writeFile(path("forms"), TaggedForms));
+    ASSERT_TRUE(writeFile(path("gut"), "loup\nwoks\n"));
+    ASSERT_TRUE(writeFile(path("gram"), "tonton\t:N:m:s\nzoos\t:N:m:p\n"));
+    QString error;
+    dict::WordLists built;
+    const auto report = dict::makeDictionaryFiles(
+        path("french"), path("tagged.dic"), path("game"), &error, path("forms"), {},
+        {{QStringLiteral("gut"), path("gut")}, {QStringLiteral("gram/own"), path("gram")}}, &built);
+    ASSERT_TRUE(report) << error.toStdString();
+    // ZOOS: hunspell alone, and "gram" does not vote there, but it is a form of ZOO.
+    EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "CHAT\nLOUP\nWOKS\nZOOS\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo6.dat")), "TONTON\n");
+    EXPECT_EQ(built.droppedBy(dict::DropRule::Unsupported), (QList<QByteArray>{"FACTO", "TONTONS"}));
+    for (const char* line : {"from vote gut: 2 words, a vote on the words of one source alone",
+                             "from vote gram: 2 words", "kept by gut: 2 entries",
+                             "kept by gram: 1 entries", "(FACTO, TONTONS)"})
+        EXPECT_TRUE(report->contains(QString::fromUtf8(line))) << line << "\n"
+                                                               << report->toStdString();
+
+    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"),
+                                           &error, path("forms"), {},
+                                           {{QStringLiteral("gut"), path("none")}}));
+    EXPECT_TRUE(error.contains(path("none"))) << error.toStdString();
+}
+
 TEST_F(WordListFiles, ExpansionOfAMissingDictionaryNamesThePackage) {
     QString error;
     EXPECT_FALSE(dict::expandHunspellForms(path("none.dic"), &error));
