@@ -111,7 +111,8 @@ QString ImportReport::text() const {
     if (difference)
         out += difference->text();
     else if (!differenceProblem.isEmpty())
-        out += QStringLiteral("Pas de comparaison avec la liste du jeu : %1\n").arg(differenceProblem);
+        out +=
+            QStringLiteral("Pas de comparaison avec la liste du jeu : %1\n").arg(differenceProblem);
     if (dropped.isEmpty()) {
         out += QStringLiteral("Aucune ligne écartée.\n");
         return out;

@@ -16,10 +16,10 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <random>
-#include <tuple>
 #include <memory>
+#include <random>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -335,7 +335,7 @@ class Judge {
   public:
     struct Verdict {
         std::optional<DropRule> rule;
-        QString support; // what kept an entry a rule would have dropped
+        QString support;    // what kept an entry a rule would have dropped
         bool alone = false; // a word of one source alone judged under the votes
     };
 
@@ -457,22 +457,23 @@ class Judge {
             return base.size() >= 4 && attests(base);
         };
         static const char* const prefixes[] = {
-            "RE",   "R",     "DE",    "DES",   "PRE",  "SUR",   "SOUS", "INTER", "ANTI", "CONTRE",
-            "AUTO", "MULTI", "NON",   "SUPER", "TRANS", "MICRO", "ENTRE", "HYPER", "HYPO", "POST",
-            "PRO",  "CO",    "IN",    "IM",    "IR",   "IL",    "DIS",  "MONO",  "POLY", "NEO",
-            "PSEUDO", "SEMI", "EX",   "EN",    "EM",   "MAL",   "MES",  "OUTRE", "ULTRA", "EXTRA"};
+            "RE",    "R",      "DE",   "DES",   "PRE",  "SUR",   "SOUS",   "INTER",
+            "ANTI",  "CONTRE", "AUTO", "MULTI", "NON",  "SUPER", "TRANS",  "MICRO",
+            "ENTRE", "HYPER",  "HYPO", "POST",  "PRO",  "CO",    "IN",     "IM",
+            "IR",    "IL",     "DIS",  "MONO",  "POLY", "NEO",   "PSEUDO", "SEMI",
+            "EX",    "EN",     "EM",   "MAL",   "MES",  "OUTRE", "ULTRA",  "EXTRA"};
         for (const char* prefix : prefixes)
             if (stem.startsWith(prefix) && attested(stem.sliced(qstrlen(prefix))))
                 return true;
         // The derived ending, then the endings of the word it is made from.
         static const std::pair<const char*, std::array<const char*, 3>> suffixes[] = {
-            {"EUR", {"ER", "", "E"}},     {"ATEUR", {"ER", "ATION", ""}}, {"AGE", {"ER", "", "E"}},
-            {"EMENT", {"ER", "", "E"}},   {"MENT", {"", "E", "ER"}},      {"ATION", {"ER", "", "E"}},
-            {"ISME", {"", "E", "IQUE"}},  {"ISTE", {"", "E", "ISME"}},    {"ABLE", {"ER", "", "E"}},
-            {"IQUE", {"", "E", "IE"}},    {"ISER", {"", "E", "IQUE"}},    {"ITE", {"", "E", "IQUE"}},
-            {"IEN", {"", "E", "IE"}},     {"AIRE", {"", "E", "ER"}},      {"OIS", {"", "E", ""}},
-            {"ETTE", {"", "E", ""}},      {"ERIE", {"ER", "", "E"}},      {"EUX", {"", "E", ""}},
-            {"IER", {"", "E", ""}},       {"OLOGIE", {"", "E", "IQUE"}},  {"IE", {"", "E", ""}}};
+            {"EUR", {"ER", "", "E"}},    {"ATEUR", {"ER", "ATION", ""}}, {"AGE", {"ER", "", "E"}},
+            {"EMENT", {"ER", "", "E"}},  {"MENT", {"", "E", "ER"}},      {"ATION", {"ER", "", "E"}},
+            {"ISME", {"", "E", "IQUE"}}, {"ISTE", {"", "E", "ISME"}},    {"ABLE", {"ER", "", "E"}},
+            {"IQUE", {"", "E", "IE"}},   {"ISER", {"", "E", "IQUE"}},    {"ITE", {"", "E", "IQUE"}},
+            {"IEN", {"", "E", "IE"}},    {"AIRE", {"", "E", "ER"}},      {"OIS", {"", "E", ""}},
+            {"ETTE", {"", "E", ""}},     {"ERIE", {"ER", "", "E"}},      {"EUX", {"", "E", ""}},
+            {"IER", {"", "E", ""}},      {"OLOGIE", {"", "E", "IQUE"}},  {"IE", {"", "E", ""}}};
         for (const auto& [ending, bases] : suffixes) {
             if (!stem.endsWith(ending))
                 continue;
@@ -488,7 +489,8 @@ class Judge {
     bool inflectsAForm(const QByteArray& word) const {
         for (const char* ending : {"S", "X", "E", "ES"}) {
             const qsizetype n = qsizetype(qstrlen(ending));
-            if (word.size() - n >= 2 && word.endsWith(ending) && m_inForms->contains(word.chopped(n)))
+            if (word.size() - n >= 2 && word.endsWith(ending) &&
+                m_inForms->contains(word.chopped(n)))
                 return true;
         }
         return false;
@@ -499,8 +501,8 @@ class Judge {
     // empty, or the vote that reads it otherwise (a noun, an adjective). Nothing when it is not.
     std::optional<QString> participleOfIntransitive(const QString& entry,
                                                     const QByteArray& word) const {
-        for (const QLatin1String ending : {QLatin1String("es"), QLatin1String("e"),
-                                           QLatin1String("s")}) {
+        for (const QLatin1String ending :
+             {QLatin1String("es"), QLatin1String("e"), QLatin1String("s")}) {
             if (!entry.endsWith(ending))
                 continue;
             const QString participle = entry.chopped(ending.size());
@@ -631,14 +633,19 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
             }
             if (verdict.alone) {
                 static const char* const ruleNames[DropRuleCount] = {
-                    "no vowel",        "symbol",       "exclusion file",
-                    "elided",          "locution",     "short, word list alone",
-                    "short, hunspell alone", "agreed participle of an intransitive verb",
+                    "no vowel",
+                    "symbol",
+                    "exclusion file",
+                    "elided",
+                    "locution",
+                    "short, word list alone",
+                    "short, hunspell alone",
+                    "agreed participle of an intransitive verb",
                     "no other source"};
-                lists.decisions.append(
-                    {e.word, int(k), !verdict.rule,
-                     verdict.rule ? QString::fromLatin1(ruleNames[int(*verdict.rule)])
-                                  : verdict.support});
+                lists.decisions.append({e.word, int(k), !verdict.rule,
+                                        verdict.rule
+                                            ? QString::fromLatin1(ruleNames[int(*verdict.rule)])
+                                            : verdict.support});
             }
         }
         sortDistinct(kept);
@@ -994,10 +1001,11 @@ QString describeWordLists(const WordLists& lists) {
                       .arg(words.size())
                       .arg(shown.join(QStringLiteral(", ")));
         if (compared && !words.isEmpty())
-            report += QStringLiteral(", of the word list alone %1, of hunspell alone %2, of both %3")
-                          .arg(lists.droppedFrom[rule][0])
-                          .arg(lists.droppedFrom[rule][1])
-                          .arg(lists.droppedFrom[rule][2]);
+            report +=
+                QStringLiteral(", of the word list alone %1, of hunspell alone %2, of both %3")
+                    .arg(lists.droppedFrom[rule][0])
+                    .arg(lists.droppedFrom[rule][1])
+                    .arg(lists.droppedFrom[rule][2]);
         report += u'\n';
     }
     for (const auto& [support, count] : lists.supported)
@@ -1058,7 +1066,8 @@ QStringList sampleDecisions(const WordLists& lists, unsigned seed, int count) {
         for (const WordLists::Decision* d : pool)
             lines << QStringLiteral("%1 %2 %3 (%4)")
                          .arg(kept ? QStringLiteral("kept") : QStringLiteral("dropped"),
-                              d->source == 0 ? QStringLiteral("wordlist") : QStringLiteral("hunspell"),
+                              d->source == 0 ? QStringLiteral("wordlist")
+                                             : QStringLiteral("hunspell"),
                               QString::fromLatin1(d->word), d->why);
     }
     return lines;
@@ -1110,11 +1119,12 @@ std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                 return std::nullopt;
             }
         }
-        lists = buildWordLists(sources, &*symbols, error, exclusions ? &*exclusions : nullptr,
-                               &votes);
+        lists =
+            buildWordLists(sources, &*symbols, error, exclusions ? &*exclusions : nullptr, &votes);
         if (lists)
             for (const Vote& vote : std::as_const(votes))
-                lists->sources.append({QStringLiteral("vote %1").arg(vote.name), vote.words.size(), -1});
+                lists->sources.append(
+                    {QStringLiteral("vote %1").arg(vote.name), vote.words.size(), -1});
     }
     if (!lists || !writeWordLists(*lists, outDir, error))
         return std::nullopt;

@@ -1,9 +1,9 @@
 // « Listes de mots… »: from the coach's window, an import with its report, the choice reaching
 // the lookups of the game, and a kept choice whose list has gone.
 #include "app/wordlists/WordListsWindow.h"
-#include "app/wordlists/WordListChoice.h"
 #include "app/classic/TForm1.h"
 #include "app/coach/CoachWindow.h"
+#include "app/wordlists/WordListChoice.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
 #include "game/tests/FakePorts.h"
@@ -15,14 +15,14 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QInputDialog>
-#include <QMimeData>
-#include <QTimer>
-#include <QUrl>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 #include <QtConcurrent>
 
 #include <gtest/gtest.h>
@@ -72,9 +72,11 @@ TEST(WordListsWindow, ImportsFromTheCoachsWindowAndTheChoiceReachesTheLookups) {
         << lists->reportText().toStdString();
     // The "1" of the last line is the count of words such lists end with, checked.
     EXPECT_TRUE(lists->reportText().contains(QStringLiteral("nombre de mots annoncé : 1 (« 1 »)")));
-    EXPECT_TRUE(lists->reportText().contains(QStringLiteral("La liste annonce 1 mot, 2 ont été lus.")))
+    EXPECT_TRUE(
+        lists->reportText().contains(QStringLiteral("La liste annonce 1 mot, 2 ont été lus.")))
         << lists->reportText().toStdString();
-    EXPECT_TRUE(lists->reportText().contains(QStringLiteral("« Utiliser cette liste » la met en service.")));
+    EXPECT_TRUE(lists->reportText().contains(
+        QStringLiteral("« Utiliser cette liste » la met en service.")));
 
     // The new list is selected; « Utiliser cette liste » puts it to use everywhere.
     auto* view = lists->findChild<QListWidget*>(QStringLiteral("Lists"));

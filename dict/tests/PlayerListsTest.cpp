@@ -204,10 +204,14 @@ TEST_F(PlayerListImport, HeaderAndCountAreReadAndTheDifferenceWithTheGameListSho
         const char* droppedLine;
     };
     const Case cases[] = {
-        {"a header, a trailing count", "Liste officielle 2024 :\nAA\nah\nqi\nzoo\nkea\nmaisons\nmotif\n"
-                                       "mots\n8\n", 8, "  en-tête de la liste : 1 (« Liste officielle 2024 : »)\n"},
-        {"a count on the first line, CR LF", "8\r\nAA\r\nah\r\nqi\r\nzoo\r\nkea\r\nmaisons\r\n"
-                                               "motif\r\nmots\r\n", 8, "  nombre de mots annoncé : 1 (« 8 »)\n"},
+        {"a header, a trailing count",
+         "Liste officielle 2024 :\nAA\nah\nqi\nzoo\nkea\nmaisons\nmotif\n"
+         "mots\n8\n",
+         8, "  en-tête de la liste : 1 (« Liste officielle 2024 : »)\n"},
+        {"a count on the first line, CR LF",
+         "8\r\nAA\r\nah\r\nqi\r\nzoo\r\nkea\r\nmaisons\r\n"
+         "motif\r\nmots\r\n",
+         8, "  nombre de mots annoncé : 1 (« 8 »)\n"},
         {"a count that is wrong", "AA\nah\nqi\nzoo\nkea\nmaisons\nmotif\nmots\n12\n", 12,
          "  nombre de mots annoncé : 1 (« 12 »)\n"},
     };
@@ -219,7 +223,8 @@ TEST_F(PlayerListImport, HeaderAndCountAreReadAndTheDifferenceWithTheGameListSho
         ASSERT_TRUE(report) << c.what << ": " << error.toStdString();
         EXPECT_EQ(report->words(), 8) << c.what;
         EXPECT_EQ(report->statedCount, c.stated) << c.what;
-        ASSERT_TRUE(report->difference) << c.what << ": " << report->differenceProblem.toStdString();
+        ASSERT_TRUE(report->difference)
+            << c.what << ": " << report->differenceProblem.toStdString();
         const dict::ListDifference& d = *report->difference;
         EXPECT_EQ(d.added[2], (QList<QByteArray>{"AA"})) << c.what;
         EXPECT_EQ(d.lacking[2], (QList<QByteArray>{"KA"})) << c.what;
@@ -234,8 +239,8 @@ TEST_F(PlayerListImport, HeaderAndCountAreReadAndTheDifferenceWithTheGameListSho
         for (const char* line : {"Par rapport à la liste du jeu : 3 en plus, 4 en moins.\n",
                                  "  2 lettres : 1 en plus, 1 en moins\n", "    en plus : AA\n",
                                  "    en moins : KA\n", "    en plus : KEA\n", c.droppedLine})
-            EXPECT_TRUE(text.contains(QString::fromUtf8(line)))
-                << c.what << ": " << line << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << c.what << ": " << line << "\n"
+                                                                << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("est bien celui lu")), c.stated == 8) << c.what;
     }
 

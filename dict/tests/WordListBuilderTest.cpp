@@ -302,9 +302,10 @@ TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
                                          "brancher\nchaton\nhui\nrad\ntex\nneigé\nneigeons\n"
                                          "boité\nallé\nmangé\nmangée\nmangeons\n";
     QString error;
-    const auto exclusions = dict::parseExclusions(TaggedExclusions + "+kea  a parrot of New Zealand\n"
-                                                                     "+rad  a unit, « un rad »\n",
-                                                  &error);
+    const auto exclusions =
+        dict::parseExclusions(TaggedExclusions + "+kea  a parrot of New Zealand\n"
+                                                 "+rad  a unit, « un rad »\n",
+                              &error);
     ASSERT_TRUE(exclusions) << error.toStdString();
     const QList<dict::Vote> votes{
         dict::parseVote(QStringLiteral("gut"), "loup\nhui\nploufferons\nzorglubs\nTonton\npA\n",
@@ -324,16 +325,16 @@ TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
     };
     // kept, and why
     const std::pair<const char*, const char*> kept[] = {
-        {"HUI", "gut"},          // short, of the word list alone: a vote keeps it
-        {"LOUP", "gut"},         // long, of the word list alone: the same
-        {"TONTONS", "gram"},     // Grammalecte votes on the word list's words
+        {"HUI", "gut"},                        // short, of the word list alone: a vote keeps it
+        {"LOUP", "gut"},                       // long, of the word list alone: the same
+        {"TONTONS", "gram"},                   // Grammalecte votes on the word list's words
         {"BOITEE", "another reading in gram"}, // a participle that is an adjective too
         {"ALLEE", "morphology"}, // aller takes être: the feminine of a form hunspell gives
         {"MANGEES", "morphology"},
-        {"PLOUFFERONS", "gut"},  // of hunspell alone: a vote made apart keeps it
+        {"PLOUFFERONS", "gut"}, // of hunspell alone: a vote made apart keeps it
         {"ZORGLUBS", "gut"},
-        {"CHATONS", "morphology"}, // a form of a word of the list
-        {"WOKS", "morphology"},    // ... or of a short word, each reviewed by hand
+        {"CHATONS", "morphology"},   // a form of a word of the list
+        {"WOKS", "morphology"},      // ... or of a short word, each reviewed by hand
         {"REBRANCHE", "derivation"}, // re + a verb of the list
     };
     for (const auto& [word, why] : kept) {
@@ -377,7 +378,7 @@ TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
           "kept by gut: 4 entries", "kept by derivation: 1 entries",
           "added by the exclusion file: 1 words (KEA)"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n"
-                                                               << report.toStdString();
+                                                              << report.toStdString();
 
     // The sample is fixed by its seed, and holds both kinds.
     const QStringList sample = dict::sampleDecisions(*lists, 33, 3);
@@ -590,15 +591,16 @@ TEST_F(WordListFiles, VoteFilesAreReadAndNamedInTheReport) {
     // ZOOS: hunspell alone, and "gram" does not vote there, but it is a form of ZOO.
     EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "CHAT\nLOUP\nWOKS\nZOOS\n");
     EXPECT_EQ(readAll(path("game/Os/Mo6.dat")), "TONTON\n");
-    EXPECT_EQ(built.droppedBy(dict::DropRule::Unsupported), (QList<QByteArray>{"FACTO", "TONTONS"}));
+    EXPECT_EQ(built.droppedBy(dict::DropRule::Unsupported),
+              (QList<QByteArray>{"FACTO", "TONTONS"}));
     for (const char* line : {"from vote gut: 2 words, a vote on the words of one source alone",
                              "from vote gram: 2 words", "kept by gut: 2 entries",
                              "kept by gram: 1 entries", "(FACTO, TONTONS)"})
         EXPECT_TRUE(report->contains(QString::fromUtf8(line))) << line << "\n"
                                                                << report->toStdString();
 
-    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"),
-                                           &error, path("forms"), {},
+    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"), &error,
+                                           path("forms"), {},
                                            {{QStringLiteral("gut"), path("none")}}));
     EXPECT_TRUE(error.contains(path("none"))) << error.toStdString();
 }

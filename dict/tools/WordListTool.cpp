@@ -110,14 +110,14 @@ int main(int argc, char** argv) {
         return usage();
     QString error;
     dict::WordLists built;
-    const auto report =
-        dict::makeDictionaryFiles(args[0], args[1], args[2], &error,
-                                  args.size() == 4 ? args[3] : QString(), exclusions, votes, &built);
+    const auto report = dict::makeDictionaryFiles(args[0], args[1], args[2], &error,
+                                                  args.size() == 4 ? args[3] : QString(),
+                                                  exclusions, votes, &built);
     if (!report)
         return failed(error);
     if (!sample.isEmpty()) {
-        const QStringList lines = dict::sampleDecisions(
-            built, sample.section(u':', 0, 0).toUInt(), sample.section(u':', 1).toInt());
+        const QStringList lines = dict::sampleDecisions(built, sample.section(u':', 0, 0).toUInt(),
+                                                        sample.section(u':', 1).toInt());
         std::fputs(qPrintable(lines.join(u'\n') + u'\n'), stdout);
         return 0;
     }
