@@ -457,11 +457,13 @@ class Judge {
             return base.size() >= 4 && attests(base);
         };
         static const char* const prefixes[] = {
-            "RE",    "R",      "DE",   "DES",   "PRE",  "SUR",   "SOUS",   "INTER",
-            "ANTI",  "CONTRE", "AUTO", "MULTI", "NON",  "SUPER", "TRANS",  "MICRO",
-            "ENTRE", "HYPER",  "HYPO", "POST",  "PRO",  "CO",    "IN",     "IM",
-            "IR",    "IL",     "DIS",  "MONO",  "POLY", "NEO",   "PSEUDO", "SEMI",
-            "EX",    "EN",     "EM",   "MAL",   "MES",  "OUTRE", "ULTRA",  "EXTRA"};
+            "RE",    "R",      "DE",   "DES",   "PRE",   "SUR",   "SOUS",    "INTER",
+            "ANTI",  "CONTRE", "AUTO", "MULTI", "NON",   "SUPER", "TRANS",   "MICRO",
+            "ENTRE", "HYPER",  "HYPO", "POST",  "PRO",   "CO",    "IN",      "IM",
+            "IR",    "IL",     "DIS",  "MONO",  "POLY",  "NEO",   "PSEUDO",  "SEMI",
+            "EX",    "EN",     "EM",   "MAL",   "MES",   "OUTRE", "ULTRA",   "EXTRA",
+            "RETRO", "EURO",   "TELE", "VIDEO", "PHOTO", "RADIO", "ELECTRO", "BIO",
+            "ECO",   "AERO",   "AGRO", "CYBER", "NANO",  "MACRO", "MEGA",    "MINI"};
         for (const char* prefix : prefixes)
             if (stem.startsWith(prefix) && attested(stem.sliced(qstrlen(prefix))))
                 return true;
