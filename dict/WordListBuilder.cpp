@@ -457,13 +457,14 @@ class Judge {
             return base.size() >= 4 && attests(base);
         };
         static const char* const prefixes[] = {
-            "RE",    "R",      "DE",   "DES",   "PRE",   "SUR",   "SOUS",    "INTER",
-            "ANTI",  "CONTRE", "AUTO", "MULTI", "NON",   "SUPER", "TRANS",   "MICRO",
-            "ENTRE", "HYPER",  "HYPO", "POST",  "PRO",   "CO",    "IN",      "IM",
-            "IR",    "IL",     "DIS",  "MONO",  "POLY",  "NEO",   "PSEUDO",  "SEMI",
-            "EX",    "EN",     "EM",   "MAL",   "MES",   "OUTRE", "ULTRA",   "EXTRA",
-            "RETRO", "EURO",   "TELE", "VIDEO", "PHOTO", "RADIO", "ELECTRO", "BIO",
-            "ECO",   "AERO",   "AGRO", "CYBER", "NANO",  "MACRO", "MEGA",    "MINI"};
+            "RE",     "R",       "DE",    "DES",    "PRE",    "SUR",   "SOUS",  "INTER", "ANTI",
+            "CONTRE", "AUTO",    "MULTI", "NON",    "SUPER",  "TRANS", "MICRO", "ENTRE", "HYPER",
+            "HYPO",   "POST",    "PRO",   "CO",     "IN",     "IM",    "IR",    "IL",    "DIS",
+            "MONO",   "POLY",    "NEO",   "PSEUDO", "SEMI",   "EX",    "EN",    "EM",    "MAL",
+            "MES",    "OUTRE",   "ULTRA", "EXTRA",  "RETRO",  "EURO",  "TELE",  "VIDEO", "PHOTO",
+            "RADIO",  "ELECTRO", "BIO",   "ECO",    "AERO",   "AGRO",  "CYBER", "NANO",  "MACRO",
+            "MEGA",   "MINI",    "PHYTO", "HYDRO",  "THERMO", "GEO",   "PALEO", "PROTO", "NEURO",
+            "PSYCHO", "SOCIO",   "CRYPTO"};
         for (const char* prefix : prefixes)
             if (stem.startsWith(prefix) && attested(stem.sliced(qstrlen(prefix))))
                 return true;
