@@ -21,6 +21,9 @@ packages=(
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
   lintian               # the package test's check of its description and copyright file
+  qt6-httpserver-dev qt6-websockets-dev  # brivane-club: HTTP and WebSocket on one port
+  libqt6sql6-sqlite     # brivane-club's default database
+  libqt6sql6-psql postgresql  # brivane-club on PostgreSQL, and the throwaway cluster its tests start
 )
 
 is_installed() {
