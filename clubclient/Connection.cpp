@@ -7,6 +7,11 @@ namespace clubclient {
 Connection::Connection(QObject* parent) : QObject(parent) {
     connect(&m_socket, &QWebSocket::connected, this, &Connection::opened);
     connect(&m_socket, &QWebSocket::disconnected, this, &Connection::closed);
+    connect(&m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this](QAbstractSocket::SocketError) {
+        if (qEnvironmentVariableIsSet("BRIVANE_CLUB_DEBUG"))
+            qWarning("club connection: %s", qPrintable(m_socket.errorString()));
+    });
     connect(&m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
         const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
         if (doc.isObject())

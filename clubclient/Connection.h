@@ -14,6 +14,8 @@ class Connection : public QObject {
     explicit Connection(QObject* parent = nullptr);
     void open(const QUrl& url);
     void close();
+    // Cut at once, as a network that drops (no closing handshake).
+    void abort() { m_socket.abort(); }
     bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
     // Sends `message` with a fresh id, returned; empty when the socket is not open.
     QString send(QJsonObject message);

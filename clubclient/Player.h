@@ -26,12 +26,17 @@ class Player : public QObject {
     // acknowledged); a later one replaces it.
     void answer(const QString& word, const QString& coord);
     void leave();
+    // The connection cut as a network drops it: it comes back by itself.
+    void dropConnection() { m_connection.abort(); }
 
     Phase phase() const { return m_phase; }
     bool connected() const { return m_connection.isOpen(); }
     int number() const { return m_number; }
     QString name() const { return m_name; }
     QString session() const { return m_session; }
+    // The player's secret for coming back (kept by the caller only where the player's own
+    // device keeps it).
+    QString token() const { return m_token; }
     const Turn& turn() const { return m_turn; }
     // The last answer acknowledged for the turn under way, if any.
     const std::optional<Ack>& acknowledged() const { return m_acked; }
