@@ -280,6 +280,13 @@ void Server::routes() {
         return textResponse(mimeOf(name), *body);
     };
     m_http.route(QStringLiteral("/"), [page] { return page(QStringLiteral("index.html")); });
+    // The WebSocket's upgrade must be taken by a route, which then writes nothing: the socket
+    // goes to the WebSocket server. A plain GET gets its answer.
+    m_http.route(QStringLiteral("/ws"), [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+            responder.write("WebSocket attendu.\n", "text/plain; charset=utf-8",
+                            QHttpServerResponder::StatusCode::UpgradeRequired);
+    });
     m_http.route(QStringLiteral("/projection/<arg>"),
                  [page](const QString&) { return page(QStringLiteral("projection.html")); });
     // The pages' own files, by plain names only: nothing outside the folder.

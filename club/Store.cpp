@@ -239,7 +239,7 @@ bool Store::createSession(const QString& id, const QString& arbiterHash, const Q
     };
     if (!step(QStringLiteral("INSERT INTO club_sessions (id, arbiter, grp, game, ended, made) "
                              "VALUES (?, ?, ?, ?, 0, ?)"),
-              {id, arbiterHash, group, game, created.value(QStringLiteral("at")).toDouble()}) ||
+              {id, arbiterHash, group.isNull() ? QStringLiteral("") : group, game, created.value(QStringLiteral("at")).toDouble()}) ||
         !step(QStringLiteral("INSERT INTO club_events (session, seq, body) VALUES (?, 1, ?)"),
               {id, text(created)}) ||
         !step(QStringLiteral("INSERT INTO club_results (session, body) VALUES (?, ?)"),

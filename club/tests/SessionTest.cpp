@@ -8,6 +8,9 @@
 
 #include <QJsonDocument>
 
+// Failures show the texts, not their code units.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 using club::Error;
