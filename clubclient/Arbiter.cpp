@@ -37,6 +37,13 @@ Arbiter::Arbiter(QObject* parent) : QObject(parent) {
     });
 }
 
+Arbiter::~Arbiter() {
+    // The sockets close as the members go: nothing of this object may answer them then.
+    m_connection.disconnect(this);
+    m_paperConnection.disconnect(this);
+    m_retry.stop();
+}
+
 void Arbiter::connectTo(const QString& address, const QString& key) {
     m_address = address;
     m_key = key.trimmed();

@@ -27,6 +27,7 @@ class Arbiter : public QObject {
     Q_OBJECT
   public:
     explicit Arbiter(QObject* parent = nullptr);
+    ~Arbiter() override;
 
     // The key is kept in memory only, sent to the server alone.
     void connectTo(const QString& address, const QString& key);

@@ -17,6 +17,12 @@ Player::Player(QObject* parent) : QObject(parent) {
     });
 }
 
+Player::~Player() {
+    // The sockets close as the members go: nothing of this object may answer them then.
+    m_connection.disconnect(this);
+    m_retry.stop();
+}
+
 void Player::join(const QString& address, const QString& session, const QString& code,
                   const QString& name) {
     m_address = address;

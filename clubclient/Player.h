@@ -17,6 +17,7 @@ class Player : public QObject {
   public:
     enum class Phase { Idle, Joining, Waiting, Thinking, Top, Ended };
     explicit Player(QObject* parent = nullptr);
+    ~Player() override;
 
     void join(const QString& address, const QString& session, const QString& code,
               const QString& name);
