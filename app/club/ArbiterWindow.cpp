@@ -1,6 +1,7 @@
 // « Arbitrage »: the controls of a club session and what the server says of it.
 #include "app/club/ArbiterWindow.h"
 
+#include "app/common/MoveSquares.h"
 #include "clubclient/Played.h"
 #include "clubclient/QrCode.h"
 #include "clubclient/Results.h"
@@ -56,6 +57,7 @@ QTableWidget* table(QWidget* parent, const QString& name, const QStringList& hea
     t->setHorizontalHeaderLabels(headers);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
@@ -132,11 +134,11 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     // How to join, in large type.
     m_code = new QLabel(this);
     m_code->setObjectName(QStringLiteral("ArbiterCode"));
-    m_code->setStyleSheet(QStringLiteral("font-size: 44px; font-weight: bold;"));
+    m_code->setStyleSheet(QStringLiteral("font-size: 36px; font-weight: bold;"));
     m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_joinAddress = new QLabel(this);
     m_joinAddress->setObjectName(QStringLiteral("ArbiterAddress"));
-    m_joinAddress->setStyleSheet(QStringLiteral("font-size: 26px;"));
+    m_joinAddress->setStyleSheet(QStringLiteral("font-size: 20px;"));
     m_joinAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_qr = new QLabel(this);
     m_qr->setObjectName(QStringLiteral("ArbiterQr"));
@@ -146,6 +148,8 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     m_clock = new QLabel(this);
     m_clock->setObjectName(QStringLiteral("ArbiterClock"));
     m_clock->setStyleSheet(QStringLiteral("font-size: 40px; font-weight: bold;"));
+    m_clock->setMinimumWidth(m_clock->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) * 3);
+    m_clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_draw = new QLabel(this);
     m_draw->setObjectName(QStringLiteral("ArbiterDraw"));
     m_draw->setStyleSheet(QStringLiteral("font-size: 30px; letter-spacing: 4px;"));
@@ -232,9 +236,9 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     right->addWidget(new QLabel(QStringLiteral("Classement :"), this));
     right->addLayout(rankings, 2);
     auto* all = new QHBoxLayout(this);
-    all->addLayout(left, 1);
-    all->addLayout(right, 1);
-    resize(1200, 800);
+    all->addLayout(left, 3);
+    all->addLayout(right, 2);
+    resize(1400, 850);
 
     m_tick = new QTimer(this);
     m_tick->setInterval(200);
@@ -379,7 +383,8 @@ void ArbiterWindow::createOnServer(const QString& address, const QString& key) {
 }
 
 void ArbiterWindow::created(const QString& session, const QString& code) {
-    m_setup->setEnabled(false);
+    // The session made, its settings give their room to the join code and the turns.
+    m_setup->hide();
     m_code->setText(QStringLiteral("Séance %1 — code %2").arg(session, code));
     const QString link = QStringLiteral("http://%1/?session=%2").arg(m_roomAddress, session);
     m_joinAddress->setText(QStringLiteral("%1\nProjection : http://%2/projection/%3")
@@ -478,10 +483,12 @@ void ArbiterWindow::showTop(const clubclient::Top& top) {
                .arg(top.points));
     // The top laid on the board as the next turn will show it.
     if (const auto m = clubclient::moveOf(top.word, top.coord, top.points)) {
+        game::Board letters{}, blanks{};
+        clubclient::boardOf(m_arbiter->turn().board, letters, blanks);
+        QList<BoardView::Tile> tiles;
         QList<game::Square> squares;
-        for (int i = 0; i < m->word.size(); ++i)
-            squares << game::Square{m->col + (m->horizontal ? i : 0), m->row + (m->horizontal ? 0 : i)};
-        m_board->setMarked({}, squares);
+        duplicate_view::squaresOf(*m, letters, tiles, squares);
+        m_board->setMarked(tiles, squares);
     }
     if (!m_arbiter->settings().group.isEmpty())
         m_arbiter->fetchGroupResults([this](const QJsonObject& results) {

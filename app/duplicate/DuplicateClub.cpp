@@ -294,8 +294,12 @@ void DuplicateWindow::showClubTurn() {
             lines << m_clubMessage;
         m_turnResult->setText(lines.join(QLatin1Char('\n')));
     } else if ((phase == Phase::Top || phase == Phase::Ended) && !m_club->ranking().isEmpty()) {
-        m_turnResult->setText(m_clubMessage + QStringLiteral("\n\n") +
-                              rankingText(m_club->ranking(), m_club->number(), m_club->topsTotal()));
+        m_turnResult->setText(m_clubMessage);
+        // The ranking in the list the best moves take in a game played alone.
+        m_bestList->clear();
+        m_bestList->addItems(
+            rankingText(m_club->ranking(), m_club->number(), m_club->topsTotal()).split(u'\n'));
+        m_bestList->show();
         if (!m_clubTurns.isEmpty() && m_clubTurns.back().hasTop) {
             QList<BoardView::Tile> tiles;
             QList<game::Square> squares;
