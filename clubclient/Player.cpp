@@ -1,5 +1,9 @@
 #include "clubclient/Player.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+
 namespace clubclient {
 
 Player::Player(QObject* parent) : QObject(parent) {
@@ -73,6 +77,41 @@ void Player::sendAnswer() {
                                    {"word", m_given->word}, {"coord", m_given->coord}});
 }
 
+void Player::applyTop(const Top& t) {
+    if (!m_tops.isEmpty() && m_tops.last().turn >= t.turn)
+        return; // known already (a catch-up and the message both brought it)
+    m_phase = Phase::Top;
+    m_ranking = t.ranking;
+    m_topsTotal = t.topsTotal;
+    m_tops.append(t);
+    emit topShown(t);
+}
+
+void Player::catchUp() {
+    const QString session = m_session;
+    QNetworkReply* reply = m_http.get(QNetworkRequest(
+        httpUrl(m_address, QStringLiteral("/api/v1/sessions/%1/results").arg(session))));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, session] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError || session != m_session)
+            return;
+        const QJsonObject results = QJsonDocument::fromJson(reply->readAll()).object();
+        const QString title = results.value(u"title").toString();
+        if (!title.isEmpty() && title != m_title) {
+            m_title = title;
+            emit titleKnown(title);
+        }
+        // Only the turn this player saw open can end here: earlier ones it never played.
+        if (m_phase != Phase::Thinking)
+            return;
+        for (const QJsonValue& v : results.value(u"turns").toArray()) {
+            const Top t = Top::fromJson(v.toObject());
+            if (t.turn == m_turn.turn)
+                applyTop(t);
+        }
+    });
+}
+
 void Player::received(const QJsonObject& m) {
     const QString type = m.value(u"type").toString();
     if (type == u"joined") {
@@ -81,6 +120,7 @@ void Player::received(const QJsonObject& m) {
         if (m_phase == Phase::Joining)
             m_phase = Phase::Waiting;
         emit joined(m_number);
+        catchUp();
     } else if (type == u"turn") {
         const Turn t = Turn::fromJson(m);
         const bool same = t.turn == m_turn.turn && m_phase == Phase::Thinking;
@@ -111,13 +151,7 @@ void Player::received(const QJsonObject& m) {
             emit acknowledgedAnswer(a);
         }
     } else if (type == u"top") {
-        const Top t = Top::fromJson(m);
-        m_phase = Phase::Top;
-        m_ranking = t.ranking;
-        m_topsTotal = t.topsTotal;
-        if (m_tops.isEmpty() || m_tops.last().turn < t.turn)
-            m_tops.append(t);
-        emit topShown(t);
+        applyTop(Top::fromJson(m));
     } else if (type == u"ended") {
         m_phase = Phase::Ended;
         m_ranking = rankingFromJson(m.value(u"ranking"));

@@ -6,6 +6,7 @@
 #include "clubclient/Connection.h"
 #include "clubclient/Messages.h"
 
+#include <QNetworkAccessManager>
 #include <QTimer>
 
 #include <optional>
@@ -35,6 +36,8 @@ class Player : public QObject {
     int number() const { return m_number; }
     QString name() const { return m_name; }
     QString session() const { return m_session; }
+    // The session's title, from its results once joined (empty until then).
+    QString title() const { return m_title; }
     // The player's secret for coming back (kept by the caller only where the player's own
     // device keeps it).
     QString token() const { return m_token; }
@@ -51,6 +54,7 @@ class Player : public QObject {
 
   signals:
     void joined(int player);
+    void titleKnown(const QString& title);
     void turnStarted(const clubclient::Turn& turn);
     void acknowledgedAnswer(const clubclient::Ack& ack);
     // The server's answer, from the player's last `answered` on a rejoin.
@@ -64,9 +68,14 @@ class Player : public QObject {
     void opened();
     void received(const QJsonObject& m);
     void sendAnswer();
+    void applyTop(const Top& top);
+    // The session's results: its title, and the tops that ended while the connection was down.
+    void catchUp();
 
     Connection m_connection;
+    QNetworkAccessManager m_http;
     QTimer m_retry;
+    QString m_title;
     QString m_address;
     QString m_session;
     QString m_code;

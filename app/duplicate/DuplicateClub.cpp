@@ -118,6 +118,10 @@ void DuplicateWindow::joinClub(const QString& address, const QString& session, c
         m_clubMessage = QStringLiteral("Vous êtes le joueur n° %1. En attente du tirage…").arg(player);
         showTurn();
     });
+    connect(p, &clubclient::Player::titleKnown, this, [this](const QString& title) {
+        m_clubTitle = title;
+        showTurn();
+    });
     connect(p, &clubclient::Player::turnStarted, this, &DuplicateWindow::clubTurnStarted);
     connect(p, &clubclient::Player::answerRestored, this,
             [this](const QString& word, const QString& coord) {

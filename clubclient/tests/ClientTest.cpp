@@ -181,8 +181,18 @@ TEST_F(Session, ADroppedConnectionComesBackWithItsAnswerAndAPaperSlipCounts) {
     arbiter.slip(claude, QStringLiteral("QQQ"), QStringLiteral("H8"));
     arbiter.slip(claude, QStringLiteral("WWW"), QStringLiteral("8H"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return slips.size() == 2; }, 5000));
+
+    // The bell rings while Ann is away: back, she is given the top she missed.
+    ann.setRetryMs(1500);
+    ann.dropConnection();
     arbiter.bell();
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbiter.tops().size() == 1; }, 10000));
+    EXPECT_EQ(ann.phase(), Player::Phase::Thinking);
+    ASSERT_TRUE(waitPhase(ann, Player::Phase::Top));
+    ASSERT_EQ(ann.tops().size(), 1);
+    EXPECT_EQ(ann.tops()[0].turn, 1);
+    EXPECT_EQ(ann.ranking().size(), 2);
+    EXPECT_EQ(ann.title(), QStringLiteral("Club <b>du jeudi</b>"));
     const clubclient::Top& top = arbiter.tops().back();
     ASSERT_EQ(top.answers.size(), 2);
     EXPECT_EQ(top.answers[0].word, QStringLiteral("ZZZ"));
