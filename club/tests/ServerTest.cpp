@@ -537,6 +537,30 @@ TEST_F(ClubServer, DatabaseLockedOrFullLosesNoAcknowledgedAnswer) {
     EXPECT_EQ(server.terminate(), 0);
 }
 
+TEST_F(ClubServer, SpeaksTlsWhenGivenACertificate) {
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-keyout", m_data.filePath("club.key"), "-out",
+                              m_data.filePath("club.crt")});
+    if (!openssl.waitForStarted(10000))
+        GTEST_SKIP() << "openssl is missing: no certificate to test with";
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    ClubProcess server(m_data.path(), {}, {"--tls-cert", m_data.filePath("club.crt"), "--tls-key", m_data.filePath("club.key")});
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    Client c;
+    c.trustAnyCertificate();
+    ASSERT_TRUE(c.open(server.url(true)));
+    const auto r = c.request(createMessage(server.key()));
+    EXPECT_EQ(s(*r, "type"), QLatin1String("created")) << dump(r);
+    EXPECT_EQ(clubtest::httpGet(server.http(true) + "/", 10000, true).first, 200);
+    Client plain;
+    EXPECT_FALSE(plain.open(server.url(), 3000) && plain.request({{"type", "watch"}, {"session", "X"}}, 2000))
+        << "plain ws on the TLS port";
+    EXPECT_EQ(server.terminate(), 0);
+}
+
 TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
     clubtest::Postgres pg;
     bool missing = false;
