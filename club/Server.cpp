@@ -469,6 +469,21 @@ void Server::broadcast(Live& live, const QJsonObject& message, QWebSocket* reque
 }
 
 void Server::progress(Live& live) {
+    // Coalesced: a burst of answers makes one message a tenth of a second later.
+    if (live.progressPending)
+        return;
+    live.progressPending = true;
+    const QString id = live.session->settings().id;
+    QTimer::singleShot(100, this, [this, id] {
+        const auto it = m_sessions.find(id);
+        if (it == m_sessions.end() || m_stopping)
+            return;
+        it->second->progressPending = false;
+        sendProgress(*it->second);
+    });
+}
+
+void Server::sendProgress(Live& live) {
     QSet<QWebSocket*> arbiters;
     for (QWebSocket* s : std::as_const(live.members))
         if (m_connections.value(s).watching.contains(live.session->settings().id))
