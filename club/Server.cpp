@@ -453,6 +453,10 @@ void Server::sendError(QWebSocket* socket, Error error, const QString& message, 
     if (hasId)
         m[QStringLiteral("id")] = id;
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact)));
+    const bool closing = error == Error::Rate || error == Error::TooBig;
+    log(QStringLiteral("error %1 from %2%3")
+            .arg(errorCode(error), m_connections.value(socket).address,
+                 closing ? QStringLiteral(": connection closed") : QString()));
 }
 
 void Server::broadcast(Live& live, const QJsonObject& message, QWebSocket* requester,
@@ -521,7 +525,6 @@ void Server::onText(QWebSocket* socket, const QString& text) {
     while (!times.empty() && times.front() <= t - 1000)
         times.pop_front();
     if (int(times.size()) > MaxMessagesPerSecond) {
-        log(QStringLiteral("error rate from %1: connection closed").arg(it->address));
         sendError(socket, Error::Rate,
                   QStringLiteral("Trop de messages (plus de 20 par seconde) : connexion fermée."),
                   {}, false);
@@ -534,7 +537,6 @@ void Server::onText(QWebSocket* socket, const QString& text) {
     if (!read.request) {
         sendError(socket, read.error, read.message, read.id, read.hasId);
         if (read.error == Error::TooBig) {
-            log(QStringLiteral("error too-big from %1: connection closed").arg(it->address));
             socket->close(QWebSocketProtocol::CloseCodeTooMuchData);
             onGone(socket);
         }

@@ -90,6 +90,10 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(a->token).hasMatch());
     r = bruno.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", "ANNE"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("name")) << dump(r);
+    for (const QString& name : {QString(), QStringLiteral("   "), QString(31, u'n'), QString(200, u'n')}) {
+        r = bruno.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", name}});
+        EXPECT_EQ(s(*r, "code"), QLatin1String("name")) << dump(r);
+    }
     const auto b = join(bruno, session, code, QStringLiteral("<b>Bruno</b>"));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->player, 2);
@@ -224,6 +228,7 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(log.contains(" created: game 1")) << log.toStdString();
     EXPECT_TRUE(log.contains(" player 2 joined"));
     EXPECT_TRUE(log.contains(" top 1: 76 TREMPAT H8"));
+    EXPECT_TRUE(log.contains("error name from 127.0.0.1"));
     for (const QString& secret : {key, a->token, b->token, code})
         EXPECT_FALSE(log.contains(secret.toLatin1())) << "a secret in the log: " << log.toStdString();
     // The key on disk for its owner only; the database holds no secret in the clear.
