@@ -191,8 +191,9 @@ ReadResult readMessage(const QByteArray& frame) {
         break;
     }
     case T::Join:
-        q.code = f.text("code", 0, 16);
-        q.name = f.text("name", 0, 64);
+        // Their own errors (bad-code, name) say what is wrong with them.
+        q.code = f.text("code", 0, 4096);
+        q.name = f.text("name", 0, 4096);
         break;
     case T::Rejoin:
         q.token = f.text("token", 0, 64);

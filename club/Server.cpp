@@ -453,6 +453,10 @@ void Server::sendError(QWebSocket* socket, Error error, const QString& message, 
     if (hasId)
         m[QStringLiteral("id")] = id;
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact)));
+    const bool closing = error == Error::Rate || error == Error::TooBig;
+    log(QStringLiteral("error %1 from %2%3")
+            .arg(errorCode(error), m_connections.value(socket).address,
+                 closing ? QStringLiteral(": connection closed") : QString()));
 }
 
 void Server::broadcast(Live& live, const QJsonObject& message, QWebSocket* requester,
@@ -469,6 +473,21 @@ void Server::broadcast(Live& live, const QJsonObject& message, QWebSocket* reque
 }
 
 void Server::progress(Live& live) {
+    // Coalesced: a burst of answers makes one message a tenth of a second later.
+    if (live.progressPending)
+        return;
+    live.progressPending = true;
+    const QString id = live.session->settings().id;
+    QTimer::singleShot(100, this, [this, id] {
+        const auto it = m_sessions.find(id);
+        if (it == m_sessions.end() || m_stopping)
+            return;
+        it->second->progressPending = false;
+        sendProgress(*it->second);
+    });
+}
+
+void Server::sendProgress(Live& live) {
     QSet<QWebSocket*> arbiters;
     for (QWebSocket* s : std::as_const(live.members))
         if (m_connections.value(s).watching.contains(live.session->settings().id))
@@ -506,7 +525,6 @@ void Server::onText(QWebSocket* socket, const QString& text) {
     while (!times.empty() && times.front() <= t - 1000)
         times.pop_front();
     if (int(times.size()) > MaxMessagesPerSecond) {
-        log(QStringLiteral("error rate from %1: connection closed").arg(it->address));
         sendError(socket, Error::Rate,
                   QStringLiteral("Trop de messages (plus de 20 par seconde) : connexion fermée."),
                   {}, false);
@@ -519,7 +537,6 @@ void Server::onText(QWebSocket* socket, const QString& text) {
     if (!read.request) {
         sendError(socket, read.error, read.message, read.id, read.hasId);
         if (read.error == Error::TooBig) {
-            log(QStringLiteral("error too-big from %1: connection closed").arg(it->address));
             socket->close(QWebSocketProtocol::CloseCodeTooMuchData);
             onGone(socket);
         }

@@ -63,6 +63,7 @@ class Server : public QObject {
         QTimer deadline;
         std::unique_ptr<QFutureWatcher<std::vector<finder::Play>>> moves;
         int movesSerial = 0;
+        bool progressPending = false;
     };
     struct Throttle {
         std::deque<qint64> failures;
@@ -79,6 +80,7 @@ class Server : public QObject {
     void broadcast(Live& live, const QJsonObject& message, QWebSocket* requester,
                    const Request* request);
     void progress(Live& live);
+    void sendProgress(Live& live);
 
     // Commits the events of a command and applies them; false (the error sent) when the
     // database refused them.

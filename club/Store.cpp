@@ -121,6 +121,11 @@ bool Store::open(const QString& url, QString* why) {
             return false;
         }
     }
+    // PostgreSQL's notices ("relation already exists, skipping") are no events of the log.
+    if (m_postgres && !exec(QStringLiteral("SET client_min_messages TO WARNING"))) {
+        *why = QStringLiteral("Base de données : %1").arg(m_error);
+        return false;
+    }
     if (!migrate()) {
         *why = QStringLiteral("Impossible de préparer la base de données : %1").arg(m_error);
         return false;

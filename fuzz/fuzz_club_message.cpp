@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(q.coord.size() >= 1 && q.coord.size() <= 8);
         check(q.type == T::Answer || q.player >= 1);
     }
-    for (const QString* s : {&q.arbiter, &q.token, &q.name})
+    for (const QString* s : {&q.arbiter, &q.token})
         check(s->size() <= 64);
-    for (const QString* s : {&q.session, &q.code, &q.letters})
+    for (const QString* s : {&q.session, &q.letters})
         check(s->size() <= 16);
     const QByteArray again = QJsonDocument(written(q)).toJson(QJsonDocument::Compact);
     if (again.size() <= club::MaxFrameBytes) {

@@ -67,7 +67,7 @@ struct Player {
     std::unique_ptr<Client> client;
     int number = 0;
     QString token;
-    std::map<QString, qint64> sent; // id → when
+    std::map<QString, double> sent; // id → when, in ms
     std::map<int, QString> lastAcked; // turn → "WORD COORD"
 };
 
@@ -150,7 +150,7 @@ bool run(const QString& label, const QString& database, int players, int turns, 
         auto fire = [&](const Shot& s) {
             Player& p = ps[std::size_t(s.player)];
             const QString id = QStringLiteral("a%1").arg(++idCounter);
-            p.sent[id] = clock.elapsed();
+            p.sent[id] = double(clock.nsecsElapsed()) / 1e6;
             p.client->send({{"type", "answer"}, {"id", id}, {"session", session}, {"token", p.token},
                             {"turn", turn}, {"word", s.word}, {"coord", s.coord}});
         };
@@ -166,7 +166,7 @@ bool run(const QString& label, const QString& database, int players, int turns, 
                     }
                     if (it->value("type").toString() == QLatin1String("ack")) {
                         ++f.acked;
-                        f.latencies.push_back(double(clock.elapsed() - sent->second));
+                        f.latencies.push_back(double(clock.nsecsElapsed()) / 1e6 - sent->second);
                         p.lastAcked[turn] = it->value("word").toString() + u' ' + it->value("coord").toString();
                     } else if (it->value("code").toString() == QLatin1String("too-late")) {
                         ++f.late;

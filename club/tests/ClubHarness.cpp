@@ -148,6 +148,12 @@ bool Client::open(const QString& url, int ms) {
            !m_closed;
 }
 
+void Client::trustAnyCertificate() {
+    QObject::connect(m_socket.get(), &QWebSocket::sslErrors, [this](const QList<QSslError>&) {
+        m_socket->ignoreSslErrors();
+    });
+}
+
 void Client::send(const QJsonObject& message) {
     m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
@@ -203,10 +209,12 @@ bool Client::waitClosed(int ms) {
 
 void Client::abort() { m_socket->abort(); }
 
-std::pair<int, QByteArray> httpGet(const QString& url, int ms) {
+std::pair<int, QByteArray> httpGet(const QString& url, int ms, bool anyCertificate) {
     ensureApp();
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    if (anyCertificate)
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
     waitFor([&] { return reply->isFinished(); }, ms);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();

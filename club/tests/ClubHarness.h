@@ -34,8 +34,12 @@ class ClubProcess {
     int terminate();
     quint16 port() const { return m_port; }
     QString key() const { return m_key; }
-    QString url() const { return QStringLiteral("ws://127.0.0.1:%1/ws").arg(m_port); }
-    QString http() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString url(bool tls = false) const {
+        return QStringLiteral("%1://127.0.0.1:%2/ws").arg(tls ? "wss" : "ws").arg(m_port);
+    }
+    QString http(bool tls = false) const {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(tls ? "https" : "http").arg(m_port);
+    }
     QByteArray errors();
     qint64 pid() const { return m_process ? m_process->processId() : 0; }
     QProcess* process() { return m_process.get(); }
@@ -54,6 +58,8 @@ class Client {
     Client();
     ~Client();
     bool open(const QString& url, int ms = 10000);
+    // Takes a self-signed certificate (the TLS test's own).
+    void trustAnyCertificate();
     void send(const QJsonObject& message);
     void sendText(const QString& text);
     // The next message received (waiting up to `ms`), or nothing.
@@ -76,7 +82,7 @@ class Client {
 };
 
 // GET over the loopback address: the status and the body.
-std::pair<int, QByteArray> httpGet(const QString& url, int ms = 10000);
+std::pair<int, QByteArray> httpGet(const QString& url, int ms = 10000, bool anyCertificate = false);
 
 // A PostgreSQL cluster of its own under a temporary folder, on a unix socket of its own, run as
 // an unprivileged user; stopped when destroyed.

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <map>
@@ -89,10 +90,24 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(a->token).hasMatch());
     r = bruno.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", "ANNE"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("name")) << dump(r);
+    for (const QString& name : {QString(), QStringLiteral("   "), QString(31, u'n'), QString(200, u'n')}) {
+        r = bruno.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", name}});
+        EXPECT_EQ(s(*r, "code"), QLatin1String("name")) << dump(r);
+    }
     const auto b = join(bruno, session, code, QStringLiteral("<b>Bruno</b>"));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->player, 2);
     wall.send({{"type", "watch"}, {"session", session}});
+    // The arbiter's own watch follows who has answered; a player's token is no key for it.
+    Client desk;
+    ASSERT_TRUE(desk.open(server.url()));
+    r = desk.request({{"type", "watch"}, {"session", session}, {"arbiter", a->token}});
+    EXPECT_EQ(s(*r, "code"), QLatin1String("not-arbiter")) << dump(r);
+    desk.send({{"type", "watch"}, {"session", session}, {"arbiter", key}});
+    auto players = desk.nextOf(QStringLiteral("players"));
+    ASSERT_TRUE(players);
+    EXPECT_EQ(players->value("players").toArray().size(), 2);
+    EXPECT_TRUE(players->value("players").toArray()[0].toObject().value("connected").toBool());
 
     r = anne.request({{"type", "start"}, {"arbiter", a->token}, {"session", session}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("not-arbiter")) << "a player's token is no arbiter's key";
@@ -146,6 +161,15 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     r = answer(again, *b, 1, "PATTE", "H8");
     EXPECT_TRUE(r->value("legal").toBool()) << dump(r);
     const int bruno1 = n(*r, "points");
+    // The desk saw both answer, never what.
+    desk.received().clear();
+    answer(anne, *a, 1, "TREMPAT", "H8");
+    players = desk.nextOf(QStringLiteral("players"));
+    ASSERT_TRUE(players);
+    for (const QJsonValue& v : players->value("players").toArray()) {
+        EXPECT_TRUE(v.toObject().value("answered").toBool()) << dump(players);
+        EXPECT_FALSE(v.toObject().contains("word"));
+    }
     // No one sees another's answer before the top.
     for (Client* c : {&anne, &wall})
         for (const QJsonObject& m : c->received())
@@ -204,6 +228,7 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(log.contains(" created: game 1")) << log.toStdString();
     EXPECT_TRUE(log.contains(" player 2 joined"));
     EXPECT_TRUE(log.contains(" top 1: 76 TREMPAT H8"));
+    EXPECT_TRUE(log.contains("error name from 127.0.0.1"));
     for (const QString& secret : {key, a->token, b->token, code})
         EXPECT_FALSE(log.contains(secret.toLatin1())) << "a secret in the log: " << log.toStdString();
     // The key on disk for its owner only; the database holds no secret in the clear.
@@ -330,8 +355,28 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
 
 // Every answer acknowledged before a kill -9 is there after the restart; the ranking is the
 // recomputation of the answers.
-TEST_F(ClubServer, KilledDuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
-    ClubProcess server(m_data.path());
+class ClubServerKilled : public ClubServer, public ::testing::WithParamInterface<const char*> {
+  protected:
+    // The database of the run: SQLite's default, or a throwaway PostgreSQL cluster's.
+    std::optional<QString> database() {
+        if (QLatin1String(GetParam()) == QLatin1String("sqlite"))
+            return QString();
+        m_skip = m_pg.start(&m_missing);
+        if (!m_skip.isEmpty())
+            return std::nullopt;
+        return m_pg.createDatabase("killed");
+    }
+    clubtest::Postgres m_pg;
+    QString m_skip;
+    bool m_missing = false;
+};
+
+TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
+    const auto url = database();
+    if (m_missing)
+        GTEST_SKIP() << m_skip.toStdString();
+    ASSERT_TRUE(url) << m_skip.toStdString();
+    ClubProcess server(m_data.path(), *url);
     QString why;
     ASSERT_TRUE(server.start(&why)) << why.toStdString();
     const QString key = server.key();
@@ -464,6 +509,60 @@ TEST_F(ClubServer, KilledDuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
     EXPECT_EQ(server.terminate(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Databases, ClubServerKilled, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A turn whose deadline passed while the server was down ends at once, with the answers stored.
+TEST_F(ClubServer, ResumedAfterTheDeadlineEndsTheTurnAtOnce) {
+    ClubProcess server(m_data.path());
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    Client arbiter, player;
+    ASSERT_TRUE(arbiter.open(server.url()) && player.open(server.url()));
+    auto r = arbiter.request(createMessage(server.key(), 1, 30));
+    const QString session = s(*r, "session");
+    const auto p = join(player, session, s(*r, "code"), "Anne");
+    ASSERT_TRUE(p);
+    arbiter.request({{"type", "start"}, {"arbiter", server.key()}, {"session", session}});
+    r = player.request({{"type", "answer"}, {"session", session}, {"token", p->token}, {"turn", 1},
+                        {"word", "PATTE"}, {"coord", "H8"}});
+    ASSERT_EQ(s(*r, "type"), QLatin1String("ack"));
+    server.kill9();
+    {
+        // Thirty seconds later, as far as the stored turn knows.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "clock");
+        db.setDatabaseName(m_data.filePath("club/club.sqlite"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT seq, body FROM club_events WHERE body LIKE '%\"e\":\"turn\"%'"));
+        ASSERT_TRUE(q.next());
+        const int seq = q.value(0).toInt();
+        QJsonObject turn = QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object();
+        turn["deadline"] = double(QDateTime::currentMSecsSinceEpoch() - 1000);
+        QSqlQuery u(db);
+        u.prepare("UPDATE club_events SET body = ? WHERE seq = ? AND session = ?");
+        u.addBindValue(QString::fromUtf8(QJsonDocument(turn).toJson(QJsonDocument::Compact)));
+        u.addBindValue(seq);
+        u.addBindValue(session);
+        ASSERT_TRUE(u.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("clock");
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    ASSERT_TRUE(clubtest::waitFor([&] { return server.errors().contains(" top 1: "); }, 30000))
+        << server.errors().toStdString();
+    const auto [status, body] = clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
+    const QJsonArray turns = QJsonDocument::fromJson(body).object().value("turns").toArray();
+    ASSERT_EQ(turns.size(), 1) << body.toStdString();
+    EXPECT_EQ(s(turns[0].toObject().value("answers").toArray()[0].toObject(), "word"), QLatin1String("PATTE"));
+    Client again;
+    ASSERT_TRUE(again.open(server.url()));
+    r = again.request({{"type", "answer"}, {"session", session}, {"token", p->token}, {"turn", 1},
+                       {"word", "TREMPAT"}, {"coord", "H8"}});
+    EXPECT_EQ(s(*r, "code"), QLatin1String("too-late")) << dump(r);
+    EXPECT_EQ(server.terminate(), 0);
+}
+
 // A database that refuses a write: the answer gets a clear error and no ack; every ack given
 // is there afterwards.
 TEST_F(ClubServer, DatabaseLockedOrFullLosesNoAcknowledgedAnswer) {
@@ -534,6 +633,30 @@ TEST_F(ClubServer, DatabaseLockedOrFullLosesNoAcknowledgedAnswer) {
     const auto answered = d.nextOf(QStringLiteral("answered"));
     ASSERT_TRUE(answered);
     EXPECT_EQ(s(*answered, "word"), last);
+    EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST_F(ClubServer, SpeaksTlsWhenGivenACertificate) {
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-keyout", m_data.filePath("club.key"), "-out",
+                              m_data.filePath("club.crt")});
+    if (!openssl.waitForStarted(10000))
+        GTEST_SKIP() << "openssl is missing: no certificate to test with";
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    ClubProcess server(m_data.path(), {}, {"--tls-cert", m_data.filePath("club.crt"), "--tls-key", m_data.filePath("club.key")});
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    Client c;
+    c.trustAnyCertificate();
+    ASSERT_TRUE(c.open(server.url(true)));
+    const auto r = c.request(createMessage(server.key()));
+    EXPECT_EQ(s(*r, "type"), QLatin1String("created")) << dump(r);
+    EXPECT_EQ(clubtest::httpGet(server.http(true) + "/", 10000, true).first, 200);
+    Client plain;
+    EXPECT_FALSE(plain.open(server.url(), 3000) && plain.request({{"type", "watch"}, {"session", "X"}}, 2000))
+        << "plain ws on the TLS port";
     EXPECT_EQ(server.terminate(), 0);
 }
 
