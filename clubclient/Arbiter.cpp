@@ -1,5 +1,6 @@
 #include "clubclient/Arbiter.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 
@@ -14,7 +15,7 @@ Arbiter::Arbiter(QObject* parent) : QObject(parent) {
         emit connectionChanged(true);
         // Back after a drop: the session is followed again.
         if (!m_session.isEmpty())
-            m_connection.send({{"type", "watch"}, {"session", m_session}});
+            m_connection.send({{"type", "watch"}, {"session", m_session}, {"arbiter", m_key}});
     });
     connect(&m_connection, &Connection::closed, this, [this] {
         emit connectionChanged(false);
@@ -121,7 +122,8 @@ void Arbiter::received(const QJsonObject& m) {
     if (type == u"created") {
         m_session = m.value(u"session").toString();
         m_code = m.value(u"code").toString();
-        m_connection.send({{"type", "watch"}, {"session", m_session}});
+        // The arbiter's watch: the turns, and who has answered.
+        m_connection.send({{"type", "watch"}, {"session", m_session}, {"arbiter", m_key}});
         emit created(m_session, m_code);
     } else if (type == u"turn") {
         m_turn = Turn::fromJson(m);
@@ -141,6 +143,14 @@ void Arbiter::received(const QJsonObject& m) {
         m_ranking = rankingFromJson(m.value(u"ranking"));
         m_topsTotal = m.value(u"tops_total").toInt();
         emit ended(m_ranking, m_topsTotal);
+    } else if (type == u"players") {
+        m_seats.clear();
+        for (const QJsonValue& v : m.value(u"players").toArray()) {
+            const QJsonObject p = v.toObject();
+            m_seats.append({p.value(u"player").toInt(), p.value(u"name").toString(),
+                            p.value(u"answered").toBool(), p.value(u"connected").toBool()});
+        }
+        emit seatsChanged();
     } else if (type == u"ack") {
         const int player = m_slipIds.take(m.value(u"id").toString());
         if (player > 0)

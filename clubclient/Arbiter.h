@@ -15,6 +15,14 @@
 
 namespace clubclient {
 
+// A player as the arbiter follows them during a turn: whether they have answered (never what).
+struct Seat {
+    int player = 0;
+    QString name;
+    bool answered = false;
+    bool connected = false;
+};
+
 struct SessionSettings {
     int game = 1; // 0: the arbiter's own draws
     int seconds = 180;
@@ -60,6 +68,8 @@ class Arbiter : public QObject {
     const QList<Top>& tops() const { return m_tops; }
     const QList<Ranked>& ranking() const { return m_ranking; }
     int topsTotal() const { return m_topsTotal; }
+    // Every player, as the server last told: joined, connected, answered this turn.
+    const QList<Seat>& seats() const { return m_seats; }
     // Paper players by number, with their names.
     const QMap<int, QString>& paperPlayers() const { return m_paper; }
     void setRetryMs(int ms) { m_retry.setInterval(ms); }
@@ -71,6 +81,7 @@ class Arbiter : public QObject {
     void topShown(const clubclient::Top& top);
     void ended(const QList<clubclient::Ranked>& ranking, int topsTotal);
     void paperPlayerAdded(int player, const QString& name);
+    void seatsChanged();
     void slipAcknowledged(int player, const clubclient::Ack& ack);
     void failed(const QString& code, const QString& message);
 
@@ -95,6 +106,7 @@ class Arbiter : public QObject {
     QList<Ranked> m_ranking;
     int m_topsTotal = 0;
     QMap<int, QString> m_paper;
+    QList<Seat> m_seats;
     QStringList m_paperWaiting; // names sent to join, in order
     QMap<QString, int> m_slipIds; // the id of a slip sent, to its player
 };

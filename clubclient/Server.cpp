@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace clubclient {
 
 Server::Server(QObject* parent) : QObject(parent) {
@@ -58,6 +61,9 @@ void Server::start(const QString& program, const QString& listen, const QString&
         m_process.setProcessEnvironment(env);
     }
     m_process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    // The server stops with the window that started it, even when the game dies first; its
+    // database keeps the session for the next start.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(program, args);
 }
 

@@ -198,6 +198,9 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     m_tops = table(this, QStringLiteral("ArbiterTops"),
                    {QStringLiteral("Tour"), QStringLiteral("Top"), QStringLiteral("Points"),
                     QStringLiteral("Réponses")});
+    m_players = table(this, QStringLiteral("ArbiterPlayers"),
+                      {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Jeu"),
+                       QStringLiteral("Réponse")});
     m_ranking = table(this, QStringLiteral("ArbiterRanking"),
                       {QStringLiteral("Rang"), QStringLiteral("N°"), QStringLiteral("Nom"),
                        QStringLiteral("Total"), QStringLiteral("Écart")});
@@ -231,6 +234,8 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     rankings->addWidget(m_group);
     auto* right = new QVBoxLayout;
     right->addWidget(paper);
+    right->addWidget(new QLabel(QStringLiteral("Joueurs (qui a répondu, jamais quoi) :"), this));
+    right->addWidget(m_players, 1);
     right->addWidget(new QLabel(QStringLiteral("Tops :"), this));
     right->addWidget(m_tops, 1);
     right->addWidget(new QLabel(QStringLiteral("Classement :"), this));
@@ -281,6 +286,7 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
         refreshButtons();
     });
     connect(m_arbiter, &clubclient::Arbiter::created, this, &ArbiterWindow::created);
+    connect(m_arbiter, &clubclient::Arbiter::seatsChanged, this, &ArbiterWindow::showSeats);
     connect(m_arbiter, &clubclient::Arbiter::turnStarted, this, &ArbiterWindow::showTurn);
     connect(m_arbiter, &clubclient::Arbiter::topShown, this, &ArbiterWindow::showTop);
     connect(m_arbiter, &clubclient::Arbiter::ended, this,
@@ -508,6 +514,22 @@ void ArbiterWindow::showRanking(QTableWidget* t, const QList<clubclient::Ranked>
                                 QString::number(r.total), QString::number(r.gap)};
         for (int c = 0; c < cells.size(); ++c)
             t->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+void ArbiterWindow::showSeats() {
+    const QList<clubclient::Seat>& seats = m_arbiter->seats();
+    m_players->setRowCount(int(seats.size()));
+    for (int i = 0; i < seats.size(); ++i) {
+        const clubclient::Seat& s = seats[i];
+        const bool paper = m_arbiter->paperPlayers().contains(s.player);
+        const QStringList cells{QString::number(s.player), s.name,
+                                paper        ? QStringLiteral("papier")
+                                : s.connected ? QStringLiteral("connecté")
+                                              : QStringLiteral("hors ligne"),
+                                s.answered ? QStringLiteral("a répondu") : QStringLiteral("—")};
+        for (int c = 0; c < cells.size(); ++c)
+            m_players->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
 }
 

@@ -63,6 +63,8 @@ class ArbiterWindow : public QWidget {
     QTableWidget* rankingTable() const { return m_ranking; }
     QTableWidget* groupTable() const { return m_group; }
     QTableWidget* topsTable() const { return m_tops; }
+    // Who is there and who has answered the turn under way (never what).
+    QTableWidget* playersTable() const { return m_players; }
     // The join QR code as painted (empty before the session exists).
     QPixmap qrPixmap() const;
 
@@ -76,6 +78,7 @@ class ArbiterWindow : public QWidget {
     void showTop(const clubclient::Top& top);
     void showRanking(QTableWidget* table, const QList<clubclient::Ranked>& ranking, bool group);
     void refreshButtons();
+    void showSeats();
     void refreshClock();
     void saveResultsAsked();
     void status(const QString& text);
@@ -119,6 +122,7 @@ class ArbiterWindow : public QWidget {
     QLineEdit* m_slip = nullptr;
     QLabel* m_slipJudgement = nullptr;
     QTableWidget* m_tops = nullptr;
+    QTableWidget* m_players = nullptr;
     QTableWidget* m_ranking = nullptr;
     QTableWidget* m_group = nullptr;
     QTimer* m_tick = nullptr;

@@ -95,6 +95,19 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     ASSERT_TRUE(wait([&] { return ann.clubStatus().contains(QStringLiteral("points")); }))
         << ann.clubStatus().toStdString();
 
+    // The arbiter sees who has answered, never what.
+    auto cell = [&](int row, int col) {
+        const QTableWidgetItem* item = arbiter.playersTable()->item(row, col);
+        return item ? item->text() : QString();
+    };
+    ASSERT_TRUE(wait([&] { return cell(0, 3) == u"a répondu" && cell(1, 3) == u"—"; }))
+        << cell(0, 3).toStdString() << " / " << cell(1, 3).toStdString();
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Ann"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("connecté"));
+    EXPECT_EQ(cell(2, 2), QStringLiteral("papier"));
+    for (int c = 0; c < arbiter.playersTable()->columnCount(); ++c)
+        EXPECT_FALSE(cell(0, c).contains(QStringLiteral("MAISONS")));
+
     // Bob lays MAISON on the board from H4, sends it, then adds the S: sent again by itself.
     QTest::mouseClick(bob.boardView(), Qt::LeftButton, {},
                       bob.boardView()->squareRect({4, 8}).center().toPoint());

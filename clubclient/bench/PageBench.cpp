@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QNetworkAccessManager http;
     auto weigh = [&](const QString& path) {
         QNetworkReply* r = http.get(QNetworkRequest(QUrl(QStringLiteral("http://") + server.address() + path)));
-        QTest::qWaitFor([r] { return r->isFinished(); }, 5000);
+        (void)QTest::qWaitFor([r] { return r->isFinished(); }, 5000);
         const qint64 n = r->readAll().size();
         r->deleteLater();
         return n;
@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
 
     clubclient::Arbiter arbiter;
     arbiter.connectTo(server.address(), server.server.key());
-    QTest::qWaitFor([&] { return arbiter.connected(); }, 5000);
+    (void)QTest::qWaitFor([&] { return arbiter.connected(); }, 5000);
     clubclient::SessionSettings s;
     s.game = 1;
     s.seconds = 600;
     s.title = QStringLiteral("Mesure");
     arbiter.create(s);
-    QTest::qWaitFor([&] { return !arbiter.code().isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !arbiter.code().isEmpty(); }, 5000);
 
     clubtest::WebDriver driver;
     QString why;

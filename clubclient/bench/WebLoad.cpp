@@ -59,14 +59,14 @@ int main(int argc, char** argv) {
     }
     clubclient::Arbiter arbiter;
     arbiter.connectTo(server.address(), server.server.key());
-    QTest::qWaitFor([&] { return arbiter.connected(); }, 5000);
+    (void)QTest::qWaitFor([&] { return arbiter.connected(); }, 5000);
     const std::uint32_t game = 4242;
     clubclient::SessionSettings s;
     s.game = int(game);
     s.seconds = 600; // the bell ends each turn, once every planned answer is in
     s.title = QStringLiteral("Charge web");
     arbiter.create(s);
-    QTest::qWaitFor([&] { return !arbiter.code().isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !arbiter.code().isEmpty(); }, 5000);
 
     QElapsedTimer clock;
     clock.start();
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         sim.player->join(server.address(), arbiter.session(), arbiter.code(),
                          QStringLiteral("Web %1").arg(i + 1));
         // Joined in turn, as phones do when a room fills.
-        QTest::qWaitFor([&] { return sim.player->number() > 0; }, 10000);
+        (void)QTest::qWaitFor([&] { return sim.player->number() > 0; }, 10000);
     }
 
     duplicate::Game shadow(lexicon);
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         }
         // Everyone back and every answer acknowledged before the bell.
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             return std::all_of(sims.begin(), sims.end(), [](const Sim& m) {
                 return m.player->connected() && m.sentAt < 0;
             });
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
         const qint64 bell = clock.elapsed();
         arbiter.bell();
         qint64 last = bell;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             const bool all = std::all_of(sims.begin(), sims.end(), [turn](const Sim& m) {
                 return !m.player->tops().isEmpty() && m.player->tops().back().turn == turn;
             });
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
         results = r;
         got = true;
     });
-    QTest::qWaitFor([&] { return got; }, 30000);
+    (void)QTest::qWaitFor([&] { return got; }, 30000);
     long long shown = 0, wrong = 0;
     for (const QJsonValue& t : results.value(u"turns").toArray()) {
         const int turn = t.toObject().value(u"turn").toInt();
