@@ -58,6 +58,7 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     s.seconds = 120;
     s.announce = true;
     s.title = QStringLiteral("Jeudi");
+    s.group = QStringLiteral("Simultané du Nord");
     arbiter.setSettings(s);
     arbiter.createWithOwnServer(QStringLiteral("127.0.0.1:0"));
     ASSERT_TRUE(wait([&] { return !arbiter.arbiter()->code().isEmpty(); }, 20000))
@@ -132,6 +133,10 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     ASSERT_TRUE(wait([&] { return ann.clubTurns().size() == 1 && bob.clubTurns().size() == 1; }));
     ASSERT_TRUE(wait([&] { return arbiter.topsTable()->rowCount() == 1; }));
     EXPECT_EQ(arbiter.rankingTable()->rowCount(), 3);
+    // The group's ranking beside the session's (one session in it here): each player's session.
+    ASSERT_TRUE(wait([&] { return arbiter.groupTable()->rowCount() == 3; }));
+    EXPECT_FALSE(arbiter.groupTable()->isHidden());
+    EXPECT_EQ(arbiter.groupTable()->item(0, 1)->text(), session);
     EXPECT_EQ(arbiter.topsTable()->item(0, 3)->text(), QStringLiteral("3 sur 3"));
     // Pictures of the two windows at the first top, for the README.
     QDir().mkpath(QStringLiteral(BRIVANE_SHOTS));
