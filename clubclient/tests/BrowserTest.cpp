@@ -6,6 +6,7 @@
 #include "clubclient/Arbiter.h"
 #include "clubclient/Played.h"
 #include "clubclient/Player.h"
+#include "clubclient/QrCode.h"
 #include "clubclient/tests/ClubServer.h"
 #include "clubclient/tests/WebDriver.h"
 #include "duplicate/Tiles.h"
@@ -151,6 +152,36 @@ TEST_F(Page, APhoneJoinsAnswersTwoTurnsSurvivesAReloadAndShowsTheRanking) {
         << text(QStringLiteral("#answer")).toStdString() << " / " << text(QStringLiteral("#judgement")).toStdString();
     EXPECT_EQ(text(QStringLiteral("#answer")), expected);
     save(wall.screenshotPng(), QStringLiteral("club-projection.png"));
+
+    // The projector's QR code, made by the page: the modules libqrencode makes for the same
+    // link, under the mask libqrencode chose (read back from its format bits).
+    for (const QString& link : {base() + QStringLiteral("/?session=") + arbiter.session(),
+                                QStringLiteral("https://club-de-lettres.example.org:8950/?session=ABCDEFGH&x=%1")
+                                    .arg(QString(60, u'z'))}) {
+        const clubclient::QrModules lib = clubclient::qrModules(link);
+        ASSERT_FALSE(lib.empty());
+        int format = 0;
+        auto at = [&](int x, int y) { return lib[std::size_t(y)][std::size_t(x)] ? 1 : 0; };
+        for (int i = 0; i <= 5; ++i)
+            format |= at(8, i) << i;
+        format |= at(8, 7) << 6 | at(8, 8) << 7 | at(7, 8) << 8;
+        for (int i = 9; i < 15; ++i)
+            format |= at(14 - i, 8) << i;
+        format ^= 0x5412;
+        ASSERT_EQ(format >> 13, 0) << "level M";
+        const int mask = (format >> 10) & 7;
+        const QJsonArray js = wall.run(QStringLiteral(
+            "return qrModules(arguments[0], arguments[1]).map(r => r.map(b => b ? '1' : '0').join(''));"),
+            {link, mask}).toArray();
+        ASSERT_EQ(std::size_t(js.size()), lib.size()) << link.toStdString();
+        for (std::size_t y = 0; y < lib.size(); ++y) {
+            QString row;
+            for (bool b : lib[y])
+                row += b ? u'1' : u'0';
+            EXPECT_EQ(js[int(y)].toString(), row) << "row " << y << " of " << link.toStdString();
+        }
+    }
+    EXPECT_TRUE(wall.run(QStringLiteral("return document.querySelector('#qr svg') !== null;")).toBool());
 
     arbiter.bell();
     ASSERT_TRUE(phone.waitFor(QStringLiteral("document.getElementById('top').textContent.startsWith('Top du tour 2')")));
