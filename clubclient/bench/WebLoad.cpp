@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
                     ++sim.drops;
                     ++reconnections;
                 } else {
-                    sim.sentAt = clock.elapsed();
+                    // Timed only when it leaves at once: one given while away goes on coming back.
+                    sim.sentAt = sim.player->connected() ? clock.elapsed() : -1;
                     sim.player->answer(st.word, st.coord);
                 }
             }
@@ -178,7 +179,8 @@ int main(int argc, char** argv) {
         // Everyone back and every answer acknowledged before the bell.
         (void)QTest::qWaitFor([&] {
             return std::all_of(sims.begin(), sims.end(), [](const Sim& m) {
-                return m.player->connected() && m.sentAt < 0;
+                return m.player->connected() &&
+                       (!m.player->given() || m.player->acknowledged());
             });
         }, 30000);
         const qint64 bell = clock.elapsed();
