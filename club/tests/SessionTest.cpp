@@ -227,4 +227,15 @@ TEST(ClubSession, SlipsCountAsAnswersAndCorrectionsReplaceThem) {
     EXPECT_EQ(slips, 2);
 }
 
+TEST(ClubSession, CsvQuotesWhatWouldBreakItsFields) {
+    const QJsonArray ranking{
+        QJsonObject{{"rank", 1}, {"session", "AB12CD34"}, {"player", 2}, {"name", "Dupont; \"Jo\""}, {"total", 80}, {"gap", -4}},
+        QJsonObject{{"rank", 2}, {"session", "AB12CD34"}, {"player", 1}, {"name", "Élise"}, {"total", 70}, {"gap", -14}},
+    };
+    EXPECT_EQ(club::rankingCsv(ranking, false).toStdString(),
+              "rank;player;name;total;gap\n1;2;\"Dupont; \"\"Jo\"\"\";80;-4\n2;1;Élise;70;-14\n");
+    EXPECT_EQ(club::rankingCsv(ranking, true).toStdString(),
+              "rank;session;player;name;total;gap\n1;AB12CD34;2;\"Dupont; \"\"Jo\"\"\";80;-4\n2;AB12CD34;1;Élise;70;-14\n");
+}
+
 } // namespace
