@@ -764,6 +764,14 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
         EXPECT_EQ(csv.count('\n'), 5);
     }
     EXPECT_EQ(clubtest::httpGet(one.http() + "/api/v1/groups/nobody/results").first, 404);
+    // PostgreSQL restarted under the servers: their next writes open the connection again.
+    ASSERT_TRUE(pg.restart());
+    {
+        Client arbiter;
+        ASSERT_TRUE(arbiter.open(one.url()));
+        auto r = arbiter.request({{"type", "next"}, {"arbiter", one.key()}, {"session", sessions[0]}});
+        EXPECT_EQ(s(*r, "type"), QLatin1String("turn")) << dump(r);
+    }
     // Each server resumes its own sessions only.
     two.kill9();
     ASSERT_TRUE(two.start(&why)) << why.toStdString();
