@@ -629,7 +629,8 @@ void Server::closeTurn(const QString& id) {
     if (s.phase() != Session::Phase::Open)
         return;
     live.deadline.stop();
-    if (live.moves && live.moves->isRunning()) {
+    // The moves looked for since the turn opened, done or nearly (their signal may still wait).
+    if (live.moves && !s.game().movesKnown()) {
         live.moves->waitForFinished();
         s.game().provideMoves(live.movesSerial, live.moves->result());
     }
@@ -877,7 +878,7 @@ void Server::handle(QWebSocket* socket, const Request& q) {
     case T::Bell:
         if (s.phase() != Session::Phase::Open)
             return fail(Error::NotNow, QStringLiteral("Aucun tour n'est en cours."));
-        if (live->moves && live->moves->isRunning()) {
+        if (live->moves && !s.game().movesKnown()) {
             live->moves->waitForFinished();
             s.game().provideMoves(live->movesSerial, live->moves->result());
         }

@@ -228,6 +228,18 @@ std::optional<bool> Store::sessionExists(const QString& id) {
 bool Store::createSession(const QString& id, const QString& arbiterHash, const QString& group,
                           const QString& game, const QJsonObject& created,
                           const QJsonObject& results) {
+    if (createOnce(id, arbiterHash, group, game, created, results))
+        return true;
+    const QString first = m_error;
+    if (reconnect() && createOnce(id, arbiterHash, group, game, created, results))
+        return true;
+    m_error = first;
+    return false;
+}
+
+bool Store::createOnce(const QString& id, const QString& arbiterHash, const QString& group,
+                       const QString& game, const QJsonObject& created,
+                       const QJsonObject& results) {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.transaction())
         return fail(QStringLiteral("transaction refusée"), db.lastError().text());
@@ -258,8 +270,36 @@ bool Store::createSession(const QString& id, const QString& arbiterHash, const Q
     return true;
 }
 
+bool Store::reconnect() {
+    // A PostgreSQL server restarted (or a connection cut) leaves Qt's connection dead: it is
+    // opened again when a plain query fails too.
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!m_postgres)
+        return false;
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT 1")))
+            return false;
+    }
+    db.close();
+    if (!db.open())
+        return false;
+    return exec(QStringLiteral("SET client_min_messages TO WARNING"));
+}
+
 bool Store::append(const QString& id, int firstSeq, const QList<QJsonObject>& events,
                    const QJsonObject* results, bool ended) {
+    if (appendOnce(id, firstSeq, events, results, ended))
+        return true;
+    const QString first = m_error;
+    if (reconnect() && appendOnce(id, firstSeq, events, results, ended))
+        return true;
+    m_error = first;
+    return false;
+}
+
+bool Store::appendOnce(const QString& id, int firstSeq, const QList<QJsonObject>& events,
+                       const QJsonObject* results, bool ended) {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.transaction())
         return fail(QStringLiteral("transaction refusée"), db.lastError().text());

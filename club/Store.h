@@ -54,6 +54,12 @@ class Store {
     std::optional<QList<QJsonObject>> events(const QString& id);
 
   private:
+    bool appendOnce(const QString& id, int firstSeq, const QList<QJsonObject>& events,
+                    const QJsonObject* results, bool ended);
+    bool createOnce(const QString& id, const QString& arbiterHash, const QString& group,
+                    const QString& game, const QJsonObject& created, const QJsonObject& results);
+    // Opens a lost PostgreSQL connection again; whether it did.
+    bool reconnect();
     bool exec(const QString& sql);
     bool migrate();
     bool fail(const QString& what, const QString& detail);

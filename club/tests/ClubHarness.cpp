@@ -327,6 +327,14 @@ QString Postgres::start(bool* missing) {
     return {};
 }
 
+bool Postgres::restart() {
+    int status = 0;
+    runAs({m_bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dir, QStringLiteral("-m"),
+           QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("restart")},
+          &status);
+    return status == 0;
+}
+
 std::optional<QString> Postgres::createDatabase(const QString& name) {
     int status = 0;
     run(m_bin + QStringLiteral("/createdb"), {QStringLiteral("-h"), m_socket, name}, &status);

@@ -94,6 +94,8 @@ class Postgres {
     QString start(bool* missing);
     // A database of its own, its URL for --database.
     std::optional<QString> createDatabase(const QString& name);
+    // Stops and starts the cluster again (every connection cut); whether it came back.
+    bool restart();
     QString socketDir() const { return m_socket; }
 
   private:

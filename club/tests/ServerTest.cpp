@@ -17,6 +17,8 @@
 
 #include <map>
 
+#include <signal.h>
+
 // Failures show the texts, not their code units.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -339,6 +341,22 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     EXPECT_TRUE(flood.waitClosed());
     EXPECT_EQ(s(*answer("PATTE"), "type"), QLatin1String("ack")) << "the others play on";
 
+    // A group on one server: only the sessions of the group's first game are ranked with it.
+    for (const QJsonValue game : {QJsonValue(3), QJsonValue(3), QJsonValue(4)}) {
+        r = arbiter.request(createMessage(server.key(), game, 600, true, "Club"));
+        ASSERT_EQ(s(*r, "type"), QLatin1String("created"));
+        Client c;
+        ASSERT_TRUE(c.open(server.url()));
+        ASSERT_TRUE(join(c, s(*r, "session"), s(*r, "code"), "Seul"));
+    }
+    const auto got = clubtest::httpGet(server.http() + "/api/v1/groups/Club/results");
+    EXPECT_EQ(got.first, 200);
+    const QJsonObject group = QJsonDocument::fromJson(got.second).object();
+    EXPECT_EQ(n(group, "game"), 3);
+    EXPECT_EQ(group.value("sessions").toArray().size(), 2);
+    EXPECT_EQ(group.value("ranking").toArray().size(), 2);
+    EXPECT_EQ(n(group.value("ranking").toArray()[1].toObject(), "rank"), 1) << "equal totals share a rank";
+
     // Join codes: after 5 wrong ones from an address, even the right one is refused.
     Client guesser;
     ASSERT_TRUE(guesser.open(server.url()));
@@ -350,7 +368,12 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     r = guesser.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", "X"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("bad-code")) << dump(r);
     EXPECT_EQ(s(*answer("TREMPAT"), "type"), QLatin1String("ack"));
-    EXPECT_EQ(server.terminate(), 0);
+
+    // SIGINT stops it as SIGTERM does.
+    ::kill(pid_t(server.pid()), SIGINT);
+    ASSERT_TRUE(server.process()->waitForFinished(30000));
+    EXPECT_EQ(server.process()->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.process()->exitCode(), 0);
 }
 
 // Every answer acknowledged before a kill -9 is there after the restart; the ranking is the
@@ -741,6 +764,14 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
         EXPECT_EQ(csv.count('\n'), 5);
     }
     EXPECT_EQ(clubtest::httpGet(one.http() + "/api/v1/groups/nobody/results").first, 404);
+    // PostgreSQL restarted under the servers: their next writes open the connection again.
+    ASSERT_TRUE(pg.restart());
+    {
+        Client arbiter;
+        ASSERT_TRUE(arbiter.open(one.url()));
+        auto r = arbiter.request({{"type", "next"}, {"arbiter", one.key()}, {"session", sessions[0]}});
+        EXPECT_EQ(s(*r, "type"), QLatin1String("turn")) << dump(r);
+    }
     // Each server resumes its own sessions only.
     two.kill9();
     ASSERT_TRUE(two.start(&why)) << why.toStdString();

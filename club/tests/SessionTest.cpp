@@ -227,4 +227,38 @@ TEST(ClubSession, SlipsCountAsAnswersAndCorrectionsReplaceThem) {
     EXPECT_EQ(slips, 2);
 }
 
+TEST(ClubSession, CsvQuotesWhatWouldBreakItsFields) {
+    const QJsonArray ranking{
+        QJsonObject{{"rank", 1}, {"session", "AB12CD34"}, {"player", 2}, {"name", "Dupont; \"Jo\""}, {"total", 80}, {"gap", -4}},
+        QJsonObject{{"rank", 2}, {"session", "AB12CD34"}, {"player", 1}, {"name", "Élise"}, {"total", 70}, {"gap", -14}},
+    };
+    EXPECT_EQ(club::rankingCsv(ranking, false).toStdString(),
+              "rank;player;name;total;gap\n1;2;\"Dupont; \"\"Jo\"\"\";80;-4\n2;1;Élise;70;-14\n");
+    EXPECT_EQ(club::rankingCsv(ranking, true).toStdString(),
+              "rank;session;player;name;total;gap\n1;AB12CD34;2;\"Dupont; \"\"Jo\"\"\";80;-4\n2;AB12CD34;1;Élise;70;-14\n");
+}
+
+TEST(ClubSession, OddAnswersAreJudgedNotLegal) {
+    Played p(numbered(1));
+    ASSERT_EQ(p.join(QStringLiteral("Anne")), Error::None);
+    ASSERT_TRUE(p.run(p.session->open(T0)).ok());
+    const char* const answers[][2] = {
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", "A1"}, {"TREMPATTREMPAT", "O15"}, {"TREMPAT", "15O"},
+        {"TREMPAT", "H16"}, {"TREMPAT", "P8"}, {"T", "H8"}, {"trempat", "H8"}, {"TREMPAT", "H008"},
+        {"TREMPAT", "8"}, {"TREMPAT", "HH"}, {"TRÈMPAT", "H8"}, {"TREM PAT", "H8"}, {"?", "H8"},
+        {"TREMPAT", "h8"},
+    };
+    for (const auto& [word, coord] : answers) {
+        ASSERT_EQ(p.answer(1, QString::fromUtf8(word), QString::fromUtf8(coord), T0 + 1), Error::None) << word;
+        const club::PlayerAnswer& a = p.session->currentTurn()->answers.at(1);
+        EXPECT_FALSE(a.legal && a.points == 0) << word << ' ' << coord;
+        if (!a.legal)
+            EXPECT_FALSE(a.reason.isEmpty()) << word << ' ' << coord;
+    }
+    // The last one, a lower-case row letter, is the top written another way.
+    EXPECT_EQ(p.session->currentTurn()->answers.at(1).points, 76);
+    ASSERT_TRUE(p.run(p.session->close(T0 + 2)).ok());
+    EXPECT_EQ(p.session->ranking().value(0).total, 76);
+}
+
 } // namespace
