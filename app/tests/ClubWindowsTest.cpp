@@ -181,6 +181,23 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("rang;joueur;nom;tour 1;tour 2;total;écart"));
 
+    // As PDF and HTML too; another suffix is refused.
+    for (const char* name : {"resultats.pdf", "resultats.html"}) {
+        error = QStringLiteral("<pending>");
+        arbiter.saveResults(data.filePath(QString::fromLatin1(name)), [&](const QString& e) { error = e; });
+        ASSERT_TRUE(wait([&] { return error != u"<pending>"; }));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    QFile pdf(data.filePath(QStringLiteral("resultats.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    QFile html(data.filePath(QStringLiteral("resultats.html")));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(QStringLiteral("<td class=\"n\">Claude</td>")));
+    error = QStringLiteral("<pending>");
+    arbiter.saveResults(data.filePath(QStringLiteral("resultats.txt")), [&](const QString& e) { error = e; });
+    EXPECT_TRUE(error.contains(QStringLiteral(".html, .pdf ou .csv"))) << error.toStdString();
+
     arbiter.endSession();
     ASSERT_TRUE(wait([&] { return ann.clubPlayer()->phase() == Phase::Ended; }));
     // The session in Ann's records, as a club game with its ranking.
