@@ -766,6 +766,8 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
     EXPECT_EQ(clubtest::httpGet(one.http() + "/api/v1/groups/nobody/results").first, 404);
     // PostgreSQL restarted under the servers: their next writes open the connection again.
     ASSERT_TRUE(pg.restart());
+    EXPECT_EQ(clubtest::httpGet(two.http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results").first, 200)
+        << "a read opens the connection again too";
     {
         Client arbiter;
         ASSERT_TRUE(arbiter.open(one.url()));
