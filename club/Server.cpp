@@ -465,7 +465,9 @@ void Server::broadcast(Live& live, const QJsonObject& message, QWebSocket* reque
     if (m.value(QStringLiteral("type")).toString() == QLatin1String("turn"))
         m[QStringLiteral("server_time")] = iso(now());
     const QString text = QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
-    for (QWebSocket* s : std::as_const(live.members))
+    // A copy: a socket that fails as it is written to may leave the set meanwhile.
+    const QSet<QWebSocket*> members = live.members;
+    for (QWebSocket* s : members)
         if (s != requester || !request || !request->hasId)
             s->sendTextMessage(text);
     if (requester && request && request->hasId)

@@ -383,7 +383,12 @@ std::optional<QJsonObject> Store::results(const QString& id) {
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     q.prepare(QStringLiteral("SELECT body FROM club_results WHERE session = ?"));
     q.addBindValue(id);
-    if (!q.exec() || !q.next())
+    if (!q.exec()) {
+        if (!reconnect())
+            return std::nullopt;
+        return results(id);
+    }
+    if (!q.next())
         return std::nullopt;
     return object(q.value(0));
 }
@@ -396,7 +401,9 @@ std::optional<QList<QJsonObject>> Store::groupResults(const QString& group) {
     q.addBindValue(group);
     if (!q.exec()) {
         fail(QStringLiteral("lecture du groupe"), q.lastError().text());
-        return std::nullopt;
+        if (!reconnect())
+            return std::nullopt;
+        return groupResults(group);
     }
     QList<QJsonObject> out;
     while (q.next())

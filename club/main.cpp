@@ -43,6 +43,8 @@ QString gameFolder() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // The game's own names: the same data folder, so its imported word lists are found.
+    QCoreApplication::setOrganizationName(QStringLiteral("Brivane"));
     QCoreApplication::setApplicationName(QStringLiteral("Brivane"));
     // As the game: past a file-size limit a write fails like a full disk, and is reported.
     std::signal(SIGXFSZ, SIG_IGN);

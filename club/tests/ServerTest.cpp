@@ -542,7 +542,7 @@ TEST_F(ClubServer, ResumedAfterTheDeadlineEndsTheTurnAtOnce) {
     ASSERT_TRUE(server.start(&why)) << why.toStdString();
     Client arbiter, player;
     ASSERT_TRUE(arbiter.open(server.url()) && player.open(server.url()));
-    auto r = arbiter.request(createMessage(server.key(), 1, 30));
+    auto r = arbiter.request(createMessage(server.key(), 1, 30, false));
     const QString session = s(*r, "session");
     const auto p = join(player, session, s(*r, "code"), "Anne");
     ASSERT_TRUE(p);
@@ -550,6 +550,8 @@ TEST_F(ClubServer, ResumedAfterTheDeadlineEndsTheTurnAtOnce) {
     r = player.request({{"type", "answer"}, {"session", session}, {"token", p->token}, {"turn", 1},
                         {"word", "PATTE"}, {"coord", "H8"}});
     ASSERT_EQ(s(*r, "type"), QLatin1String("ack"));
+    // Not announced: the ack says nothing of the judgement.
+    EXPECT_FALSE(r->contains("legal") || r->contains("points") || r->contains("reason")) << dump(r);
     server.kill9();
     {
         // Thirty seconds later, as far as the stored turn knows.
@@ -766,6 +768,8 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
     EXPECT_EQ(clubtest::httpGet(one.http() + "/api/v1/groups/nobody/results").first, 404);
     // PostgreSQL restarted under the servers: their next writes open the connection again.
     ASSERT_TRUE(pg.restart());
+    EXPECT_EQ(clubtest::httpGet(two.http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results").first, 200)
+        << "a read opens the connection again too";
     {
         Client arbiter;
         ASSERT_TRUE(arbiter.open(one.url()));
