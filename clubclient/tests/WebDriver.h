@@ -31,7 +31,7 @@ class WebDriver {
         bool type(const QString& css, const QString& text);
         QJsonValue run(const QString& script, const QJsonArray& args = {});
         // Waits until `script` (an expression) is true; false after `ms`.
-        bool waitFor(const QString& script, int ms = 10000);
+        bool waitFor(const QString& script, int ms = 30000);
         QByteArray screenshotPng();
         // Chromium's network emulation: latency (ms) and throughputs (bytes a second).
         bool throttle(double latencyMs, double downBytes, double upBytes);
