@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,17 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     EXPECT_FALSE(arbiter.qrPixmap().isNull());
 
     ann.joinClub(address(), session, code, QStringLiteral("Ann"));
-    bob.joinClub(address(), session.toLower(), code, QStringLiteral("Bob"));
+    // Bob through « Rejoindre une partie de club » and its dialog (the session typed in lower case).
+    QTimer::singleShot(0, &bob, [&] {
+        auto* dialog = bob.findChild<QDialog*>(QStringLiteral("DuplicateJoinDialog"));
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("JoinAddress"))->setText(address());
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("JoinSession")), session.toLower());
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("JoinCode")), code + QStringLiteral("9"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("JoinName"))->setText(QStringLiteral("Bob"));
+        dialog->accept();
+    });
+    bob.findChild<QPushButton*>(QStringLiteral("DuplicateJoinClub"))->click();
     ASSERT_TRUE(wait([&] { return ann.clubPlayer()->number() == 1; }));
     ASSERT_TRUE(wait([&] { return bob.clubPlayer()->number() == 2; }));
     arbiter.addPaperPlayer(QStringLiteral("Claude"));
