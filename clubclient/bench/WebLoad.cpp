@@ -179,8 +179,10 @@ int main(int argc, char** argv) {
         // Everyone back and every answer acknowledged before the bell.
         (void)QTest::qWaitFor([&] {
             return std::all_of(sims.begin(), sims.end(), [](const Sim& m) {
+                const auto& given = m.player->given();
+                const auto& ack = m.player->acknowledged();
                 return m.player->connected() &&
-                       (!m.player->given() || m.player->acknowledged());
+                       (!given || (ack && ack->word == given->word && ack->coord == given->coord));
             });
         }, 30000);
         const qint64 bell = clock.elapsed();
