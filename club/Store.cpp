@@ -220,7 +220,9 @@ std::optional<bool> Store::sessionExists(const QString& id) {
     q.addBindValue(id);
     if (!q.exec()) {
         fail(QStringLiteral("lecture des parties"), q.lastError().text());
-        return std::nullopt;
+        if (!reconnect())
+            return std::nullopt;
+        return sessionExists(id);
     }
     return q.next();
 }

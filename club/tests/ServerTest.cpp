@@ -775,6 +775,9 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
         ASSERT_TRUE(arbiter.open(one.url()));
         auto r = arbiter.request({{"type", "next"}, {"arbiter", one.key()}, {"session", sessions[0]}});
         EXPECT_EQ(s(*r, "type"), QLatin1String("turn")) << dump(r);
+        ASSERT_TRUE(pg.restart());
+        r = arbiter.request(createMessage(one.key()));
+        EXPECT_EQ(s(*r, "type"), QLatin1String("created")) << dump(r);
     }
     // Each server resumes its own sessions only.
     two.kill9();
