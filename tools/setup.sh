@@ -26,6 +26,7 @@ packages=(
   libqt6sql6-psql postgresql  # brivane-club on PostgreSQL, and the throwaway cluster its tests start
   libqrencode-dev       # the QR code to join a club session, in « Arbitrage » and on the projector
   chromium chromium-driver  # the player's web page tested in a real headless browser
+  e2fsprogs mount       # mkfs.ext4 and mount -o loop: the tests' small disk that fills truly
 )
 
 is_installed() {
