@@ -14,7 +14,7 @@ namespace {
 const QChar Minus(0x2212);
 
 QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')))
         return text;
     QString quoted = text;
@@ -163,9 +163,9 @@ QString summaryText(const SheetTotals& s) {
 
 QByteArray sheetCsv(const Record& record) {
     QStringList lines;
-    lines << QStringLiteral("Tour,Tirage,Rejets,Top,Coordonnée du top,Points du top,Votre coup,"
-                            "Votre coordonnée,Vos points,Refusé,Écart,Votre total,Total des tops,"
-                            "Écart cumulé,Sept lettres possible,Sept lettres trouvé,Secondes");
+    lines << QStringLiteral("Tour;Tirage;Rejets;Top;Coordonnée du top;Points du top;Votre coup;"
+                            "Votre coordonnée;Vos points;Refusé;Écart;Votre total;Total des tops;"
+                            "Écart cumulé;Sept lettres possible;Sept lettres trouvé;Secondes");
     for (const SheetRow& r : sheetRows(record.turns)) {
         const QStringList fields = {
             QString::number(r.turn),
@@ -189,9 +189,11 @@ QByteArray sheetCsv(const Record& record) {
         QStringList quoted;
         for (const QString& f : fields)
             quoted << csvField(f);
-        lines << quoted.join(QLatin1Char(','));
+        lines << quoted.join(QLatin1Char(';'));
     }
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    // Semicolons and a byte-order mark: what a French spreadsheet reads as columns, accents
+    // included, when the file is opened with a double click.
+    return "\xEF\xBB\xBF" + (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
 QList<BestWord> foldBest(const std::vector<finder::Play>& plays, int count) {

@@ -24,6 +24,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev  # brivane-club: HTTP and WebSocket on one port
   libqt6sql6-sqlite     # brivane-club's default database
   libqt6sql6-psql postgresql  # brivane-club on PostgreSQL, and the throwaway cluster its tests start
+  e2fsprogs mount       # mkfs.ext4 and mount -o loop: the tests' small disk that fills truly
 )
 
 is_installed() {

@@ -86,6 +86,8 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
     // « Partie libre » against the computer (F7 or its button): opened, or brought to the front.
     void openLibre();
+    // A game of another window ended: « Mes parties », when open, lists it anew.
+    void gameRecorded();
     LibreWindow* libreWindow() const { return m_libreWindow.get(); }
     // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
     void openStudy();

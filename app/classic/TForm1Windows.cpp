@@ -89,6 +89,7 @@ void TForm1::moveCommitted(const game::CommittedMove& m) {
 void TForm1::gameEnded(bool byStop) {
     if (m_analyst)
         m_analyst->gameEnded(byStop ? coach::GameEnd::Stop : coach::GameEnd::Bag, m_state.Score);
+    gameRecorded();
 }
 
 void TForm1::newGameStarted() {
@@ -270,6 +271,7 @@ void TForm1::openDuplicate() {
                     m_duplicateShares.finished(fileName, share);
                     if (m_duplicateShares.known() && m_coachWindow)
                         m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
+                    gameRecorded();
                 });
     }
     // Brought back to the front, also from the task bar where it was minimised.
@@ -301,6 +303,7 @@ void TForm1::openLibre() {
             QSettings().value(QStringLiteral("libre/geometry")).toByteArray();
         if (geometry.isEmpty() || !m_libreWindow->restoreGeometry(geometry))
             m_libreWindow->move(frameGeometry().topLeft() + QPoint(60, 60));
+        connect(m_libreWindow.get(), &LibreWindow::gameFinished, this, [this] { gameRecorded(); });
     }
     m_libreWindow->show();
     m_libreWindow->raise();
@@ -310,6 +313,12 @@ void TForm1::openLibre() {
             if (!w->game())
                 w->offerResumeOrNew();
         });
+}
+
+void TForm1::gameRecorded() {
+    // « Mes parties » open shows a game that ends as it now stands, not as it was listed.
+    if (m_gamesWindow && m_gamesWindow->isVisible())
+        m_gamesWindow->reload();
 }
 
 void TForm1::openStudy() {

@@ -165,6 +165,13 @@ void DuplicateWindow::enterPressed() {
         nextDraw();
     else if (m_game && m_game->phase() == duplicate::Game::Phase::AwaitingDraw)
         offerOwnDraw(m_ownField->text().toUpper());
+    else if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking &&
+             m_moveField->text().simplified().isEmpty() &&
+             (m_game->secondsPerMove() == 0 || m_game->msLeft() > 0))
+        // A key pressed once too often gives no turn away: with nothing entered, « Valider »
+        // alone ends the turn without an answer while time is left.
+        m_judgement->setText(QStringLiteral("Aucun coup entré. Pour ne rien jouer à ce tour, "
+                                            "cliquez sur « Valider » (Alt+V)."));
     else
         submitEntered();
 }

@@ -1,6 +1,7 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
 #include "app/duplicate/DuplicateWindow.h"
 
+#include "app/common/MissedCards.h"
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
 #include "duplicate/Tiles.h"
@@ -64,6 +65,8 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_rack = new RackView(this);
     m_rack->setObjectName(QStringLiteral("DuplicateRack"));
     m_title = new QLabel(this);
+    // The list's name, the reasons of the judge: shown as they are, never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_title->setWordWrap(true);
     m_clock = new QLabel(this);
@@ -74,9 +77,12 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_moveField->setObjectName(QStringLiteral("DuplicateMove"));
     m_moveField->setPlaceholderText(QStringLiteral("SEMAINE H4  ou  sEMAINE 4H"));
     m_judgement = new QLabel(this);
+    m_judgement->setTextFormat(Qt::PlainText);
     m_judgement->setObjectName(QStringLiteral("DuplicateJudgement"));
     m_judgement->setWordWrap(true);
-    m_submit = new QPushButton(QStringLiteral("Valider"), this);
+    // Alt+V: a turn passed with nothing entered from the keyboard too, Enter alone giving none.
+    m_submit = new QPushButton(QStringLiteral("&Valider"), this);
+    m_submit->setObjectName(QStringLiteral("DuplicateSubmit"));
     m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
     m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
     m_pause = new QPushButton(QStringLiteral("Pause"), this);
@@ -96,6 +102,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* ownButton = new QPushButton(QStringLiteral("Tirer"), m_ownBox);
     ownLayout->addWidget(ownButton);
     m_ownLabel = new QLabel(m_ownBox);
+    m_ownLabel->setTextFormat(Qt::PlainText);
     ownLayout->addWidget(m_ownLabel, 1);
 
     m_turnResult = new QLabel(this);
@@ -147,7 +154,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addLayout(right, 0);
-    resize(1000, 700);
+    resize(defaultSize());
 
     connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
     connect(m_drag, &TileDrag::changed, this, &DuplicateWindow::dragged);
@@ -314,6 +321,13 @@ void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
             ++m_topWords;
         }
     showBestWords();
+    if (m_lexicon && !m_game->turns().isEmpty())
+        addMissedCardsLater(this, m_dataFolder, m_list.name(),
+                            [lexicon = m_lexicon, turns = m_game->turns(),
+                             when = QDateTime::currentSecsSinceEpoch()] {
+                                return learn::missedInDuplicate(turns, turns.size() - 1,
+                                                                study::Searches(*lexicon), when);
+                            });
     handle(events);
     // The top is shown first; then, once the window has painted it, the record is written and
     // the next draw's moves are looked for while the player reads the top.

@@ -147,7 +147,8 @@ void LibreWindow::refresh() {
                 best = std::max(best, s.at(i));
         const QString how =
             m_game->end() == libre::Game::End::Out
-                ? QStringLiteral("%1 a fini ses lettres.").arg(seatTitle(m_game->toPlay()))
+                ? playedOutText(seatTitle(m_game->toPlay()),
+                                m_game->seats().at(m_game->toPlay()).human)
                 : QStringLiteral("Six tours de suite sans points.");
         m_summary->setText(
             how + QLatin1Char(' ') +

@@ -46,10 +46,12 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
       m_random(std::random_device{}()) {
     setObjectName(QStringLiteral("StudyWindow"));
     setWindowTitle(QStringLiteral("Vocabulaire"));
-    resize(760, 620);
+    resize(900, 620);
 
     auto* layout = new QVBoxLayout(this);
     m_listLabel = new QLabel(this);
+    // The list's name and the messages naming files, shown as they are.
+    m_listLabel->setTextFormat(Qt::PlainText);
     m_listLabel->setObjectName(QStringLiteral("ListLabel"));
     layout->addWidget(m_listLabel);
     m_tabs = new QTabWidget(this);
@@ -58,9 +60,12 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
     m_tabs->addTab(buildDrawsTab(), QStringLiteral("Entraînement aux tirages"));
     m_tabs->addTab(buildShortTab(), QStringLiteral("Mots de deux et trois lettres"));
     m_tabs->addTab(buildHooksTab(), QStringLiteral("Raccords"));
+    m_tabs->addTab(buildMissedTab(), QStringLiteral("Mots manqués"));
+    m_tabs->addTab(buildThemesTab(), QStringLiteral("Listes à maîtriser"));
     m_tabs->addTab(buildChartTab(), QStringLiteral("Progrès"));
     layout->addWidget(m_tabs);
     auto* status = new QLabel(this);
+    status->setTextFormat(Qt::PlainText);
     status->setObjectName(QStringLiteral("StatusLabel"));
     status->setWordWrap(true);
     status->hide();
@@ -81,6 +86,7 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
 
 StudyWindow::~StudyWindow() {
     m_watcher.disconnect();
+    m_themesWatcher.disconnect();
     if (m_timer && m_timer->isActive())
         m_timer->stop();
 }
@@ -108,6 +114,7 @@ void StudyWindow::setList(LexiconFuture lexicon, const QString& list) {
     m_currentShort.clear();
     m_currentHook.clear();
     loadProgress();
+    loadCards();
     m_future = std::move(lexicon);
     m_watcher.setFuture(m_future);
     search();
@@ -129,6 +136,7 @@ void StudyWindow::listReady() {
     }
     m_searches = std::make_unique<study::Searches>(*m_lexicon);
     search();
+    cardsListReady();
     if (m_tabs->currentIndex() == 2)
         askShort();
     else if (m_tabs->currentIndex() == 3)
@@ -151,6 +159,7 @@ void StudyWindow::saveProgress() {
     const QString why = m_progress->save();
     if (!why.isEmpty())
         message(why);
+    noteLearned();
     refreshChart();
 }
 

@@ -90,7 +90,9 @@ QString WordListsWindow::reportText() const {
 void WordListsWindow::askForFile() {
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("Choisir une liste de mots"), QString(),
-        QStringLiteral("Listes de mots (*.txt);;Tous les fichiers (*)"));
+        QStringLiteral("Listes de mots (*.txt);;Tous les fichiers (*)"), nullptr,
+        // Qt's own dialog: its labels in the game's language, whatever the desktop's.
+        QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return;
     bool ok = false;
