@@ -2,8 +2,14 @@
 #include "app/scenario/LibreCommands.h"
 
 #include "libre/Game.h"
+#include "libre/Judgement.h"
+
+#include "duplicate/Tiles.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace scenario {
 
@@ -12,6 +18,21 @@ namespace {
 void print(QTextStream& out, const QList<libre::Event>& events) {
     for (const libre::Event& e : events)
         out << e.line() << '\n';
+}
+
+// "ZOUK H4" with a blank's letter in lower case, as in MOVE lines.
+QString moveText(const finder::Play& play) {
+    const finder::Move m = finder::Finder::toMove(play);
+    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+}
+
+QString oneDecimal(double v, bool sign) {
+    // Halves away from zero, and never "-0.0".
+    const double rounded = std::round(v * 10.0) / 10.0;
+    QString text = QString::number(rounded == 0 ? 0.0 : rounded, 'f', 1);
+    if (sign && rounded >= 0)
+        text.prepend(QLatin1Char('+'));
+    return text;
 }
 
 } // namespace
@@ -51,6 +72,34 @@ bool LibreCommands::run(const ScriptLine& line, QTextStream& out, QString* error
                                                   : m_game->exchange(line.text);
         print(out, events);
         print(out, m_game->playComputers());
+        return true;
+    }
+    if (command == QLatin1String("lcoach")) {
+        bool ok = false;
+        const int n = line.text.toInt(&ok);
+        if (!ok || n < 1 || n > 20 || !m_game || !m_game->humanToPlay()) {
+            out << "REFUSED lcoach\n";
+            return true;
+        }
+        const libre::PositionJudgement j = libre::judgePosition(
+            m_game->situation(), m_game->lexicon(), m_game->leaves().get(), m_game->seed());
+        const qsizetype listed = std::min<qsizetype>(n, j.turns.size());
+        out << "COACH " << listed << '\n';
+        for (qsizetype i = 0; i < listed; ++i) {
+            const libre::JudgedTurn& t = j.turns.at(i);
+            out << "  " << oneDecimal(t.win, false) << ' ' << oneDecimal(t.spread, true) << ' ';
+            if (t.kind == libre::Choice::Kind::Move)
+                out << t.points() << ' ' << moveText(t.play) << '\n';
+            else if (t.kind == libre::Choice::Kind::Exchange)
+                out << "0 - echange:" << t.exchange << '\n';
+            else
+                out << "0 - passe\n";
+        }
+        if (j.reply)
+            out << "REPLY " << j.reply->points << ' ' << moveText(*j.reply) << ' '
+                << oneDecimal(j.replyShare, false) << '\n';
+        else
+            out << "REPLY none\n";
         return true;
     }
     if (command == QLatin1String("lshow")) {
