@@ -172,6 +172,8 @@ int main(int argc, char* argv[]) {
             form.openLibre();
         if (QApplication::arguments().contains(QStringLiteral("--study")))
             form.openStudy();
+        if (QApplication::arguments().contains(QStringLiteral("--arbitre")))
+            form.openArbiter();
         if (!settingsNote.isEmpty())
             QTimer::singleShot(0, &form,
                                [&dialogs, &settingsNote] { dialogs.message(settingsNote); });

@@ -27,6 +27,7 @@ class QToolButton;
 namespace app {
 
 class CoachWindow;
+class ArbiterWindow;
 class DuplicateWindow;
 class LibreWindow;
 class GamesWindow;
@@ -92,6 +93,10 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
     void openStudy();
     StudyWindow* studyWindow() const { return m_studyWindow.get(); }
+    // « Arbitrage », the club session's arbiter (F8 or its button): opened, or brought to the
+    // front.
+    void openArbiter();
+    ArbiterWindow* arbiterWindow() const { return m_arbiterWindow.get(); }
     QString pressHint();
 
     // The word list in use, for every lookup of the game: the classic window's (through the
@@ -202,6 +207,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<CoachWindow> m_coachWindow;
     std::unique_ptr<DuplicateWindow> m_duplicateWindow;
     std::unique_ptr<LibreWindow> m_libreWindow;
+    std::unique_ptr<ArbiterWindow> m_arbiterWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
     std::unique_ptr<StudyWindow> m_studyWindow;
     // The records for the coach's chart, read off the interface thread when its window first

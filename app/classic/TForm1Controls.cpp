@@ -425,6 +425,19 @@ void TForm1::buildControls() {
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     f6->setContext(Qt::ApplicationShortcut);
     connect(f6, &QShortcut::activated, this, [this] { openStudy(); });
+    // « Arbitrage »: a club session run from here, from the commands panel's top corner or F8.
+    auto* arbiterButton = new QToolButton(Panel1);
+    arbiterButton->setObjectName(QStringLiteral("ArbiterButton"));
+    arbiterButton->setGeometry(401, 8, 68, 38);
+    arbiterButton->setText(QStringLiteral("Arbitrage\n(F8)"));
+    arbiterButton->setToolTip(QStringLiteral("Ouvrir la fenêtre « Arbitrage » d'une partie de club"));
+    arbiterButton->setFont(makeFont(Sans, 9, QFont::Bold));
+    arbiterButton->setCursor(Qt::PointingHandCursor);
+    arbiterButton->setStyleSheet(coachButton->styleSheet());
+    connect(arbiterButton, &QToolButton::clicked, this, [this] { openArbiter(); });
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    f8->setContext(Qt::ApplicationShortcut);
+    connect(f8, &QShortcut::activated, this, [this] { openArbiter(); });
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::ApplicationShortcut);
     connect(f4, &QShortcut::activated, this, [this] { toggleGames(); });

@@ -4,6 +4,7 @@
 
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
+#include "app/club/ArbiterWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
@@ -291,6 +292,19 @@ QFuture<std::shared_ptr<const dict::Lexicon>> TForm1::lexiconInUse() const {
     return m_analyst
                ? m_analyst->lexicon()
                : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder()));
+}
+
+void TForm1::openArbiter() {
+    if (!m_arbiterWindow) {
+        // The server is the game folder's own program, beside the game.
+        m_arbiterWindow = std::make_unique<ArbiterWindow>(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brivane-club")));
+        m_arbiterWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        m_arbiterWindow->move(frameGeometry().topLeft() + QPoint(80, 40));
+    }
+    m_arbiterWindow->show();
+    m_arbiterWindow->raise();
+    m_arbiterWindow->activateWindow();
 }
 
 void TForm1::openLibre() {

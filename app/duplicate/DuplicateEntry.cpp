@@ -16,6 +16,8 @@
 namespace app {
 
 void DuplicateWindow::refreshEntry() {
+    if (m_club)
+        return refreshClubEntry();
     if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
         m_judgement->clear();
         m_board->setPending({});
@@ -63,7 +65,7 @@ void DuplicateWindow::refreshEntry() {
 }
 
 void DuplicateWindow::typeLetter(QChar letter) {
-    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
+    if (!entryOpen())
         return;
     if (m_fieldDriven) {
         m_fieldDriven = false;
@@ -82,7 +84,7 @@ void DuplicateWindow::typeLetter(QChar letter) {
 void DuplicateWindow::boardPressed(game::Square q) {
     if (m_drag->boardPressed(q))
         return;
-    if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
+    if (!entryOpen())
         return;
     m_fieldDriven = false;
     m_blankNext = false;
@@ -135,8 +137,7 @@ void DuplicateWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && m_game && !m_reviewing &&
-        m_game->phase() == duplicate::Game::Phase::Thinking) {
+    if (text.size() == 1 && entryOpen()) {
         const QChar c = text.at(0);
         const char16_t u = c.toUpper().unicode();
         // A space or a number after letters typed at the arrow: the move is being written in
@@ -189,6 +190,8 @@ bool DuplicateWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DuplicateWindow::submitEntered() {
+    if (m_club)
+        return sendClubAnswer();
     if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
         return;
     const QStringList parts =
@@ -234,7 +237,7 @@ void DuplicateWindow::switchToWords(const QString& more) {
         word += blank ? k.toLower() : k.toUpper();
         blank = false;
     }
-    m_entry.reset(m_game->board(), m_game->draw());
+    m_entry.reset(entryBoard(), entryDraw());
     m_typedKeys.clear();
     m_blankNext = false;
     m_fieldDriven = true;

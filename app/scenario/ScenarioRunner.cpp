@@ -1,5 +1,6 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/classic/TForm1.h"
+#include "app/scenario/ClubCommands.h"
 #include "app/scenario/LibreCommands.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StudyCommands.h"
@@ -208,6 +209,7 @@ int main(int argc, char* argv[]) {
     move::Rules rules = move::Rules::own();
     std::unique_ptr<duplicate::Game> duplicateGame;
     scenario::LibreCommands libreCommands;
+    scenario::ClubCommands clubCommands;
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd() && !dialogs.closed) {
@@ -215,6 +217,13 @@ int main(int argc, char* argv[]) {
         ++dialogs.lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        // The club session's commands read their own lines.
+        if (QString why; clubCommands.run(line, out, &why)) {
+            if (!why.isEmpty())
+                fail(dialogs.lineNumber, why);
+            out.flush();
+            continue;
+        }
         const scenario::ScriptLine parsed = scenario::parseScriptLine(line);
         if (parsed.kind == scenario::ScriptLine::Kind::Skip)
             continue;
