@@ -19,7 +19,7 @@ QString shownRackLetters(const std::array<int, 7>& slotImages);
 
 // The distribution less every tile on the board (a square marked as a blank counts as "?")
 // and the shown rack letters.
-TileCounts unseenTiles(const game::Board& SG, const game::Board& SG2, const QString& shownRack);
+TileCounts unseenTiles(const game::Grid& SG, const game::Grid& SG2, const QString& shownRack);
 
 int totalOf(const TileCounts& counts);
 

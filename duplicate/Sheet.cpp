@@ -41,21 +41,21 @@ QString keptBefore(const QList<Turn>& turns, qsizetype index) {
     const Turn& before = turns.at(index - 1);
     if (!before.hasTop)
         return {};
-    return sortedTiles(without(before.draw, before.topTiles).value_or(QString()));
+    return core::sortedTiles(core::without(before.draw, before.topTiles).value_or(QString()));
 }
 
 QString announcedDraw(const QString& kept, const QString& draw) {
     if (kept.isEmpty())
         return draw;
-    const std::optional<QString> fresh = without(draw, kept);
+    const std::optional<QString> fresh = core::without(draw, kept);
     if (!fresh)
         return draw;
-    return kept + QLatin1Char('+') + sortedTiles(*fresh);
+    return kept + QLatin1Char('+') + core::sortedTiles(*fresh);
 }
 
 QString placeText(const QString& written) {
-    if (const std::optional<Placement> at = parseCoordinate(written))
-        return coordinateText(*at);
+    if (const std::optional<core::Placement> at = core::parseCoordinate(written))
+        return core::coordinateText(*at);
     return written;
 }
 
@@ -99,7 +99,7 @@ QList<SheetRow> sheetRows(const QList<Turn>& turns) {
         r.hasTop = t.hasTop;
         if (t.hasTop) {
             r.topWord = t.top.word;
-            r.topPlace = coordinateText(t.top.col, t.top.row, t.top.horizontal);
+            r.topPlace = core::coordinateText(t.top.col, t.top.row, t.top.horizontal);
             r.topPoints = t.top.points;
         }
         r.given = t.answer.given;

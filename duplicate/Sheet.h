@@ -86,7 +86,7 @@ QByteArray sheetCsv(const Record& record);
 // One placed word among a turn's moves: its best move (the finder's first of that word) and how
 // many moves place it (blank choices, other squares).
 struct BestWord {
-    finder::Move move;
+    core::Move move;
     int ways = 0;
 };
 // The words of `plays` (in the finder's order) best first, at most `count` of them (all for a

@@ -93,8 +93,8 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
     return plays;
 }
 
-Move Finder::toMove(const Play& play) {
-    Move m;
+core::Move Finder::toMove(const Play& play) {
+    core::Move m;
     for (int i = 0; i < play.length; ++i) {
         const char c = play.letters[i];
         const bool blank = (play.blanks >> i) & 1;

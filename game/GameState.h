@@ -1,6 +1,8 @@
 // The whole state of a running game: the members of the main form, as plain data.
 #pragma once
 
+#include "game/Grid.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -9,9 +11,6 @@
 #include <optional>
 
 namespace game {
-
-// 17 × 17 cells addressed [column][row]; indexes 0 and 16 are a border that holds " ".
-using Board = std::array<std::array<QChar, 17>, 17>;
 
 inline constexpr int TileCount = 102;
 inline constexpr int LastBagPosition = TileCount - 1;
@@ -36,9 +35,9 @@ struct GameState {
     int Score = 0;
 
     // Board model: " " for an empty square, else the capital letter (a blank holds its letter).
-    Board SG{};
+    Grid SG{};
     // Blank marks: '?' where a blank lies, a null character otherwise.
-    Board SG2{};
+    Grid SG2{};
 
     QStringList Lettres;  // the bag, item k = letter at bag position k
     QStringList ListTirs; // shuffle scratch, empty outside NewGame
@@ -60,12 +59,5 @@ struct GameState {
     // replays.
     std::optional<QString> FixedBag;
 };
-
-inline bool isEmptySquare(QChar c) {
-    return c == QLatin1Char(' ');
-}
-inline bool isBlankMark(QChar c) {
-    return c == QLatin1Char('?');
-}
 
 } // namespace game

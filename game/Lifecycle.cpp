@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-void clearBoard(Board& board, QChar value) {
+void clearBoard(Grid& board, QChar value) {
     for (auto& column : board)
         column.fill(value);
 }

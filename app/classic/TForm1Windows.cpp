@@ -82,7 +82,7 @@ void TForm1::moveCommitted(const game::CommittedMove& m) {
     if (!m_analyst)
         return;
     m_analyst->moveCommitted(
-        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
+        core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
         m.tiles);
 }
 

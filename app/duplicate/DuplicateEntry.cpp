@@ -32,7 +32,7 @@ void DuplicateWindow::refreshEntry() {
     if (!m_fieldDriven) {
         QString why;
         const auto candidate = m_entry.candidate(&why);
-        m_moveField->setText(candidate ? duplicate::writtenMove(*candidate) : QString());
+        m_moveField->setText(candidate ? core::writtenMove(*candidate) : QString());
         if (!candidate) {
             m_judgement->setText(why);
             m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -48,7 +48,7 @@ void DuplicateWindow::refreshEntry() {
         m_game->setEntry({}, {});
         return;
     }
-    const duplicate::Judgement j = m_game->judge(parts.value(0), parts.value(1));
+    const core::Judgement j = m_game->judge(parts.value(0), parts.value(1));
     m_game->setEntry(parts.value(0), parts.value(1));
     if (m_fieldDriven)
         showPreview();
@@ -188,7 +188,7 @@ void DuplicateWindow::submitEntered() {
         m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     // Training: a move that would be refused is played only once confirmed, while time is left.
     if (m_training && !parts.isEmpty() && (m_game->secondsPerMove() == 0 || m_game->msLeft() > 0)) {
-        const duplicate::Judgement j = m_game->judge(parts.value(0), parts.value(1));
+        const core::Judgement j = m_game->judge(parts.value(0), parts.value(1));
         if (!j.legal) {
             QMessageBox box(
                 QMessageBox::Question, QStringLiteral("Duplicate"),
@@ -245,7 +245,7 @@ void DuplicateWindow::showPreview() {
         parts.size() == 2 ? m_game->candidateOf(parts.at(0), parts.at(1)) : std::nullopt;
     if (!c)
         return;
-    finder::Move m;
+    core::Move m;
     m.word = c->word;
     m.col = c->start.col;
     m.row = c->start.row;

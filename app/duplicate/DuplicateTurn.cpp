@@ -51,8 +51,8 @@ QString DuplicateWindow::thinkingText() const {
     QString kept;
     const QList<duplicate::Turn>& turns = m_game->turns();
     if (!turns.isEmpty() && m_game->rejectedSoFar().isEmpty() && turns.back().hasTop)
-        kept = duplicate::sortedTiles(
-            duplicate::without(turns.back().draw, turns.back().topTiles).value_or(QString()));
+        kept = core::sortedTiles(
+            core::without(turns.back().draw, turns.back().topTiles).value_or(QString()));
     lines << QStringLiteral("Tour %1 — tirage : %2")
                  .arg(m_game->turn())
                  .arg(duplicate::announcedDraw(kept, m_game->draw()));

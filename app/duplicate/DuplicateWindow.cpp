@@ -3,7 +3,8 @@
 
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>

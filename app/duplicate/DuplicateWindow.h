@@ -9,7 +9,7 @@
 #include "app/common/TileDrag.h"
 #include "app/duplicate/DuplicateSheet.h"
 #include "dict/Lexicon.h"
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 #include "duplicate/Game.h"
 #include "duplicate/Record.h"
 #include "duplicate/Sheet.h"
@@ -76,7 +76,7 @@ class DuplicateWindow : public QWidget {
     void waitUntilReady();
 
     duplicate::Game* game() const { return m_game.get(); }
-    const duplicate::Entry& entry() const { return m_entry; }
+    const core::Entry& entry() const { return m_entry; }
     BoardView* boardView() const { return m_board; }
     RackView* rackView() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
@@ -163,7 +163,7 @@ class DuplicateWindow : public QWidget {
     QMetaObject::Connection m_tickConnection;
     duplicate::ManualTicks m_relay; // what the game counts: the ticks outside the reviews
     int m_aheadSerial = -1;
-    duplicate::Entry m_entry;
+    core::Entry m_entry;
     bool m_blankNext = false; // "?" typed, or a blank dropped: the next letter is a blank's
     QString m_typedKeys;      // the keys typed on the board since the arrow was placed
     bool m_fieldDriven = false;
@@ -174,8 +174,8 @@ class DuplicateWindow : public QWidget {
     QList<duplicate::BestWord> m_bestWords; // the turn just played, per word
     int m_topWords = 0;                     // the words placed by the moves at the top's points
     QString m_ownMessage;
-    game::Board m_boardBefore{}; // the board the last turn was played on
-    game::Board m_blanksBefore{};
+    game::Grid m_boardBefore{}; // the board the last turn was played on
+    game::Grid m_blanksBefore{};
 
     BoardView* m_board = nullptr;
     RackView* m_rack = nullptr;

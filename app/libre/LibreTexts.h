@@ -2,7 +2,8 @@
 #pragma once
 
 #include "duplicate/Sheet.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "finder/Finder.h"
 
 #include <QString>
@@ -10,8 +11,8 @@
 namespace app::libre_view {
 
 // A move as the player writes it: the word, then H8 across or 8H down.
-inline QString moveText(const finder::Move& m) {
-    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+inline QString moveText(const core::Move& m) {
+    return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
 }
 
 inline QString pointsText(int n) {

@@ -103,7 +103,7 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
 }
 
 void LibreWindow::newTurn() {
-    m_entry.reset(m_game ? m_game->board() : game::Board{},
+    m_entry.reset(m_game ? m_game->board() : game::Grid{},
                   m_game && m_game->humanToPlay() ? m_rack->arrange(m_game->rack(m_game->toPlay()))
                                                   : QString());
     m_blankNext = false;
@@ -150,7 +150,7 @@ void LibreWindow::playEntered() {
         m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 2)
         return;
-    const libre::Judgement j = m_game->judge(parts[0], parts[1]);
+    const core::Judgement j = m_game->judge(parts[0], parts[1]);
     if (!j.legal)
         return;
     const libre::Game::State before = m_game->state();
@@ -228,9 +228,9 @@ void LibreWindow::hint() {
     const QString rack = m_game->rack(m_game->toPlay());
     switch (c.kind) {
     case libre::Choice::Kind::Move: {
-        const finder::Move m = finder::Finder::toMove(c.play);
+        const core::Move m = finder::Finder::toMove(c.play);
         const QString kept =
-            duplicate::sortedTiles(duplicate::without(rack, m.tiles).value_or(QString()));
+            core::sortedTiles(core::without(rack, m.tiles).value_or(QString()));
         m_hint = QStringLiteral("Conseil : %1, %2").arg(moveText(m), pointsText(m.points)) +
                  (kept.isEmpty() ? QString() : QStringLiteral(", garde %1").arg(kept));
         break;

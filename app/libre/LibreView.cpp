@@ -39,15 +39,11 @@ using namespace libre_view;
 namespace {
 
 // The squares of a move and its tiles, to mark it on the board.
-void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game::Square>& squares) {
-    const game::Direction d =
-        m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
-    for (int p = 1; p <= m.word.size(); ++p) {
-        const game::Square q = d.position({m.col, m.row}, p);
+void squaresOf(const core::Move& m, QList<BoardView::Tile>& tiles, QList<game::Square>& squares) {
+    m.walk([&](game::Square q, QChar c) {
         squares << q;
-        const QChar c = m.word.at(p - 1);
         tiles << BoardView::Tile{q, c.toUpper(), c.isLower()};
-    }
+    });
 }
 
 // "AAB??" as "AA B ??": each letter's run apart, so that the line can wrap.
@@ -118,7 +114,7 @@ void LibreWindow::refresh() {
                 human = s;
             else if (m_racksShown)
                 racks << QStringLiteral("%1 : %2").arg(seatTitle(s),
-                                                       duplicate::sortedTiles(m_game->rack(s)));
+                                                       core::sortedTiles(m_game->rack(s)));
         }
     }
     m_scores->setText(scores.join(QLatin1Char('\n')));
@@ -185,7 +181,7 @@ void LibreWindow::refreshEntry() {
     if (!m_fieldDriven) {
         QString why;
         const auto candidate = m_entry.candidate(&why);
-        m_moveField->setText(candidate ? duplicate::writtenMove(*candidate) : QString());
+        m_moveField->setText(candidate ? core::writtenMove(*candidate) : QString());
         if (!candidate) {
             m_judgement->setText(why);
             m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
@@ -199,7 +195,7 @@ void LibreWindow::refreshEntry() {
         m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
         return;
     }
-    const libre::Judgement j = m_game->judge(parts.value(0), parts.value(1));
+    const core::Judgement j = m_game->judge(parts.value(0), parts.value(1));
     if (j.legal) {
         m_judgement->setText(pointsText(j.points));
         m_judgement->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));

@@ -8,7 +8,7 @@
 #include "app/common/GameWordList.h"
 #include "app/libre/LibreRack.h"
 #include "app/libre/LibreThinking.h"
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 #include "files/FileLock.h"
 #include "libre/Game.h"
 #include "libre/Record.h"
@@ -63,7 +63,7 @@ class LibreWindow : public QWidget {
     void setPause(int ms) { m_pauseMs = ms; }
 
     libre::Game* game() const { return m_game.get(); }
-    const duplicate::Entry& entry() const { return m_entry; }
+    const core::Entry& entry() const { return m_entry; }
     BoardView* boardView() const { return m_board; }
     LibreRack* rack() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
@@ -126,7 +126,7 @@ class LibreWindow : public QWidget {
 
     std::unique_ptr<libre::Game> m_game;
     QList<libre::Game::State> m_undo; // before each of the player's turns
-    duplicate::Entry m_entry;
+    core::Entry m_entry;
     bool m_blankNext = false;
     bool m_fieldDriven = false;
     bool m_racksShown = false;
@@ -135,7 +135,7 @@ class LibreWindow : public QWidget {
     LibreThinking* m_thinking = nullptr;
     QString m_lastMove;
     QString m_hint;
-    std::optional<finder::Move> m_marked;
+    std::optional<core::Move> m_marked;
 
     BoardView* m_board = nullptr;
     LibreRack* m_rack = nullptr;

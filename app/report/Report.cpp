@@ -64,7 +64,7 @@ QList<duplicate::Turn> turnsOf(const GameReview& review) {
         t.rejected = m.rejected;
         t.draw = m.rack;
         t.hasTop = !m.word.isEmpty();
-        t.top = finder::Move{m.word, m.col, m.row, m.horizontal, m.bestPoints, int(m.tiles.size()),
+        t.top = core::Move{m.word, m.col, m.row, m.horizontal, m.bestPoints, int(m.tiles.size()),
                              m.tiles};
         t.topTiles = m.tiles;
         t.sevenPossible = m.sevenPossible;

@@ -293,7 +293,7 @@ void GamesWindow::showStep() {
     m_best->blockSignals(true);
     m_best->clear();
     if (s.bestKnown) {
-        for (const finder::Move& m : s.bestMoves)
+        for (const core::Move& m : s.bestMoves)
             m_best->addItem(QStringLiteral("%1  %2  %3")
                                 .arg(m.word, coach::squareLabel(m.col, m.row, m.horizontal),
                                      coach::pointsText(m.points)));

@@ -165,7 +165,7 @@ void printBest(app::TForm1& form, int count, move::Rules rules) {
     const auto plays = finder::Finder(*lexicon).allMoves(move::Position::of(form.state()), rules);
     out << "BEST " << plays.size() << " moves\n";
     for (std::size_t i = 0; i < plays.size() && i < std::size_t(count); ++i) {
-        const finder::Move m = finder::Finder::toMove(plays[i]);
+        const core::Move m = finder::Finder::toMove(plays[i]);
         out << "  " << m.points << ' ' << m.word << ' ' << m.col << ' ' << m.row << ' '
             << (m.horizontal ? 'h' : 'v') << '\n';
     }

@@ -74,7 +74,7 @@ struct DuplicateFixture : ::testing::Test {
     // What the window must say of the move in the field: evaluate's verdict under club rules.
     QString expectedJudgement() {
         const QStringList parts = window.moveField()->text().split(QLatin1Char(' '));
-        const duplicate::Judgement j = window.game()->judge(parts.value(0), parts.value(1));
+        const core::Judgement j = window.game()->judge(parts.value(0), parts.value(1));
         return j.legal ? QStringLiteral("%1 points").arg(j.points) : j.reason;
     }
     // Drags the rack's tile `tile` onto a board square.
@@ -291,7 +291,7 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
         const duplicate::Turn& last = window.game()->turns().back();
         const QString kept =
             window.game()->rejectedSoFar().isEmpty()
-                ? duplicate::sortedTiles(*duplicate::without(last.draw, last.topTiles))
+                ? core::sortedTiles(*core::without(last.draw, last.topTiles))
                 : QString();
         const QString called = duplicate::announcedDraw(kept, window.game()->draw());
         EXPECT_EQ(called.startsWith(kept + u'+'), !kept.isEmpty()) << called.toStdString();
@@ -312,7 +312,7 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
     EXPECT_EQ(cell(0, C::Top),
               QStringLiteral("%1 %2").arg(
                   first.top.word,
-                  duplicate::coordinateText(first.top.col, first.top.row, first.top.horizontal)));
+                  core::coordinateText(first.top.col, first.top.row, first.top.horizontal)));
     EXPECT_EQ(cell(0, C::Yours), QStringLiteral("PAR H6"));
     int total = 0, tops = 0;
     for (qsizetype r = 0; r < turns.size(); ++r) {
@@ -557,10 +557,10 @@ TEST(BoardView, SquaresAtAnySizeAndDrawnAtThePixelRatio) {
         EXPECT_FALSE(view.squareAt(view.squareRect({15, 15}).bottomRight() + QPointF(2, 2)));
         EXPECT_NEAR(a1.width(), std::min(size.width(), size.height()) / 15.6, 0.01);
     }
-    game::Board letters;
+    game::Grid letters;
     for (auto& column : letters)
         column.fill(QLatin1Char(' '));
-    game::Board blanks{};
+    game::Grid blanks{};
     letters[8][8] = QLatin1Char('W');
     view.resize(312, 312);
     view.setBoard(letters, blanks);

@@ -328,7 +328,7 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
         << label("GameTitle").toStdString();
     bool longer = false;
     for (const coach::ReviewStep& step : window->review()->steps)
-        for (const finder::Move& m : step.bestMoves)
+        for (const core::Move& m : step.bestMoves)
             longer = longer || m.word.size() > 2;
     EXPECT_TRUE(longer);
 
@@ -338,7 +338,7 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
     EXPECT_TRUE(label("GameTitle").endsWith(QStringLiteral("— liste « Petite »")))
         << label("GameTitle").toStdString();
     for (const coach::ReviewStep& step : window->review()->steps)
-        for (const finder::Move& m : step.bestMoves)
+        for (const core::Move& m : step.bestMoves)
             EXPECT_EQ(m.word.size(), 2) << m.word.toStdString();
 }
 
@@ -354,8 +354,8 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
         const libre::Choice c =
             libre::Computer(libre::Level::Club, 1, *gameWords(), nullptr).choose(game.situation());
         ASSERT_EQ(c.kind, libre::Choice::Kind::Move);
-        const finder::Move m = finder::Finder::toMove(c.play);
-        game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+        const core::Move m = finder::Finder::toMove(c.play);
+        game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         game.playComputers();
     }
     ASSERT_EQ(game.turnsPlayed(), 8);

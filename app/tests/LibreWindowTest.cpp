@@ -88,7 +88,7 @@ TEST_F(LibreFixture, PassExchangeAndUndo) {
     replies();
     EXPECT_EQ(game.turnsPlayed(), 4);
     EXPECT_EQ(game.turns().at(2).kind, libre::Turn::Kind::Exchange);
-    EXPECT_EQ(game.turns().at(2).exchanged, duplicate::sortedTiles(before.left(2)));
+    EXPECT_EQ(game.turns().at(2).exchanged, core::sortedTiles(before.left(2)));
 
     // « Annuler » takes back the exchange and the reply, then the pass and its reply.
     window.undo();
@@ -110,9 +110,9 @@ TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
         << window.hintText().toStdString();
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
-    const finder::Move m = finder::Finder::toMove(advice.play);
+    const core::Move m = finder::Finder::toMove(advice.play);
     window.moveField()->setText(m.word + QLatin1Char(' ') +
-                                duplicate::coordinateText(m.col, m.row, m.horizontal));
+                                core::coordinateText(m.col, m.row, m.horizontal));
     window.playEntered();
     replies();
     ASSERT_GE(game.turnsPlayed(), 2);
@@ -134,9 +134,9 @@ TEST_F(LibreFixture, TheCoachWeighsEachOfThePlayersTurnsByTheExpertsEquity) {
     // The expert's own move: said to be so.
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
-    const finder::Move m = finder::Finder::toMove(advice.play);
+    const core::Move m = finder::Finder::toMove(advice.play);
     window.moveField()->setText(m.word + QLatin1Char(' ') +
-                                duplicate::coordinateText(m.col, m.row, m.horizontal));
+                                core::coordinateText(m.col, m.row, m.horizontal));
     window.playEntered();
     EXPECT_TRUE(window.coachText().contains(QStringLiteral("le choix de l'expert")))
         << window.coachText().toStdString();
@@ -298,7 +298,7 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     libre::Game& game = *window.game();
     const QString dealt = rackView()->tiles();
     ASSERT_EQ(dealt.size(), 7);
-    EXPECT_EQ(duplicate::sortedTiles(dealt), duplicate::sortedTiles(game.rack(0)));
+    EXPECT_EQ(core::sortedTiles(dealt), core::sortedTiles(game.rack(0)));
     // A tile let go on another slot of the rack goes there, the others close up.
     struct Case {
         int from, to;
@@ -324,7 +324,7 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     QTest::mouseClick(window.rack()->shuffleButton(), Qt::LeftButton);
     const QString shuffled = rackView()->tiles();
     EXPECT_NE(shuffled, expected);
-    EXPECT_EQ(duplicate::sortedTiles(shuffled), duplicate::sortedTiles(dealt));
+    EXPECT_EQ(core::sortedTiles(shuffled), core::sortedTiles(dealt));
     EXPECT_EQ(window.entry().rackLeft(), shuffled);
     EXPECT_EQ(window.moveField()->text(), QStringLiteral("ZZZ H4"));
 
@@ -334,7 +334,7 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     ASSERT_TRUE(game.humanToPlay());
     EXPECT_EQ(rackView()->tiles(), shuffled);
     EXPECT_EQ(window.entry().rackLeft(), shuffled);
-    EXPECT_EQ(duplicate::sortedTiles(game.rack(0)), duplicate::sortedTiles(dealt));
+    EXPECT_EQ(core::sortedTiles(game.rack(0)), core::sortedTiles(dealt));
 
     // A new game's rack stands as dealt, whatever the last game's order.
     window.start(5, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
@@ -345,9 +345,9 @@ TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
     libre::Game& game = *window.game();
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
-    const finder::Move m = finder::Finder::toMove(advice.play);
+    const core::Move m = finder::Finder::toMove(advice.play);
     const QString written =
-        m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+        m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
     const QString rack = rackView()->tiles();
 
     // The first tile dragged shows in the entry, on the board and off the rack.
@@ -359,7 +359,7 @@ TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
         if (c.isLower())
             QTest::keyClicks(window.boardView(), QString(c)); // the blank's letter
         ASSERT_EQ(window.entry().laid().size(), size_t(i + 1)) << m.word.toStdString();
-        const duplicate::LaidTile laid = window.entry().laid().back();
+        const core::LaidTile laid = window.entry().laid().back();
         EXPECT_EQ(laid.square.col, m.col + i * dc);
         EXPECT_EQ(laid.square.row, m.row + i * dr);
         EXPECT_EQ(laid.letter, c.toUpper());

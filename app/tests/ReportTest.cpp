@@ -266,7 +266,7 @@ TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
             EXPECT_EQ(row[8], QString::number(score));
             EXPECT_EQ(row[9], QString::number(tops));
         }
-        const finder::Move& top = played.answered[0]; // the first answer was the top
+        const core::Move& top = played.answered[0]; // the first answer was the top
         EXPECT_EQ(p.moveRows[0][5],
                   QStringLiteral("%1 %2").arg(
                       top.word, coach::squareLabel(top.col, top.row, top.horizontal)));

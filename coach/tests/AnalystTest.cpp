@@ -42,7 +42,7 @@ TEST_F(AnalystFixture, AMoveIsJudgedAgainstThePositionItWasPlayedFrom) {
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
     // Played at once, before the finder may have answered: the coach still gets that list.
     analyst.moveCommitted(
-        finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
+        core::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
         QStringLiteral("RUE"));
     move::Position after = firstMove(QStringLiteral("ZOOXAAA"));
     after.firstMove = false;
@@ -66,7 +66,7 @@ TEST_F(AnalystFixture, WithoutWordListsEveryPositionIsUnavailable) {
     coach.newGame();
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
     analyst.moveCommitted(
-        finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
+        core::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
         QStringLiteral("RUE"));
     analyst.settle();
     // The move counts as the best of its position: nothing to compare it with.

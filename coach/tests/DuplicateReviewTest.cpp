@@ -23,7 +23,7 @@ std::shared_ptr<const dict::Lexicon> fixtureWords() {
     return words;
 }
 
-bool sameBoard(const game::Board& a, const game::Board& b) {
+bool sameBoard(const game::Grid& a, const game::Grid& b) {
     for (int col = 1; col <= 15; ++col)
         for (int row = 1; row <= 15; ++row) {
             const bool empty = game::isEmptySquare(a[col][row]);
@@ -62,13 +62,13 @@ TEST(DuplicateReview, EachTurnsBestIsTheFindersFirstUnderClubRulesAgainstTheTop)
         SCOPED_TRACE(i);
         const coach::ReviewStep& s = review.steps[i];
         const duplicate::Turn& turn = played.record.turns[i];
-        const finder::Move& first = played.finderFirst[i];
+        const core::Move& first = played.finderFirst[i];
         // The board before the turn: the tops laid so far.
         EXPECT_TRUE(sameBoard(s.before, played.before[i]));
         EXPECT_EQ(s.move.rack, turn.draw);
         ASSERT_TRUE(s.bestKnown);
         ASSERT_FALSE(s.bestMoves.isEmpty());
-        const finder::Move& best = s.bestMoves.first();
+        const core::Move& best = s.bestMoves.first();
         EXPECT_EQ(best.word, first.word);
         EXPECT_EQ(std::tie(best.col, best.row, best.horizontal, best.points),
                   std::tie(first.col, first.row, first.horizontal, first.points));
@@ -92,7 +92,7 @@ TEST(DuplicateReview, EachTurnsBestIsTheFindersFirstUnderClubRulesAgainstTheTop)
             break;
         default:
             // In the notation of the review's other moves, not as written ("H5").
-            const finder::Move& m = played.answered[i];
+            const core::Move& m = played.answered[i];
             EXPECT_EQ(answer, QStringLiteral("%1 %2").arg(
                                   m.word, coach::squareLabel(m.col, m.row, m.horizontal)));
         }

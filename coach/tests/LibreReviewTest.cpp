@@ -37,8 +37,8 @@ libre::Game played(std::uint32_t seed) {
         const libre::Choice c =
             libre::Computer(libre::Level::Club, seed, *fixtureWords(), shippedLeaves()).choose(game.situation());
         if (c.kind == libre::Choice::Kind::Move) {
-            const finder::Move m = finder::Finder::toMove(c.play);
-            game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+            const core::Move m = finder::Finder::toMove(c.play);
+            game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         } else if (c.kind == libre::Choice::Kind::Exchange && game.canExchange()) {
             game.exchange(c.exchange);
         } else {

@@ -15,10 +15,10 @@ namespace testing_support {
 
 struct PlayedDuplicate {
     duplicate::Record record;
-    QList<game::Board> before;       // the board as each turn found it
-    QList<finder::Move> finderFirst; // the finder's first move of each turn, under club rules
+    QList<game::Grid> before;       // the board as each turn found it
+    QList<core::Move> finderFirst; // the finder's first move of each turn, under club rules
     QList<int> answerPoints;         // what each answer scored (0: none, or refused)
-    QList<finder::Move> answered;    // the move each answer gave; no word when none was a move
+    QList<core::Move> answered;    // the move each answer gave; no word when none was a move
 };
 
 // Turn by turn: the top, nothing, a lesser move, a refused word; `turns` at most, and the game
@@ -43,16 +43,16 @@ inline PlayedDuplicate playDuplicate(std::shared_ptr<const dict::Lexicon> words,
             break;
         played.before << game.board();
         played.finderFirst << finder::Finder::toMove(plays.front());
-        const finder::Move lesser =
+        const core::Move lesser =
             finder::Finder::toMove(plays[std::min<std::size_t>(3, plays.size() - 1)]);
         const std::size_t before = game.turns().size();
-        finder::Move answer;
+        core::Move answer;
         switch (t % 4) {
         case 0:
         case 2:
             answer = t % 4 == 0 ? played.finderFirst.last() : lesser;
             game.submit(answer.word,
-                        duplicate::coordinateText(answer.col, answer.row, answer.horizontal));
+                        core::coordinateText(answer.col, answer.row, answer.horizontal));
             break;
         case 1:
             game.submitNothing();

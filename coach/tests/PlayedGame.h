@@ -43,7 +43,7 @@ inline PlayedGame playGame(const dict::Lexicon& words, int moves, const QList<in
         const int rank = std::min<int>(ranks[i % ranks.size()], int(plays.size()) - 1);
         const finder::Play& play = plays[std::size_t(rank)];
         coach::MoveRecord m;
-        const finder::Move move = finder::Finder::toMove(play);
+        const core::Move move = finder::Finder::toMove(play);
         m.word = move.word;
         m.col = move.col;
         m.row = move.row;

@@ -46,7 +46,7 @@ TEST(Review, EveryPositionsBestAndThePointsLostAreTheFindersOwn) {
         EXPECT_LE(s.bestMoves.size(), coach::BestMovesKept);
         EXPECT_EQ(s.bestMoves.first().points, played.bestPoints[i]);
         QStringList words;
-        for (const finder::Move& m : s.bestMoves)
+        for (const core::Move& m : s.bestMoves)
             words << m.word.toUpper();
         QStringList expected = played.bestWordsInOrder[i];
         expected.removeDuplicates();

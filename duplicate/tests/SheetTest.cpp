@@ -14,7 +14,7 @@ Turn turn(int number, const char* draw, const char* top, int col, int row, bool 
     t.number = number;
     t.draw = QString::fromLatin1(draw);
     t.hasTop = true;
-    t.top = finder::Move{QString::fromLatin1(top), col, row, across, points, 0, {}};
+    t.top = core::Move{QString::fromLatin1(top), col, row, across, points, 0, {}};
     t.topTiles = QString::fromLatin1(topTiles);
     return t;
 }

@@ -18,8 +18,27 @@
 namespace {
 
 using finder::Finder;
-using finder::Move;
+using core::Move;
 using game::Square;
+
+// The finder's order, written plainly for the brute force: points (highest first), then the word
+// A–Z (a blank's letter as its capital), then horizontal before vertical, then row, then column,
+// then the word as written (a capital before a lower-case letter: under club rules, the blank
+// choices of one word and square).
+bool comesBefore(const Move& a, const Move& b) {
+    if (a.points != b.points)
+        return a.points > b.points;
+    const int byWord = QString::compare(a.word, b.word, Qt::CaseInsensitive);
+    if (byWord != 0)
+        return byWord < 0;
+    if (a.horizontal != b.horizontal)
+        return a.horizontal;
+    if (a.row != b.row)
+        return a.row < b.row;
+    if (a.col != b.col)
+        return a.col < b.col;
+    return a.word < b.word;
+}
 
 // The move the evaluation accepted, its word as written: a blank's letter in lower case.
 Move moveOf(const move::Position& pos, const QString& word, int col, int row, bool horizontal,
@@ -87,7 +106,7 @@ std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lex
                     }
                 }
     }
-    std::sort(moves.begin(), moves.end(), finder::comesBefore);
+    std::sort(moves.begin(), moves.end(), comesBefore);
     return moves;
 }
 
@@ -294,7 +313,7 @@ TEST(Finder, AMoveNamesTheRackTilesItLays) {
     for (const char* rack : {"S?", "?E"}) {
         pos.rack = QLatin1String(rack);
         for (const finder::Play& p : Finder(*lexicon).allMoves(pos)) {
-            const finder::Move m = Finder::toMove(p);
+            const core::Move m = Finder::toMove(p);
             EXPECT_EQ(m.tiles.size(), m.tilesLaid) << describe(m);
             tiles[describe(m)] = m.tiles;
         }

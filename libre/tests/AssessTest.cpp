@@ -14,8 +14,8 @@ std::shared_ptr<const dict::Lexicon> fixture() {
     return lexicon;
 }
 
-game::Board emptyBoard(QChar fill) {
-    game::Board board;
+game::Grid emptyBoard(QChar fill) {
+    game::Grid board;
     for (auto& column : board)
         column.fill(fill);
     return board;
@@ -24,14 +24,14 @@ game::Board emptyBoard(QChar fill) {
 // Only "ES" is worth keeping: +20.
 std::shared_ptr<const Leaves> onlyES() {
     auto leaves = std::make_shared<Leaves>();
-    leaves->table.insert(Leaves::keyOf(duplicate::countsOf(u"ES")), 20.0);
+    leaves->table.insert(Leaves::keyOf(core::countsOf(u"ES")), 20.0);
     return leaves;
 }
 
 Turn moveTurn(const char* word, int col, int row, int points, const char* tiles) {
     Turn t;
     t.kind = Turn::Kind::Move;
-    t.move = finder::Move{QString::fromLatin1(word), col, row, true, points, int(qstrlen(tiles)),
+    t.move = core::Move{QString::fromLatin1(word), col, row, true, points, int(qstrlen(tiles)),
                           QString::fromLatin1(tiles)};
     return t;
 }

@@ -25,7 +25,7 @@ TEST(LibreChampion, AMoveThatOpensABigReplyIsLeftForOneThatDoesNot) {
     const auto plays = finder::Finder(*lexicon).allMoves(s.position, move::Rules::club());
     const std::vector<Judge::Ranked> ranked = judge.rank(s, plays);
     ASSERT_FALSE(ranked.empty());
-    const finder::Move expert = finder::Finder::toMove(ranked.front().play);
+    const core::Move expert = finder::Finder::toMove(ranked.front().play);
     EXPECT_EQ(expert.word, QStringLiteral("ZA"));
     EXPECT_EQ(expert.points, 22);
 

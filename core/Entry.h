@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace duplicate {
+namespace core {
 
 struct LaidTile {
     game::Square square;
@@ -22,7 +22,7 @@ struct LaidTile {
 class Entry {
   public:
     // A new turn: nothing laid, no cursor.
-    void reset(const game::Board& board, const QString& draw);
+    void reset(const game::Grid& board, const QString& draw);
 
     // A click on a square: an empty square takes the cursor (horizontal), a second click on the
     // cursor turns it. A square holding a tile laid now gives that tile back.
@@ -67,7 +67,7 @@ class Entry {
     bool onBoard(game::Square q) const;
     void advance();
 
-    game::Board m_board{};
+    game::Grid m_board{};
     QString m_draw;
     QString m_left;
     std::vector<LaidTile> m_laid;
@@ -75,7 +75,4 @@ class Entry {
     bool m_horizontal = true;
 };
 
-// "SEMAINE H4": a candidate as the player writes it.
-QString writtenMove(const move::Candidate& candidate);
-
-} // namespace duplicate
+} // namespace core

@@ -1,13 +1,13 @@
 // A move being laid on the board tile by tile.
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 
-#include "duplicate/Tiles.h"
+#include "core/Tiles.h"
 
 #include <algorithm>
 
-namespace duplicate {
+namespace core {
 
-void Entry::reset(const game::Board& board, const QString& draw) {
+void Entry::reset(const game::Grid& board, const QString& draw) {
     m_board = board;
     m_draw = draw;
     m_left = draw;
@@ -181,9 +181,4 @@ std::optional<move::Candidate> Entry::candidate(QString* why) const {
     return c;
 }
 
-QString writtenMove(const move::Candidate& c) {
-    return c.word + QLatin1Char(' ') +
-           coordinateText(c.start.col, c.start.row, c.direction.isHorizontal());
-}
-
-} // namespace duplicate
+} // namespace core

@@ -1,16 +1,17 @@
 // A move laid tile by tile: the cursor steps over filled squares, the word takes in the board's
 // letters, blanks are lower case, a gap or a bend makes no move.
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
+#include "core/Notation.h"
 
 #include <gtest/gtest.h>
 
-using namespace duplicate;
+using namespace core;
 
 namespace {
 
 // "MER" across row H from column 7.
-game::Board boardWithMer() {
-    game::Board b;
+game::Grid boardWithMer() {
+    game::Grid b;
     for (auto& column : b)
         column.fill(QLatin1Char(' '));
     b[7][8] = QLatin1Char('M');
