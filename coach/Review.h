@@ -7,7 +7,7 @@
 #include "duplicate/Record.h"
 #include "core/Move.h"
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 #include "libre/Assess.h"
 #include "libre/Record.h"
 #include "move/Rules.h"

@@ -3,6 +3,8 @@
 
 #include "game/LetterTable.h"
 
+#include <QStringList>
+
 #include <numeric>
 
 namespace coach {

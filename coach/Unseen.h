@@ -1,7 +1,7 @@
 // The tiles the player has not seen: the bag's 102 less the board and the shown rack.
 #pragma once
 
-#include "game/GameState.h"
+#include "game/Grid.h"
 
 #include <QString>
 

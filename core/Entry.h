@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 #include "move/Evaluate.h"
 
 #include <QString>

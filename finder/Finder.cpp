@@ -3,6 +3,8 @@
 
 #include "finder/Generator.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <memory>
 

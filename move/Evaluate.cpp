@@ -289,16 +289,6 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
 
 } // namespace
 
-Position Position::of(const game::GameState& s) {
-    Position p;
-    p.SG = s.SG;
-    p.SG2 = s.SG2;
-    p.rack = s.Jai;
-    p.firstMove = s.MoveCount == 0;
-    p.letterTable = s.LetterTable;
-    return p;
-}
-
 Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordList& words,
                  Rules rules) {
     if (rules.isClub())

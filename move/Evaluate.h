@@ -4,7 +4,7 @@
 
 #include "dict/WordList.h"
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 #include "move/Rules.h"
 
 #include <array>
@@ -19,8 +19,6 @@ struct Position {
     QString rack;      // every tile the player holds, "?" for a blank
     bool firstMove = false;
     std::array<QString, 27> letterTable;
-
-    static Position of(const game::GameState& s);
 };
 
 struct Candidate {

@@ -27,14 +27,4 @@ void WordMultiplier::update(int wordFactor) {
         m_value *= 3;
 }
 
-QString moveText(int points) {
-    return QStringLiteral("Ce coup vous rapporte: ") + QString::number(points) +
-           QStringLiteral(" Points.");
-}
-
-QString scoreText(int score) {
-    return QStringLiteral("Votre score actuel: ") + QString::number(score) +
-           QStringLiteral(" Points.");
-}
-
 } // namespace move

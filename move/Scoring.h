@@ -1,7 +1,7 @@
 // Points of a move: letter values, letter and word premiums, blanks, word totals.
 #pragma once
 
-#include "game/GameState.h"
+#include <QString>
 
 namespace move {
 
@@ -23,9 +23,6 @@ class WordMultiplier {
   private:
     int m_value = 1;
 };
-
-QString moveText(int points); // the text of Label8
-QString scoreText(int score); // the text of Label9
 
 inline constexpr int FullRackBonus = 50;
 

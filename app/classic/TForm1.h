@@ -6,8 +6,8 @@
 #include "board/BankImg.h"
 #include "coach/Analyst.h"
 #include "duplicate/Record.h"
-#include "game/GameState.h"
-#include "game/Ports.h"
+#include "classic/GameState.h"
+#include "classic/Ports.h"
 #include "rack/RackDrag.h"
 
 #include <QFutureWatcher>
@@ -33,13 +33,13 @@ class GamesWindow;
 class StudyWindow;
 class WordListsWindow;
 
-class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
+class TForm1 : public QWidget, public classic::Pictures, public classic::GameEvents {
   public:
     // `siteAddress` is the author's web site, opened unchanged.
-    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
+    TForm1(classic::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    game::GameState& state() { return m_state; }
+    classic::GameState& state() { return m_state; }
     const rack::RackDrag& rackDrag() const { return m_rack; }
 
     // The handlers the player's mouse and keyboard reach.
@@ -103,12 +103,12 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // « Listes de mots… »: the window that imports lists and chooses the one in use.
     void showWordListsWindow();
 
-    // game::GameEvents
-    void moveCommitted(const game::CommittedMove& move) override;
+    // classic::GameEvents
+    void moveCommitted(const classic::CommittedMove& move) override;
     void gameEnded(bool byStop) override;
     void newGameStarted() override;
 
-    // game::Pictures
+    // classic::Pictures
     void paintTile(int col, int row, int tileIndex) override;
     void setSlotTile(int slot, int tileIndex) override;
     QString setSlotEmpty(int slot) override;
@@ -123,9 +123,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The form's own way to the boxes: a box may open in the middle of a handler, so the
     // window is brought up to date from the state first, and the player sees behind it what
     // has happened by then.
-    class UpToDateDialogs : public game::Dialogs {
+    class UpToDateDialogs : public classic::Dialogs {
       public:
-        UpToDateDialogs(TForm1& form, game::Dialogs& boxes) : m_form(form), m_boxes(boxes) {}
+        UpToDateDialogs(TForm1& form, classic::Dialogs& boxes) : m_form(form), m_boxes(boxes) {}
         void message(const QString& text) override;
         bool ask(const QString& text, std::optional<QPoint> topLeft) override;
         void closeMainWindow() override;
@@ -133,7 +133,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
 
       private:
         TForm1& m_form;
-        game::Dialogs& m_boxes;
+        classic::Dialogs& m_boxes;
     };
 
     void buildControls();
@@ -154,9 +154,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                      const QFont& font, const QString& colour);
 
-    game::GameState m_state;
+    classic::GameState m_state;
     UpToDateDialogs m_dialogs;
-    game::Context m_ctx{m_state, m_dialogs, *this, this};
+    classic::Context m_ctx{m_state, m_dialogs, *this, this};
     QString m_siteAddress;
     bool m_started = false;
     int m_moveRequests = 0;

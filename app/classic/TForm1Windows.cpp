@@ -2,6 +2,8 @@
 // « Partie libre », « Vocabulaire » and the word lists, and what is kept of them between runs.
 #include "app/classic/TForm1.h"
 
+#include "classic/Texts.h"
+
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
 #include "app/duplicate/DuplicateWindow.h"
@@ -13,10 +15,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "board/Selection.h"
+#include "classic/Selection.h"
 #include "game/LetterTable.h"
-#include "game/Lifecycle.h"
-#include "move/PlaceWord.h"
+#include "classic/Lifecycle.h"
+#include "classic/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
@@ -60,7 +62,7 @@ TForm1::~TForm1() {
 void TForm1::notePosition() {
     if (!m_analyst)
         return;
-    const game::GameState& s = m_state;
+    const classic::GameState& s = m_state;
     QString key = QString::number(m_gameSerial) + u'|' + QString::number(s.MoveCount) + u'|';
     QString rack = s.Jai;
     std::sort(rack.begin(), rack.end());
@@ -75,10 +77,10 @@ void TForm1::notePosition() {
     for (int k = 1; k <= 7; ++k)
         images[static_cast<std::size_t>(k - 1)] = m_rack.image(k);
     const QString shown = coach::shownRackLetters(images);
-    m_analyst->positionNow(move::Position::of(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
+    m_analyst->positionNow(classic::positionOf(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
 }
 
-void TForm1::moveCommitted(const game::CommittedMove& m) {
+void TForm1::moveCommitted(const classic::CommittedMove& m) {
     if (!m_analyst)
         return;
     m_analyst->moveCommitted(

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,5 +1,6 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/classic/TForm1.h"
+#include "classic/Texts.h"
 #include "app/scenario/LibreCommands.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StudyCommands.h"
@@ -39,7 +40,7 @@ QString escaped(QString text) {
     std::_Exit(2);
 }
 
-class ScriptDialogs : public game::Dialogs {
+class ScriptDialogs : public classic::Dialogs {
   public:
     std::deque<bool> answers;
     bool closed = false;
@@ -82,7 +83,7 @@ QChar recognise(const app::TForm1& form, const QImage& picture, const QImage& em
 }
 
 void show(app::TForm1& form) {
-    const game::GameState& s = form.state();
+    const classic::GameState& s = form.state();
     auto text = [&](const char* name) {
         QWidget* w = form.control(QString::fromLatin1(name));
         if (auto* label = qobject_cast<QLabel*>(w))
@@ -162,7 +163,7 @@ void printBest(app::TForm1& form, int count, move::Rules rules) {
         out << "BEST unavailable\n";
         return;
     }
-    const auto plays = finder::Finder(*lexicon).allMoves(move::Position::of(form.state()), rules);
+    const auto plays = finder::Finder(*lexicon).allMoves(classic::positionOf(form.state()), rules);
     out << "BEST " << plays.size() << " moves\n";
     for (std::size_t i = 0; i < plays.size() && i < std::size_t(count); ++i) {
         const core::Move m = finder::Finder::toMove(plays[i]);

@@ -3,7 +3,7 @@
 #include "app/common/HelpWindow.h"
 #include "app/common/QtDialogs.h"
 #include "app/duplicate/DuplicateWindow.h"
-#include "game/tests/FakePorts.h"
+#include "classic/tests/FakePorts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

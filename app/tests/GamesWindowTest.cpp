@@ -7,7 +7,7 @@
 #include "dict/PlayerLists.h"
 #include "dict/WordListBuilder.h"
 #include "duplicate/Sheet.h"
-#include "game/tests/FakePorts.h"
+#include "classic/tests/FakePorts.h"
 #include "game/tests/Files.h"
 #include "libre/Record.h"
 

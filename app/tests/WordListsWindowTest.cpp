@@ -5,7 +5,7 @@
 #include "app/coach/CoachWindow.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
-#include "game/tests/FakePorts.h"
+#include "classic/tests/FakePorts.h"
 #include "game/tests/Files.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "finder/Finder.h"
 
 #include "game/LetterTable.h"
-#include "game/tests/FakePorts.h"
-#include "move/PlaceWord.h"
+#include "classic/tests/FakePorts.h"
+#include "classic/PlaceWord.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,17 +237,17 @@ TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
     std::mt19937 rng(3);
     move::Position pos = emptyPosition();
     QString bag;
-    for (int n = 0; n < game::TileCount; ++n)
+    for (int n = 0; n < classic::TileCount; ++n)
         bag += game::letterOfTileNumber(n);
     int checked = 0;
     for (int step = 0; step < 6; ++step) {
         pos.rack = randomRack(rng, step % 3);
         const std::vector<finder::Play> plays = finder.allMoves(pos);
         for (const finder::Play& p : plays) {
-            game::GameState s;
+            classic::GameState s;
             testing_support::ScriptedDialogs dialogs;
             testing_support::RecordedPictures pictures;
-            game::Context c{s, dialogs, pictures};
+            classic::Context c{s, dialogs, pictures};
             s.LetterTable = pos.letterTable;
             s.SG = pos.SG;
             s.SG2 = pos.SG2;
@@ -260,7 +260,7 @@ TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
             s.JeVe = QString::fromLatin1(p.letters.data(), p.length);
             s.StartCol = p.col;
             s.StartRow = p.row;
-            move::PlaceClick(c, p.horizontal ? game::Direction::horizontal()
+            classic::PlaceClick(c, p.horizontal ? game::Direction::horizontal()
                                              : game::Direction::vertical());
             ASSERT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('|').toStdString();
             EXPECT_EQ(s.Score, (pos.firstMove ? 0 : 100) + p.points);

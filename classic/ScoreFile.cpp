@@ -1,7 +1,7 @@
 // The score file's content: one line per saved game, newest last, lines ended by CR LF.
-#include "game/ScoreFile.h"
+#include "classic/ScoreFile.h"
 
-namespace game {
+namespace classic {
 
 QByteArray scoreFileContent(const QByteArray& old, int score) {
     // Keep every line as it was; line ends become CR LF and a last line gets its end.
@@ -20,4 +20,4 @@ QByteArray scoreFileContent(const QByteArray& old, int score) {
     return content + QByteArray::number(score) + "\r\n";
 }
 
-} // namespace game
+} // namespace classic

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/LetterTable.h"
-#include "game/Ports.h"
+#include "classic/Ports.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@
 
 namespace testing_support {
 
-class ScriptedDialogs : public game::Dialogs {
+class ScriptedDialogs : public classic::Dialogs {
   public:
     QStringList log; // "MSG text", "ASK text @X,Y -> oui", "CLOSED", "OPEN target"
     std::deque<bool> answers;
@@ -41,7 +41,7 @@ class ScriptedDialogs : public game::Dialogs {
 };
 
 // Records what the pictures show: -1 unpainted / the empty-slot picture, else a tile index.
-class RecordedPictures : public game::Pictures {
+class RecordedPictures : public classic::Pictures {
   public:
     std::array<std::array<int, 16>, 16> board{}; // [col][row], 1..15 used
     std::array<int, 8> rack{};                   // 1..7 used

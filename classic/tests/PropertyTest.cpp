@@ -1,8 +1,8 @@
 // Many seeded random games played headlessly, with the game's invariants checked after each click.
 #include "game/LetterTable.h"
-#include "game/Lifecycle.h"
-#include "game/tests/FakePorts.h"
-#include "move/PlaceWord.h"
+#include "classic/Lifecycle.h"
+#include "classic/tests/FakePorts.h"
+#include "classic/PlaceWord.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,7 @@
 #include <set>
 
 using namespace game;
+using namespace classic;
 
 namespace {
 
@@ -184,9 +185,9 @@ TEST(RandomGames, InvariantsHoldAfterEveryClick) {
             const int gameBefore = s.MoveCount;
             const int scoreBefore = s.Score;
             if (horizontal)
-                move::PlaceHClick(g.c);
+                classic::PlaceHClick(g.c);
             else
-                move::PlaceVClick(g.c);
+                classic::PlaceVClick(g.c);
 
             ASSERT_LE(s.DrawIndex, LastBagPosition);
             const bool newGame = g.dialogs.answers.empty();

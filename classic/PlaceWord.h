@@ -2,17 +2,17 @@
 #pragma once
 
 #include "game/Direction.h"
-#include "game/Ports.h"
+#include "classic/Ports.h"
 
-namespace move {
+namespace classic {
 
 // One click on a direction button: ends in exactly one refusal or one committed move.
-void PlaceClick(game::Context& c, game::Direction direction);
-inline void PlaceHClick(game::Context& c) {
+void PlaceClick(classic::Context& c, game::Direction direction);
+inline void PlaceHClick(classic::Context& c) {
     PlaceClick(c, game::Direction::horizontal());
 }
-inline void PlaceVClick(game::Context& c) {
+inline void PlaceVClick(classic::Context& c) {
     PlaceClick(c, game::Direction::vertical());
 }
 
-} // namespace move
+} // namespace classic

@@ -1,16 +1,18 @@
 // Laying an accepted move.
-#include "move/Commit.h"
+#include "classic/Commit.h"
 
-#include "board/Selection.h"
-#include "game/Lifecycle.h"
+#include "classic/Selection.h"
+#include "classic/Lifecycle.h"
 #include "move/RackTiles.h"
+#include "classic/Texts.h"
 #include "move/Scoring.h"
 
-namespace move {
+namespace classic {
 
-using game::Context;
+using move::removeTiles;
+using move::Verdict;
+
 using game::Direction;
-using game::GameState;
 using game::Square;
 
 // Lays an accepted move: painting before the letters reach the board model, then the score
@@ -22,13 +24,13 @@ void commitMove(Context& c, Direction d, const Verdict& v, bool first) {
     if (first) {
         // The first word is painted from its tiles: a "?" paints the blank and marks it.
         s.JeVeInt = s.Ls;
-        board::PaintWord(c, d);
+        classic::PaintWord(c, d);
         ++s.MoveCount;
     } else {
         for (Square q : v.blankSquares)
             s.SG2[q.col][q.row] = QLatin1Char('?');
         s.JeVeInt = s.WordText;
-        board::PaintWord(c, d);
+        classic::PaintWord(c, d);
         ++s.MoveCount;
         for (Square q : v.blankSquares)
             c.pictures.paintTile(q.col, q.row, 0);
@@ -44,7 +46,7 @@ void commitMove(Context& c, Direction d, const Verdict& v, bool first) {
     s.Score = first ? v.total : s.Score + v.total;
     s.Label9 = scoreText(s.Score);
     if (c.events) {
-        game::CommittedMove m{s.WordText, start.col, start.row, d.isHorizontal(), v.total, v.tiles};
+        classic::CommittedMove m{s.WordText, start.col, start.row, d.isHorizontal(), v.total, v.tiles};
         for (int p = 1; p <= s.WordLen; ++p) {
             const Square q = d.position(start, p);
             if (game::isBlankMark(s.SG2[q.col][q.row]))
@@ -52,8 +54,8 @@ void commitMove(Context& c, Direction d, const Verdict& v, bool first) {
         }
         c.events->moveCommitted(m);
     }
-    game::RackRefill(c);
+    classic::RackRefill(c);
     s.JeVe.clear();
 }
 
-} // namespace move
+} // namespace classic

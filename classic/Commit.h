@@ -2,13 +2,14 @@
 #pragma once
 
 #include "game/Direction.h"
-#include "game/Ports.h"
+#include "classic/Ports.h"
 #include "move/Evaluate.h"
 
-namespace move {
+namespace classic {
+
 
 // Lays the move the word field holds (WordText from StartCol, StartRow in direction `d`), as
 // `verdict` accepted it; `first` for the game's first move.
-void commitMove(game::Context& c, game::Direction d, const Verdict& verdict, bool first);
+void commitMove(classic::Context& c, game::Direction d, const move::Verdict& verdict, bool first);
 
-} // namespace move
+} // namespace classic

@@ -3,10 +3,10 @@
 
 #include <QByteArray>
 
-namespace game {
+namespace classic {
 
 // The score file's new content: every line of `old` kept as it was, each ended by CR LF (a line
 // may end in LF, CR LF or a lone CR), then `score` in decimal as the last line.
 QByteArray scoreFileContent(const QByteArray& old, int score);
 
-} // namespace game
+} // namespace classic

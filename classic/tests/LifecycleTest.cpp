@@ -1,9 +1,9 @@
 // Letter table, bag, rack draw, end of bag and score file.
-#include "game/Lifecycle.h"
+#include "classic/Lifecycle.h"
 #include "files/tests/LimitedChild.h"
 #include "game/LetterTable.h"
-#include "game/ScoreFile.h"
-#include "game/tests/FakePorts.h"
+#include "classic/ScoreFile.h"
+#include "classic/tests/FakePorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 using namespace game;
+using namespace classic;
 using testing_support::bagStartingWith;
 using testing_support::RecordedPictures;
 using testing_support::ScriptedDialogs;

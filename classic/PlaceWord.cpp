@@ -1,15 +1,18 @@
 // The two move commands: the word field's move judged, then refused or committed.
-#include "move/PlaceWord.h"
+#include "classic/PlaceWord.h"
 
 #include "dict/Check.h"
-#include "move/Commit.h"
+#include "classic/Commit.h"
+#include "classic/Texts.h"
 #include "move/Evaluate.h"
 
-namespace move {
+namespace classic {
 
-using game::Context;
+using move::MissingFile;
+using move::Refusal;
+using move::Verdict;
+
 using game::Direction;
-using game::GameState;
 
 void PlaceClick(Context& c, Direction d) {
     GameState& s = c.s;
@@ -18,7 +21,7 @@ void PlaceClick(Context& c, Direction d) {
     s.WordText = s.JeVe;
     s.WordLen = static_cast<int>(s.WordText.size());
     const bool first = s.MoveCount == 0;
-    const Verdict v = evaluate(Position::of(s), {s.WordText, {s.StartCol, s.StartRow}, d},
+    const Verdict v = move::evaluate(positionOf(s), {s.WordText, {s.StartCol, s.StartRow}, d},
                                dict::FileWordList(s.WordFolder));
     for (const MissingFile& missing : v.missing) {
         c.dialogs.message(dict::MissingDictionary);
@@ -39,4 +42,4 @@ void PlaceClick(Context& c, Direction d) {
     commitMove(c, d, v, first);
 }
 
-} // namespace move
+} // namespace classic

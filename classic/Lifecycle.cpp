@@ -1,9 +1,9 @@
 // Start-up, the bag and the rack draw, the end of the game and the score file.
-#include "game/Lifecycle.h"
+#include "classic/Lifecycle.h"
 
 #include "files/SafeFile.h"
 #include "game/LetterTable.h"
-#include "game/ScoreFile.h"
+#include "classic/ScoreFile.h"
 
 #include <QFileInfo>
 
@@ -11,7 +11,12 @@
 #include <chrono>
 #include <random>
 
-namespace game {
+namespace classic {
+
+using game::Grid;
+using game::letterOfTileNumber;
+using game::standardLetterTable;
+using game::tileIndexOf;
 
 namespace {
 
@@ -187,4 +192,4 @@ QString appendScore(const QString& path, int score) {
     return {};
 }
 
-} // namespace game
+} // namespace classic

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "game/GameState.h"
+#include "classic/GameState.h"
 
-namespace game {
+namespace classic {
 
 // Modal boxes and window-level requests; the form shows them, tests script them.
 class Dialogs {
@@ -70,4 +70,4 @@ struct Context {
     GameEvents* events = nullptr; // none in most tests
 };
 
-} // namespace game
+} // namespace classic

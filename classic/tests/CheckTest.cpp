@@ -1,8 +1,9 @@
 // CheckWord and the cross-word verdict against a small dictionary folder in the current directory.
+#include "classic/CheckWord.h"
 #include "dict/Check.h"
 #include "dict/WordList.h"
 
-#include "game/tests/FakePorts.h"
+#include "classic/tests/FakePorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +43,10 @@ class Check : public testing::Test {
         state.WordLen = word.size();
     }
 
-    game::GameState state;
+    classic::GameState state;
     testing_support::ScriptedDialogs dialogs;
     testing_support::RecordedPictures pictures;
-    game::Context context{state, dialogs, pictures};
+    classic::Context context{state, dialogs, pictures};
 
   private:
     QTemporaryDir m_dir;
@@ -56,7 +57,7 @@ TEST_F(Check, KnownWordsLeaveEverythingAsItWas) {
     for (const QString& word :
          {QStringLiteral("RUE"), QStringLiteral("ZOO"), QStringLiteral("ABCDEFGHIJKLMNO")}) {
         enterWord(word);
-        dict::CheckWord(context);
+        classic::CheckWord(context);
         EXPECT_EQ(state.JeVe, word);
         EXPECT_EQ(state.JeVe2, word);
         EXPECT_EQ(state.JeVeInt, word);
@@ -71,7 +72,7 @@ TEST_F(Check, UnknownWordIsAnnouncedAndTheFieldsEmptied) {
          {QStringLiteral("RUX"), QString::fromUtf8("ŒUF"), QString::fromUtf8("\U0001F600")}) {
         dialogs.log.clear();
         enterWord(word);
-        dict::CheckWord(context);
+        classic::CheckWord(context);
         EXPECT_EQ(dialogs.log, QStringList{UnknownMessage});
         EXPECT_TRUE(state.JeVe.isEmpty());
         EXPECT_TRUE(state.JeVe2.isEmpty());
@@ -82,7 +83,7 @@ TEST_F(Check, UnknownWordIsAnnouncedAndTheFieldsEmptied) {
 
 TEST_F(Check, MissingFileWarnsAndLetsTheWordThrough) {
     enterWord(QStringLiteral("RUES"));
-    dict::CheckWord(context);
+    classic::CheckWord(context);
     EXPECT_EQ(dialogs.log, QStringList{MissingMessage});
     EXPECT_EQ(state.JeVe, QStringLiteral("RUES"));
     EXPECT_EQ(state.WordLen, 4);
@@ -91,7 +92,7 @@ TEST_F(Check, MissingFileWarnsAndLetsTheWordThrough) {
 TEST_F(Check, LengthsWithoutAFileAreNotLookedUp) {
     for (const QString& word : {QStringLiteral("A"), QStringLiteral("ABCDEFGHIJKLMNOP")}) {
         enterWord(word);
-        dict::CheckWord(context);
+        classic::CheckWord(context);
         EXPECT_EQ(state.WordLen, word.size());
         EXPECT_EQ(dict::checkCrossWord(dict::FileWordList(), word), dict::Lookup::Found);
     }
@@ -114,14 +115,14 @@ TEST_F(Check, NonLettersAreRefusedBeforeTheFileIsConsulted) {
     for (const char* typed : {"R1ES", "R-ES", "RUE ", "RÉES", "AB?C", "rues"}) {
         dialogs.log.clear();
         enterWord(QString::fromUtf8(typed));
-        dict::CheckWord(context);
+        classic::CheckWord(context);
         EXPECT_EQ(dialogs.log, QStringList{UnknownMessage}) << typed;
         EXPECT_TRUE(state.JeVe.isEmpty());
         EXPECT_EQ(state.WordLen, 0);
     }
     dialogs.log.clear();
     enterWord(QStringLiteral("RUES"));
-    dict::CheckWord(context);
+    classic::CheckWord(context);
     EXPECT_EQ(dialogs.log, QStringList{MissingMessage});
 }
 

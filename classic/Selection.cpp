@@ -1,12 +1,16 @@
 // Selecting the start square with a press on the board, and painting laid tiles.
-#include "board/Selection.h"
+#include "classic/Selection.h"
 
 #include "board/PremiumLayout.h"
 #include "game/LetterTable.h"
 
-namespace board {
+namespace classic {
 
-void Shape2MouseDown(game::GameState& s, int x, int y)
+using board::PremiumLayout;
+using board::squareAt;
+using board::squareTypeText;
+
+void Shape2MouseDown(classic::GameState& s, int x, int y)
 {
     const int col = squareAt(x);
     const int row = squareAt(y);
@@ -19,9 +23,9 @@ void Shape2MouseDown(game::GameState& s, int x, int y)
     s.Val = squareTypeText(PremiumLayout(s.StartCol, s.StartRow));
 }
 
-void PaintWord(game::Context& c, game::Direction direction)
+void PaintWord(classic::Context& c, game::Direction direction)
 {
-    game::GameState& s = c.s;
+    classic::GameState& s = c.s;
     const game::Square start{s.StartCol, s.StartRow};
     for (int k = 1; k <= s.JeVeInt.size(); ++k) {
         const game::Square q = direction.position(start, k);
@@ -39,4 +43,4 @@ void PaintWord(game::Context& c, game::Direction direction)
     }
 }
 
-} // namespace board
+} // namespace classic

@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-namespace game {
+namespace classic {
 
 inline constexpr int TileCount = 102;
 inline constexpr int LastBagPosition = TileCount - 1;
@@ -35,9 +35,9 @@ struct GameState {
     int Score = 0;
 
     // Board model: " " for an empty square, else the capital letter (a blank holds its letter).
-    Grid SG{};
+    game::Grid SG{};
     // Blank marks: '?' where a blank lies, a null character otherwise.
-    Grid SG2{};
+    game::Grid SG2{};
 
     QStringList Lettres;  // the bag, item k = letter at bag position k
     QStringList ListTirs; // shuffle scratch, empty outside NewGame
@@ -60,4 +60,4 @@ struct GameState {
     std::optional<QString> FixedBag;
 };
 
-} // namespace game
+} // namespace classic

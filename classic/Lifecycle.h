@@ -1,9 +1,9 @@
 // Start-up, the bag and the rack draw, the end of the game and the score file.
 #pragma once
 
-#include "game/Ports.h"
+#include "classic/Ports.h"
 
-namespace game {
+namespace classic {
 
 // Start-up sequence run on the window's first activation.
 void StartUp(Context& c, const QString& currentDir);
@@ -35,4 +35,4 @@ inline constexpr qint64 ScoreFileMaxBytes = 16 << 20;
 inline const QString ScoreFileName = QStringLiteral("Scores.txt");
 inline constexpr QPoint EndQuestionPlace{768, 365};
 
-} // namespace game
+} // namespace classic
