@@ -114,8 +114,8 @@ core::Move Finder::toMove(const Play& play) {
 
 move::Candidate Finder::candidateOf(const Play& play) {
     move::Candidate c;
-    c.word = play.rules.isClub() ? toMove(play).word
-                                 : QString::fromLatin1(play.letters.data(), play.length);
+    c.word = play.rules.playerNamesBlanks ? toMove(play).word
+                                          : QString::fromLatin1(play.letters.data(), play.length);
     c.start = {play.col, play.row};
     c.direction = play.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     return c;

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                              "POSITIONS OS_FOLDER\n");
         return 2;
     }
-    const char* const setName = rules.isClub() ? "club" : "own";
+    const char* const setName = rules == move::Rules::club() ? "club" : "own";
     QString error;
     const std::vector<finder::NamedPosition> positions = finder::readPositions(args[0], &error);
     if (positions.empty()) {

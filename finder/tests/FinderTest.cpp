@@ -79,7 +79,7 @@ std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lex
                     if (v.accepted())
                         moves.push_back(moveOf(pos, word, col, row, h == 0, v));
                     // Only the rack's refusal can depend on which tiles are blanks.
-                    if (!rules.isClub() || blanks == 0 ||
+                    if (!rules.playerNamesBlanks || blanks == 0 ||
                         (!v.accepted() && v.refusal != move::Refusal::Rack))
                         continue;
                     std::vector<int> empty;
