@@ -19,10 +19,19 @@ void print(QTextStream& out, const QList<libre::Event>& events) {
 LibreCommands::LibreCommands() = default;
 LibreCommands::~LibreCommands() = default;
 
-bool LibreCommands::run(const ScriptLine& line, QTextStream& out, QString* error) {
+void LibreCommands::addTo(CommandTable& table, Session& s) {
+    for (const char* name : {"libre", "play", "pass", "exchange", "lshow"})
+        table.add(QString::fromLatin1(name), [this, &s](const ScriptLine& line) {
+            if (QString why; run(line, s.out, s.listFolder(), &why) && !why.isEmpty())
+                s.fail(why);
+        });
+}
+
+bool LibreCommands::run(const ScriptLine& line, QTextStream& out, const QString& listFolder,
+                        QString* error) {
     const QString& command = line.command;
     if (command == QLatin1String("libre")) {
-        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
+        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(listFolder);
         if (!lexicon) {
             m_game.reset();
             out << "LIBRE unavailable\n";
