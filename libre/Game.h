@@ -101,6 +101,10 @@ class Game {
     // A move judged from the rack of the seat to play, without playing it.
     core::Judgement judge(QStringView word, QStringView coordinate) const;
     core::Judgement judge(const move::Candidate& candidate) const;
+    // The candidate a written move stands for on this board; nothing for a malformed coordinate.
+    std::optional<move::Candidate> candidateOf(QStringView word, QStringView coordinate) const {
+        return m_s.board.written(word, coordinate);
+    }
     // What the seat to play can know.
     Situation situation() const;
     // The expert's choice for the seat to play, without playing it (the hint).

@@ -86,14 +86,10 @@ TForm1::TForm1(classic::Dialogs& dialogs, const QString& siteAddress, QWidget* p
         }
         // One graph for every open window. The duplicate and libre windows' next games take
         // the new list; a game under way keeps its own.
-        if (m_duplicateWindow || m_studyWindow || m_libreWindow) {
+        if (!m_modeWindows.empty()) {
             const auto words = lexiconInUse();
-            if (m_duplicateWindow)
-                m_duplicateWindow->useWordList(words, m_wordLists.name());
-            if (m_studyWindow)
-                m_studyWindow->setList(words, m_wordLists.name());
-            if (m_libreWindow)
-                m_libreWindow->useWordList(words, m_wordLists.name());
+            for (const auto& [name, window] : m_modeWindows)
+                dynamic_cast<ModeWindow*>(window.get())->useWordList(words, m_wordLists.name());
         }
     });
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -81,15 +82,21 @@ class TForm1 : public QWidget, public classic::Pictures, public classic::GameEve
     void toggleGames();
     GamesWindow* gamesWindow() const { return m_gamesWindow.get(); }
     QString coachBlock();
-    // The duplicate window (F3 or its button): opened, or brought to the front.
-    void openDuplicate();
-    DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
-    // « Partie libre » against the computer (F7 or its button): opened, or brought to the front.
-    void openLibre();
-    LibreWindow* libreWindow() const { return m_libreWindow.get(); }
-    // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
-    void openStudy();
-    StudyWindow* studyWindow() const { return m_studyWindow.get(); }
+    // The window of the way of playing `name` (its key or its button, app/classic/Modes.h):
+    // opened, or brought to the front.
+    void openMode(const QString& name);
+    // Every way of playing named by an option `--NAME` among `arguments`, opened.
+    void openModes(const QStringList& arguments);
+    QWidget* modeWindow(const QString& name) const;
+    void openDuplicate() { openMode(QStringLiteral("duplicate")); }
+    DuplicateWindow* duplicateWindow() const;
+    LibreWindow* libreWindow() const;
+    StudyWindow* studyWindow() const;
+    // The word graph of the list in use, for the windows the main window opens: the coach's
+    // when it has one, else built afresh.
+    QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;
+    // A duplicate game ended with this share of the tops, its record under `fileName`.
+    void duplicateFinished(const QString& fileName, int share);
     QString pressHint();
 
     // The word list in use, for every lookup of the game: the classic window's (through the
@@ -141,9 +148,6 @@ class TForm1 : public QWidget, public classic::Pictures, public classic::GameEve
     void notePosition();
     void showCoach();
     void startAnalyst();
-    // The word graph of the list in use for another window: the coach's while it has one, else
-    // built afresh.
-    QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;
     bool boardToolTip(QHelpEvent* event);
     // The coach's state for the next run, once: when the game's window closes.
     void saveCoachWindow();
@@ -198,10 +202,9 @@ class TForm1 : public QWidget, public classic::Pictures, public classic::GameEve
     std::unique_ptr<coach::Coach> m_coach;
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
-    std::unique_ptr<DuplicateWindow> m_duplicateWindow;
-    std::unique_ptr<LibreWindow> m_libreWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
-    std::unique_ptr<StudyWindow> m_studyWindow;
+    // The windows of the ways of playing, by name, made when first opened.
+    std::map<QString, std::unique_ptr<QWidget>> m_modeWindows;
     // The records for the coach's chart, read off the interface thread when its window first
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;

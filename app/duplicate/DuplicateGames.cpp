@@ -73,7 +73,7 @@ void DuplicateWindow::makeGame(int minutes) {
     m_bestList->clear();
     m_bestWords.clear();
     m_topWords = 0;
-    m_typedKeys.clear();
+    m_entry.clearTypedKeys();
     m_turnResult->clear();
     m_summary->clear();
     m_ownMessage.clear();

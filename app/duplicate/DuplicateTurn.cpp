@@ -210,7 +210,7 @@ void DuplicateWindow::showTurn() {
     }
     showSummary();
     refreshSheet();
-    refreshEntry();
+    m_entry.refresh();
     refreshClock();
 }
 

@@ -5,6 +5,8 @@
 
 #include "app/common/BoardView.h"
 #include "app/common/GameWordList.h"
+#include "app/common/ModeWindow.h"
+#include "app/common/MoveEntry.h"
 #include "app/common/RackView.h"
 #include "app/common/TileDrag.h"
 #include "app/duplicate/DuplicateSheet.h"
@@ -33,7 +35,7 @@ class QTableWidget;
 
 namespace app {
 
-class DuplicateWindow : public QWidget {
+class DuplicateWindow : public QWidget, public ModeWindow {
     Q_OBJECT
   public:
     using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
@@ -59,13 +61,17 @@ class DuplicateWindow : public QWidget {
     // At the window's opening: the game left unfinished last time is offered again, else a new
     // game is asked for.
     void offerResumeOrNew();
+    void offerResumeOrStart() override {
+        if (!game())
+            offerResumeOrNew();
+    }
     // Takes up a recorded game at the turn where it stopped; false when it does not replay
     // exactly: the player is told which turn, the file is kept as it is and a new game is asked
     // for.
     bool resumeRecord(const duplicate::RecordFolder::Loaded& loaded);
     // Another word list is in use (`name`, empty for the game's own): the next game takes it,
     // a game under way keeps the one it began with to its end.
-    void useWordList(LexiconFuture lexicon, const QString& name);
+    void useWordList(LexiconFuture lexicon, const QString& name) override;
     // The list of the game in the window, or of the next one when none is under way.
     const QString& wordListName() const { return m_list.name(); }
     // Whether this window owns the record of its game (no other instance can write it).
@@ -76,7 +82,7 @@ class DuplicateWindow : public QWidget {
     void waitUntilReady();
 
     duplicate::Game* game() const { return m_game.get(); }
-    const core::Entry& entry() const { return m_entry; }
+    const core::Entry& entry() const { return m_entry.entry(); }
     BoardView* boardView() const { return m_board; }
     RackView* rackView() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
@@ -128,18 +134,13 @@ class DuplicateWindow : public QWidget {
     QString reviewText(const duplicate::Turn& t) const;
     void showBestWords();
     void showSummary();
-    // Keys typed on the board become the move in words once a space or a number says a
-    // coordinate follows: "PAIES H4" goes to H4, not where the arrow waits.
-    void switchToWords(const QString& more);
-    void showPreview();
-    void refreshEntry();
+    // The entry's view of this game.
+    MoveEntry::Game entryGame();
+    bool thinking() const;
     void refreshClock();
     void refreshSheet();
     void findMovesAhead();
     void showChosenBest(int row);
-    void boardPressed(game::Square q);
-    void dragged(TileDrag::Change change);
-    void typeLetter(QChar letter);
     void enterPressed();
 
     GameWordList m_list;
@@ -163,10 +164,7 @@ class DuplicateWindow : public QWidget {
     QMetaObject::Connection m_tickConnection;
     duplicate::ManualTicks m_relay; // what the game counts: the ticks outside the reviews
     int m_aheadSerial = -1;
-    core::Entry m_entry;
-    bool m_blankNext = false; // "?" typed, or a blank dropped: the next letter is a blank's
-    QString m_typedKeys;      // the keys typed on the board since the arrow was placed
-    bool m_fieldDriven = false;
+    MoveEntry m_entry;
     bool m_reviewing = false;
     bool m_trainingChoice = false; // for the next game
     bool m_training = false;       // the game in progress

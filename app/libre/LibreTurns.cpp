@@ -103,12 +103,10 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
 }
 
 void LibreWindow::newTurn() {
-    m_entry.reset(m_game ? m_game->board() : game::Grid{},
-                  m_game && m_game->humanToPlay() ? m_rack->arrange(m_game->rack(m_game->toPlay()))
-                                                  : QString());
-    m_blankNext = false;
-    m_fieldDriven = false;
-    m_moveField->clear();
+    m_entry.newTurn(m_game ? m_game->board() : game::Grid{},
+                    m_game && m_game->humanToPlay()
+                        ? m_rack->arrange(m_game->rack(m_game->toPlay()))
+                        : QString());
     m_hint.clear();
     if (m_game && m_game->computerToPlay())
         m_computerTimer.start(m_pauseMs);
@@ -146,8 +144,7 @@ void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
 void LibreWindow::playEntered() {
     if (!m_game || !m_game->humanToPlay())
         return;
-    const QStringList parts =
-        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = m_entry.written();
     if (parts.size() != 2)
         return;
     const core::Judgement j = m_game->judge(parts[0], parts[1]);

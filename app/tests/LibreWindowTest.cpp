@@ -4,6 +4,7 @@
 #include "app/libre/LibreWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreCoach.h"
+#include "app/libre/LibreTexts.h"
 
 #include "libre/Assess.h"
 #include "libre/Record.h"
@@ -100,6 +101,36 @@ TEST_F(LibreFixture, PassExchangeAndUndo) {
     EXPECT_EQ(game.bag(), bag);
     EXPECT_TRUE(game.humanToPlay());
     EXPECT_FALSE(window.computerPending());
+}
+
+// Letters typed at the arrow, then a space and a coordinate: the move is written in words and
+// goes where the coordinate says, shown on the board before it is played (as in duplicate).
+TEST_F(LibreFixture, ATypedCoordinateWinsOverTheArrowAndTheMoveIsShownFirst) {
+    libre::Game& game = *window.game();
+    const core::Move m = finder::Finder::toMove(game.advice().play);
+    ASSERT_EQ(m.word, m.word.toUpper()) << "a move without a blank";
+    const QString at = core::coordinateText(m.col, m.row, m.horizontal);
+    // The arrow placed away from where the move goes.
+    QTest::mouseClick(window.boardView(), Qt::LeftButton, {}, centreOf(1, 1));
+    ASSERT_TRUE(window.entry().hasCursor());
+    QTest::keyClicks(window.boardView(), m.word.toLower() + QLatin1Char(' ') + at);
+    EXPECT_EQ(window.moveField()->text(), m.word + QLatin1Char(' ') + at);
+    EXPECT_EQ(window.judgementText(), app::libre_view::pointsText(m.points));
+    QStringList preview;
+    for (const app::BoardView::Tile& t : window.boardView()->pending())
+        preview << QStringLiteral("%1%2%3").arg(t.letter).arg(t.square.col).arg(t.square.row);
+    QStringList expected;
+    m.walk([&](game::Square q, QChar c) {
+        if (game::isEmptySquare(game.board()[q.col][q.row]))
+            expected << QStringLiteral("%1%2%3").arg(c).arg(q.col).arg(q.row);
+    });
+    EXPECT_EQ(preview, expected);
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    replies();
+    ASSERT_GE(game.turnsPlayed(), 1);
+    EXPECT_EQ(game.turns().front().move.word, m.word);
+    EXPECT_EQ(game.turns().front().move.col, m.col);
+    EXPECT_EQ(game.turns().front().move.row, m.row);
 }
 
 TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
