@@ -6,7 +6,7 @@
 #include "app/scenario/Script.h"
 #include "app/scenario/StudyCommands.h"
 #include "app/wordlists/WordListChoice.h"
-#include "classic/Ports.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,8 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,35 +32,6 @@ using scenario::escaped;
     // Leave at once: an unanswered question may stand deep inside a handler.
     std::_Exit(2);
 }
-
-class ScriptDialogs : public classic::Dialogs {
-  public:
-    std::deque<bool> answers;
-    bool closed = false;
-    int lineNumber = 0;
-
-    void message(const QString& text) override { out << "MSG " << escaped(text) << '\n'; }
-    bool ask(const QString& text, std::optional<QPoint> at) override {
-        if (answers.empty())
-            fail(lineNumber, QStringLiteral("unanswered question: ") + escaped(text));
-        const bool yes = answers.front();
-        answers.pop_front();
-        out << "ASK " << escaped(text) << ' '
-            << (at ? QStringLiteral("@%1,%2").arg(at->x()).arg(at->y()) : QStringLiteral("@centre"))
-            << " -> " << (yes ? "oui" : "non") << '\n';
-        return yes;
-    }
-    void closeMainWindow() override {
-        // A closed window stays closed: later requests within the same handler change nothing.
-        if (!closed)
-            out << "CLOSED\n";
-        closed = true;
-    }
-    bool openPage(const QString& target) override {
-        out << "OPEN " << target << '\n';
-        return true;
-    }
-};
 
 } // namespace
 
@@ -87,7 +58,20 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    ScriptDialogs dialogs;
+    // The boxes of the script: each printed as it comes; a question without an answer stops the
+    // run.
+    int lineNumber = 0;
+    testing_support::ScriptedDialogs dialogs;
+    bool closedShown = false;
+    dialogs.onLine = [&closedShown](const QString& line) {
+        // A closed window stays closed: later requests within the same handler change nothing.
+        if (line == QLatin1String("CLOSED") && std::exchange(closedShown, true))
+            return;
+        out << escaped(line) << '\n';
+    };
+    dialogs.onUnanswered = [&](const QString& question) {
+        fail(lineNumber, QStringLiteral("unanswered question: ") + escaped(question));
+    };
     app::WordListChoice lists; // the runner's choice until `start`, then the window's
     scenario::ClassicCommands classicCommands(dialogs);
     auto listsInUse = [&]() -> app::WordListChoice& {
@@ -95,7 +79,7 @@ int main(int argc, char* argv[]) {
         return window ? *window : lists;
     };
     scenario::Session session{out, [&] { return listsInUse().folder(); },
-                              [&](const QString& why) { fail(dialogs.lineNumber, why); }, {}};
+                              [&](const QString& why) { fail(lineNumber, why); }, {}};
 
     // Every command by name: the runner's own, then each way of playing's.
     scenario::CommandTable commands;
@@ -122,7 +106,7 @@ int main(int argc, char* argv[]) {
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd() && !dialogs.closed) {
         QString line = in.readLine();
-        ++dialogs.lineNumber;
+        ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const scenario::ScriptLine parsed = scenario::parseScriptLine(line);
@@ -130,7 +114,7 @@ int main(int argc, char* argv[]) {
             continue;
         const scenario::Command* command = commands.find(parsed.command);
         if (parsed.kind == scenario::ScriptLine::Kind::Malformed || !command)
-            fail(dialogs.lineNumber, QStringLiteral("malformed line: ") + line);
+            fail(lineNumber, QStringLiteral("malformed line: ") + line);
         session.line = line;
         (*command)(parsed);
         out.flush();

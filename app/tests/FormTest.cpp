@@ -4,7 +4,7 @@
 #include "app/common/HelpWindow.h"
 #include "app/common/QtDialogs.h"
 #include "app/duplicate/DuplicateWindow.h"
-#include "classic/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

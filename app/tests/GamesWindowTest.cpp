@@ -2,13 +2,13 @@
 // the keys, the costliest moves, an old record, the export; F4 from the game.
 #include "app/review/GamesWindow.h"
 #include "app/classic/TForm1.h"
-#include "coach/tests/PlayedDuplicate.h"
-#include "coach/tests/PlayedGame.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 #include "dict/PlayerLists.h"
 #include "dict/WordListBuilder.h"
 #include "duplicate/Sheet.h"
-#include "classic/tests/FakePorts.h"
-#include "game/tests/Files.h"
+#include "testing/ScriptedPorts.h"
+#include "testing/Files.h"
 #include "libre/Record.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // chosen move, nothing outside the file), the PDF's pages, and the export's errors.
 #include "app/report/Report.h"
 #include "coach/Texts.h"
-#include "coach/tests/PlayedDuplicate.h"
-#include "coach/tests/PlayedGame.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 #include "duplicate/Sheet.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include <QDir>
 #include <QFile>

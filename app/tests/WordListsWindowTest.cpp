@@ -5,8 +5,8 @@
 #include "app/coach/CoachWindow.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
-#include "classic/tests/FakePorts.h"
-#include "game/tests/Files.h"
+#include "testing/ScriptedPorts.h"
+#include "testing/Files.h"
 
 #include <QApplication>
 #include <QDir>

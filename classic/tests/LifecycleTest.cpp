@@ -1,9 +1,9 @@
 // Letter table, bag, rack draw, end of bag and score file.
 #include "classic/Lifecycle.h"
-#include "files/tests/LimitedChild.h"
+#include "testing/LimitedChild.h"
 #include "game/LetterTable.h"
 #include "classic/ScoreFile.h"
-#include "classic/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QDir>
 #include <QFile>

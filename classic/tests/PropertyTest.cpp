@@ -1,7 +1,7 @@
 // Many seeded random games played headlessly, with the game's invariants checked after each click.
 #include "game/LetterTable.h"
 #include "classic/Lifecycle.h"
-#include "classic/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 #include "classic/PlaceWord.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "dict/Check.h"
 #include "dict/Lookup.h"
 
-#include "classic/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "finder/Finder.h"
 
 #include "game/LetterTable.h"
-#include "classic/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 #include "classic/PlaceWord.h"
 
 #include <QDir>

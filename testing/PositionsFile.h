@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace finder {
+namespace testing_support {
 
 struct NamedPosition {
     QString id;
@@ -17,4 +17,4 @@ struct NamedPosition {
 // be read.
 std::vector<NamedPosition> readPositions(const QString& path, QString* error);
 
-} // namespace finder
+} // namespace testing_support

@@ -1,11 +1,11 @@
 // Reading positions written as text.
-#include "finder/PositionsFile.h"
+#include "testing/PositionsFile.h"
 
 #include "game/LetterTable.h"
 
 #include <QFile>
 
-namespace finder {
+namespace testing_support {
 
 std::vector<NamedPosition> readPositions(const QString& path, QString* error) {
     QFile file(path);
@@ -49,4 +49,4 @@ std::vector<NamedPosition> readPositions(const QString& path, QString* error) {
     return out;
 }
 
-} // namespace finder
+} // namespace testing_support

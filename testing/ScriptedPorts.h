@@ -8,35 +8,51 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 namespace testing_support {
 
+// The boxes answered from a script, each one logged; the scenario runner prints the lines as
+// they come.
 class ScriptedDialogs : public classic::Dialogs {
   public:
     QStringList log; // "MSG text", "ASK text @X,Y -> oui", "CLOSED", "OPEN target"
     std::deque<bool> answers;
     bool closed = false;
     bool openResult = true;
+    // Told each line as it is logged.
+    std::function<void(const QString& line)> onLine;
+    // A question with no answer left; by default an exception. Never returns.
+    std::function<void(const QString& question)> onUnanswered;
 
-    void message(const QString& text) override { log << QStringLiteral("MSG ") + text; }
+    void message(const QString& text) override { note(QStringLiteral("MSG ") + text); }
     bool ask(const QString& text, std::optional<QPoint> at) override {
+        if (answers.empty() && onUnanswered)
+            onUnanswered(text);
         if (answers.empty())
             throw std::runtime_error("unanswered question: " + text.toStdString());
         const bool yes = answers.front();
         answers.pop_front();
         const QString where =
             at ? QStringLiteral("@%1,%2").arg(at->x()).arg(at->y()) : QStringLiteral("@centre");
-        log << QStringLiteral("ASK %1 %2 -> %3").arg(text, where, yes ? "oui" : "non");
+        note(QStringLiteral("ASK %1 %2 -> %3").arg(text, where, yes ? "oui" : "non"));
         return yes;
     }
     void closeMainWindow() override {
         closed = true;
-        log << QStringLiteral("CLOSED");
+        note(QStringLiteral("CLOSED"));
     }
     bool openPage(const QString& target) override {
-        log << QStringLiteral("OPEN ") + target;
+        note(QStringLiteral("OPEN ") + target);
         return openResult;
+    }
+
+  private:
+    void note(const QString& line) {
+        log << line;
+        if (onLine)
+            onLine(line);
     }
 };
 
