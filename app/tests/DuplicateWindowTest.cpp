@@ -3,6 +3,7 @@
 #include "app/duplicate/DuplicateWindow.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,7 +43,7 @@ QString boxText(QWidget& window, const char* name) {
 
 struct DuplicateFixture : ::testing::Test {
     app::DuplicateWindow window{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
 
     void SetUp() override {
         window.show();
@@ -447,7 +448,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     // While this window has the game, another (as another instance would) refuses it and says
     // so, and writes nothing.
     app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_TRUE(window.ownsRecord());
     EXPECT_FALSE(later.resumeRecord(*unfinished));
     EXPECT_EQ(later.game(), nullptr);
@@ -502,7 +503,7 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
     ASSERT_EQ(window.records().save(moved.fileName, moved.record), QString());
     const QByteArray damaged = fileBytes(path);
     app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_FALSE(later.resumeRecord(moved));
     EXPECT_EQ(later.game(), nullptr);
     EXPECT_FALSE(later.ownsRecord());
@@ -525,7 +526,7 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
         f.write(cut);
     }
     app::DuplicateWindow third{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     // Its own game's record is newer: only the newest is offered, so remove it for this check.
     for (const QString& name : third.records().fileNames())
         if (name != unfinished->fileName)
@@ -625,7 +626,7 @@ namespace {
 
 // The fixture's word list with one more word, in a folder of its own.
 QString listWithOneMoreWord(const QString& dir, const QByteArray& word) {
-    const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const QDir from(testing_support::fixtureOs());
     const QString to = QDir(dir).filePath(QStringLiteral("Os"));
     QDir().mkpath(to);
     for (const QString& name : from.entryList(QDir::Files)) {
@@ -676,7 +677,7 @@ TEST_F(DuplicateFixture, AnotherListServesTheNextGameNotTheOneUnderWay) {
     EXPECT_EQ(window.wordListName(), QStringLiteral("Autre"));
 
     // Back to the game's own list: this game still judges with « Autre » to its end.
-    window.useWordList(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    window.useWordList(app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                        QString());
     EXPECT_TRUE(wokIsAWord());
     window.submitEntered();
@@ -712,7 +713,7 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
     window.startOwn(0); // lets the record go
 
     app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     ASSERT_TRUE(later.resumeRecord(*unfinished))
         << boxText(later, "DuplicateNotResumed").toStdString();
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Duplicate — liste « Autre »"));
@@ -728,7 +729,7 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
     // The list gone: the answer WOK no longer replays, and the window says why.
     QDir(lists).removeRecursively();
     app::DuplicateWindow third{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_FALSE(third.resumeRecord(*unfinished));
     const QString said = boxText(third, "DuplicateNotResumed");
     EXPECT_TRUE(said.contains(QStringLiteral("la liste « Autre », qui n'est plus là")))

@@ -10,6 +10,7 @@
 #include "testing/ScriptedPorts.h"
 #include "testing/Files.h"
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +35,7 @@ using testing_support::writeFile;
 
 std::shared_ptr<const dict::Lexicon> gameWords() {
     static const std::shared_ptr<const dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+        dict::Lexicon::fromFolder(testing_support::gameOs());
     return words;
 }
 

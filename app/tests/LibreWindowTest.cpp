@@ -8,6 +8,7 @@
 
 #include "libre/Assess.h"
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ namespace {
 
 struct LibreFixture : ::testing::Test {
     QTemporaryDir data;
-    app::LibreWindow window{app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    app::LibreWindow window{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                             QString(), data.path()};
 
     void SetUp() override {
@@ -227,7 +228,7 @@ QByteArray contentOf(const QString& path) {
 
 TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QTemporaryDir data;
-    const auto words = app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto words = app::DuplicateWindow::buildLexicon(testing_support::fixtureOs());
     QString fileName;
     QStringList board;
     QString rack;
@@ -458,7 +459,7 @@ namespace {
 
 // The fixture's list as an imported list of the player's, under `data`: lines ending in LF.
 QString importedCopy(const QString& data, const QString& name) {
-    const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const QDir from(testing_support::fixtureOs());
     const QString to = QDir(data).filePath(QStringLiteral("lists/%1/Os").arg(name));
     QDir().mkpath(to);
     for (const QString& file : from.entryList(QDir::Files)) {
@@ -497,7 +498,7 @@ TEST_F(LibreFixture, AnotherListServesTheNextGameAndAResumedGameKeepsItsOwn) {
     ASSERT_EQ(unfinished->record->wordList, QStringLiteral("Autre"));
     window.start(7, {libre::Seat{}, libre::Seat{false, libre::Level::Club}}); // lets it go
 
-    app::LibreWindow later{app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    app::LibreWindow later{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                            QString(), data.path()};
     later.setPause(0);
     ASSERT_TRUE(later.resumeRecord(unfinished->fileName, *unfinished->record));

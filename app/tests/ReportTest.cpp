@@ -6,6 +6,7 @@
 #include "testing/PlayedGame.h"
 #include "duplicate/Sheet.h"
 #include "testing/Files.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ using testing_support::writeFile;
 
 const dict::Lexicon& gameWords() {
     static const std::unique_ptr<dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+        dict::Lexicon::fromFolder(testing_support::gameOs());
     return *words;
 }
 
@@ -176,7 +177,7 @@ TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {
     const QString record = QDir(store.folder()).filePath(QStringLiteral("game.jsonl"));
     const QString damaged = dir.filePath(QStringLiteral("damaged.jsonl"));
     ASSERT_TRUE(writeFile(damaged, readAll(record).left(200)));
-    const QString os = QStringLiteral(BRIVANE_GAME_OS);
+    const QString os = testing_support::gameOs();
 
     QString errors;
     EXPECT_EQ(app::exportRecord(record, dir.filePath(QStringLiteral("a.html")), os, &errors), 0);
@@ -223,7 +224,7 @@ TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {
 TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString os = QStringLiteral(BRIVANE_FIXTURE_OS);
+    const QString os = testing_support::fixtureOs();
     const std::shared_ptr<const dict::Lexicon> words = dict::Lexicon::fromFolder(os);
     // number, turns played, the header's words
     const std::tuple<std::uint32_t, int, QString> games[] = {
@@ -293,7 +294,7 @@ TEST(Report, AClassicGameHasNoClubSheet) {
     file.close();
     QString errors;
     const QString out = dir.filePath(QStringLiteral("sheet.csv"));
-    EXPECT_EQ(app::exportRecord(record, out, QStringLiteral(BRIVANE_FIXTURE_OS), &errors), 1);
+    EXPECT_EQ(app::exportRecord(record, out, testing_support::fixtureOs(), &errors), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("n'est pas une partie duplicate")))
         << errors.toStdString();
     EXPECT_FALSE(QFile::exists(out));

@@ -3,6 +3,7 @@
 #include "coach/Analyst.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ struct AnalystFixture : ::testing::Test {
 };
 
 TEST_F(AnalystFixture, APositionLeftBehindGivesWayToTheNewOne) {
-    coach::Analyst analyst(coach, QStringLiteral(BRIVANE_FIXTURE_OS));
+    coach::Analyst analyst(coach, testing_support::fixtureOs());
     coach.newGame();
     // ZOO would make 24; the rack that replaces it makes at most RUE, 6.
     analyst.positionNow(firstMove(QStringLiteral("ZOOABCD")), {});
@@ -37,7 +38,7 @@ TEST_F(AnalystFixture, APositionLeftBehindGivesWayToTheNewOne) {
 }
 
 TEST_F(AnalystFixture, AMoveIsJudgedAgainstThePositionItWasPlayedFrom) {
-    coach::Analyst analyst(coach, QStringLiteral(BRIVANE_FIXTURE_OS));
+    coach::Analyst analyst(coach, testing_support::fixtureOs());
     coach.newGame();
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
     // Played at once, before the finder may have answered: the coach still gets that list.

@@ -6,6 +6,7 @@
 #include "testing/PlayedDuplicate.h"
 #include "testing/PlayedGame.h"
 #include "testing/Files.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixtureWords() {
     static const std::shared_ptr<const dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return words;
 }
 

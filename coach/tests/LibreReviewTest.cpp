@@ -4,6 +4,7 @@
 #include "coach/Review.h"
 
 #include "files/SafeFile.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixtureWords() {
     static const std::shared_ptr<const dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return words;
 }
 

@@ -3,6 +3,7 @@
 #include "coach/Review.h"
 #include "testing/PlayedGame.h"
 #include "testing/Files.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,7 +14,7 @@ namespace {
 
 const dict::Lexicon& gameWords() {
     static const std::unique_ptr<dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+        dict::Lexicon::fromFolder(testing_support::gameOs());
     return *words;
 }
 

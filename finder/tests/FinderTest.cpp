@@ -5,6 +5,7 @@
 #include "game/LetterTable.h"
 #include "testing/ScriptedPorts.h"
 #include "classic/PlaceWord.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,7 +195,7 @@ void checkRandomGames(const dict::Lexicon& lexicon, int games, int movesPerGame,
 }
 
 TEST(Finder, AgreesWithEveryCandidateOnTheFixtureWords) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     checkRandomGames(*lexicon, 4, 6, move::Rules::own());
     checkRandomGames(*lexicon, 4, 6, move::Rules::club());
@@ -226,8 +227,8 @@ TEST(Finder, AgreesWithEveryCandidateOnADenseWordList) {
 TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("Os"));
-    for (const QString& name : QDir(QStringLiteral(BRIVANE_FIXTURE_OS)).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(BRIVANE_FIXTURE_OS "/") + name, dir.path() + "/Os/" + name);
+    for (const QString& name : QDir(testing_support::fixtureOs()).entryList(QDir::Files))
+        QFile::copy(testing_support::fixtureOs() + QLatin1Char('/') + name, dir.path() + "/Os/" + name);
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));

@@ -1,6 +1,7 @@
 // The coach's judgement by the expert's equity: the numbers of a position weighed by hand, and the
 // coach choosing as the expert plays.
 #include "libre/Assess.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 

@@ -4,6 +4,7 @@
 #include "libre/Game.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(LibreChampion, AMoveThatOpensABigReplyIsLeftForOneThatDoesNot) {
 
 TEST(LibreChampion, GamesReplayTheSameAndKeepEveryTile) {
     const std::shared_ptr<const dict::Lexicon> lexicon(
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS)));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs()));
     ASSERT_TRUE(lexicon);
     auto play = [&](std::uint32_t seed) {
         Game game(lexicon);

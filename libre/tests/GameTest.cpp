@@ -3,6 +3,7 @@
 #include "libre/Game.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 

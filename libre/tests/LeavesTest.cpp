@@ -4,6 +4,7 @@
 #include "libre/tools/Training.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <QTemporaryDir>
 
@@ -107,7 +108,7 @@ TEST(Leaves, TheFitFindsTheValuesBehindNoisyOutcomes) {
 
 TEST(Leaves, SelfPlayOnTheFixtureIsReproducibleAndGivesAReadableFile) {
     std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     auto run = [&] {
         LeaveFit fit;

@@ -1,6 +1,7 @@
 // A game against the computer written, read back and taken up again: the same game, turn for
 // turn, or a refusal that names the turn when the record does not replay.
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 

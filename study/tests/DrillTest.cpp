@@ -1,5 +1,6 @@
 // The card box on a clock of the test's own, the progress file and its damage, the draws.
 #include "study/Progress.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST_F(ProgressFile, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
 }
 
 TEST(Draws, MakeASevenLetterWordAndFollowTheBag) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     const study::Searches searches(*lexicon);
     for (bool blanks : {false, true}) {
@@ -212,7 +213,7 @@ TEST(Draws, AnswersMarkedWithTheWordFieldsFolding) {
 }
 
 TEST(Drills, ADueCardComesBeforeANewQuestion) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     const study::Searches searches(*lexicon);
     qint64 now = 0;
     CardBox box([&] { return now; });
