@@ -52,7 +52,7 @@ void MoveEntry::refresh() {
         m_board->setCursor(std::nullopt, true);
         return;
     }
-    m_board->setPending(duplicate_view::pendingTiles(m_entry, m_blankNext));
+    m_board->setPending(move_view::pendingTiles(m_entry, m_blankNext));
     if (m_game.clearsMarks)
         m_board->setMarked({}, {});
     m_board->setCursor(m_entry.hasCursor() ? std::optional(m_entry.cursor()) : std::nullopt,
@@ -229,7 +229,7 @@ void MoveEntry::showPreview() {
     m.horizontal = c->direction.isHorizontal();
     QList<BoardView::Tile> tiles;
     QList<game::Square> squares;
-    duplicate_view::squaresOf(m, m_game.board(), tiles, squares);
+    move_view::squaresOf(m, m_game.board(), tiles, squares);
     m_board->setPending(tiles);
 }
 

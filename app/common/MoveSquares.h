@@ -1,5 +1,5 @@
-// Small helpers the duplicate window's parts share: a move written as the player writes it,
-// and the squares it covers on a board.
+// Small helpers the windows of the club-rules games share: a move written as the player writes
+// it, and the squares it covers on a board.
 #pragma once
 
 #include "app/common/BoardView.h"
@@ -8,7 +8,7 @@
 #include "core/Tiles.h"
 #include "core/Move.h"
 
-namespace app::duplicate_view {
+namespace app::move_view {
 
 // "MOT H4".
 inline QString moveText(const core::Move& m) {
@@ -36,4 +36,4 @@ inline QList<BoardView::Tile> pendingTiles(const core::Entry& entry, bool blankN
     return pending;
 }
 
-} // namespace app::duplicate_view
+} // namespace app::move_view

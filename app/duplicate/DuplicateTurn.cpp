@@ -14,8 +14,8 @@
 
 namespace app {
 
-using duplicate_view::moveText;
-using duplicate_view::squaresOf;
+using move_view::moveText;
+using move_view::squaresOf;
 
 namespace {
 
