@@ -3,6 +3,7 @@
 
 #include "app/classic/TForm1.h"
 #include "classic/Texts.h"
+#include "core/Board.h"
 #include "finder/Finder.h"
 #include "game/LetterTable.h"
 
@@ -55,17 +56,7 @@ void show(QTextStream& out, app::TForm1& form) {
         if (form.control(QStringLiteral("Img%1").arg(7 + k))->y() == rack::RackDrag::RaisedTop)
             out << '^';
     }
-    out << "\nboard:\n";
-    for (int row = 1; row <= 15; ++row) {
-        for (int col = 1; col <= 15; ++col) {
-            const QChar letter = s.SG[col][row];
-            if (letter == QLatin1Char(' '))
-                out << '.';
-            else
-                out << (game::isBlankMark(s.SG2[col][row]) ? letter.toLower() : letter);
-        }
-        out << '\n';
-    }
+    out << "\nboard:\n" << core::boardLines(s.SG, s.SG2).join(QLatin1Char('\n')) << '\n';
     out << "picture:\n";
     for (int row = 1; row <= 15; ++row) {
         for (int col = 1; col <= 15; ++col) {
