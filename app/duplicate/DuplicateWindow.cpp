@@ -1,6 +1,7 @@
 // The duplicate window: shows duplicate::Game and feeds it the player's moves.
 #include "app/duplicate/DuplicateWindow.h"
 
+#include "app/common/MissedCards.h"
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
 #include "core/Notation.h"
@@ -303,6 +304,13 @@ void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
             ++m_topWords;
         }
     showBestWords();
+    if (m_lexicon && !m_game->turns().isEmpty())
+        addMissedCardsLater(this, m_dataFolder, m_list.name(),
+                            [lexicon = m_lexicon, turns = m_game->turns(),
+                             when = QDateTime::currentSecsSinceEpoch()] {
+                                return learn::missedInDuplicate(turns, turns.size() - 1,
+                                                                study::Searches(*lexicon), when);
+                            });
     handle(events);
     // The top is shown first; then, once the window has painted it, the record is written and
     // the next draw's moves are looked for while the player reads the top.

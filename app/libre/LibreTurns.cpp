@@ -3,6 +3,7 @@
 #include "app/libre/LibreTexts.h"
 #include "app/libre/LibreWindow.h"
 
+#include "app/common/MissedCards.h"
 #include "app/common/MoveSquares.h"
 #include "app/libre/LibreCoach.h"
 
@@ -134,6 +135,15 @@ void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
         before.restore(m_undo.last());
         if (before.turnsPlayed() < m_game->turnsPlayed())
             m_coach->judge(before, m_game->turns().at(before.turnsPlayed()));
+        // The expert's choice from that position, when the player did not play it, into the
+        // cards of the list in use.
+        if (before.turnsPlayed() < m_game->turnsPlayed())
+            addMissedCardsLater(this, m_dataFolder, m_list.name(),
+                                [before, turn = m_game->turns().at(before.turnsPlayed()),
+                                 when = QDateTime::currentSecsSinceEpoch()] {
+                                    return learn::missedInLibre(
+                                        before, turn, study::Searches(before.lexicon()), when);
+                                });
     }
     handle(events);
     m_marked.reset();
@@ -148,8 +158,22 @@ void LibreWindow::playEntered() {
     if (parts.size() != 2)
         return;
     const core::Judgement j = m_game->judge(parts[0], parts[1]);
-    if (!j.legal)
+    if (!j.legal) {
+        // A word the list refused comes back in the drills as none.
+        if (j.verdict.refusal == move::Refusal::UnknownWord && m_lexicon)
+            addMissedCardsLater(this, m_dataFolder, m_list.name(),
+                                [lexicon = m_lexicon, word = parts[0],
+                                 rack = core::sortedTiles(m_game->rack(m_game->toPlay())),
+                                 when = QDateTime::currentSecsSinceEpoch()]() {
+                                    std::vector<learn::Missed> out;
+                                    if (auto m = learn::refusedWord(word, rack,
+                                                                    study::Searches(*lexicon),
+                                                                    QStringLiteral("libre"), when))
+                                        out.push_back(*m);
+                                    return out;
+                                });
         return;
+    }
     const libre::Game::State before = m_game->state();
     const QList<libre::Event> events = m_game->play(j.candidate);
     if (!events.isEmpty() && events.front().kind != libre::Event::Kind::Refused)

@@ -3,6 +3,7 @@
 #include "app/review/GamesWindow.h"
 
 #include "app/review/GamesModel.h"
+#include "app/review/GamesProgress.h"
 #include "app/review/GamesParts.h"
 
 #include "app/classic/Widgets.h"
@@ -17,6 +18,7 @@
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -40,8 +42,12 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    outer->addWidget(splitter);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("GamesTabs"));
+    outer->addWidget(tabs);
+    auto* splitter = new QSplitter(Qt::Horizontal, tabs);
+    tabs->addTab(splitter, QStringLiteral("Parties"));
+    tabs->addTab(new ProgressPage(m_store.dataFolder(), tabs), QStringLiteral("Progrès"));
 
     auto* listPanel = new QFrame(splitter);
     listPanel->setObjectName(QStringLiteral("GamesPanel"));

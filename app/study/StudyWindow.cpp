@@ -46,7 +46,7 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
       m_random(std::random_device{}()) {
     setObjectName(QStringLiteral("StudyWindow"));
     setWindowTitle(QStringLiteral("Vocabulaire"));
-    resize(760, 620);
+    resize(900, 620);
 
     auto* layout = new QVBoxLayout(this);
     m_listLabel = new QLabel(this);
@@ -58,6 +58,8 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
     m_tabs->addTab(buildDrawsTab(), QStringLiteral("Entraînement aux tirages"));
     m_tabs->addTab(buildShortTab(), QStringLiteral("Mots de deux et trois lettres"));
     m_tabs->addTab(buildHooksTab(), QStringLiteral("Raccords"));
+    m_tabs->addTab(buildMissedTab(), QStringLiteral("Mots manqués"));
+    m_tabs->addTab(buildThemesTab(), QStringLiteral("Listes à maîtriser"));
     m_tabs->addTab(buildChartTab(), QStringLiteral("Progrès"));
     layout->addWidget(m_tabs);
     auto* status = new QLabel(this);
@@ -81,6 +83,7 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
 
 StudyWindow::~StudyWindow() {
     m_watcher.disconnect();
+    m_themesWatcher.disconnect();
     if (m_timer && m_timer->isActive())
         m_timer->stop();
 }
@@ -108,6 +111,7 @@ void StudyWindow::setList(LexiconFuture lexicon, const QString& list) {
     m_currentShort.clear();
     m_currentHook.clear();
     loadProgress();
+    loadCards();
     m_future = std::move(lexicon);
     m_watcher.setFuture(m_future);
     search();
@@ -129,6 +133,7 @@ void StudyWindow::listReady() {
     }
     m_searches = std::make_unique<study::Searches>(*m_lexicon);
     search();
+    cardsListReady();
     if (m_tabs->currentIndex() == 2)
         askShort();
     else if (m_tabs->currentIndex() == 3)
@@ -151,6 +156,7 @@ void StudyWindow::saveProgress() {
     const QString why = m_progress->save();
     if (!why.isEmpty())
         message(why);
+    noteLearned();
     refreshChart();
 }
 

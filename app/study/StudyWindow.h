@@ -4,12 +4,15 @@
 
 #include "app/common/ModeWindow.h"
 #include "dict/Lexicon.h"
+#include "learn/Cards.h"
+#include "learn/Themes.h"
 #include "study/Progress.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -51,6 +54,8 @@ class StudyWindow : public QWidget, public ModeWindow {
     QString exportResults(const QString& path) const;
     // Runs the search in the field at once, without waiting for the word graph's signal (tests).
     void waitForList();
+    // Waits for the themed lists being built and shows them (tests).
+    void waitForThemes();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +137,50 @@ class StudyWindow : public QWidget, public ModeWindow {
     std::string m_currentHook;
 
     std::array<QBarSet*, 3> m_chartSets{};
+
+    // The words missed in games and the themed lists to master (StudyCards.cpp).
+    QWidget* buildMissedTab();
+    QWidget* buildThemesTab();
+    void loadCards();
+    void saveCards();
+    // The drills' cards that reached the last box since the last look, counted as learned.
+    void noteLearned();
+    void askMissed();
+    // `typed`: the word given; `isWord`: the answer to « est-ce un mot ? ».
+    void answerMissed(const QString& typed, std::optional<bool> isWord);
+    // The list's word graph is ready: the missed word shown asked, the themed lists built.
+    void cardsListReady();
+    void showThemes();
+    void askTheme();
+    void answerTheme();
+    void changeOwn(bool add);
+    const learn::ThemeList* themeShown() const;
+
+    std::unique_ptr<learn::Cards> m_cards;
+    std::array<std::map<std::string, int>, 3> m_boxesSeen; // the drills' cards' boxes
+    std::string m_currentMissed;
+    QWidget* m_missedTab = nullptr;
+    QCheckBox* m_feedMissed = nullptr;
+    QLabel* m_missedCount = nullptr;
+    QLabel* m_missedQuestion = nullptr;
+    QLineEdit* m_missedAnswer = nullptr;
+    QPushButton* m_missedCheck = nullptr;
+    QPushButton* m_missedYes = nullptr;
+    QPushButton* m_missedNo = nullptr;
+    QLabel* m_missedVerdict = nullptr;
+
+    QWidget* m_themesTab = nullptr;
+    QTreeWidget* m_themeTable = nullptr;
+    QComboBox* m_themeChoice = nullptr;
+    QLabel* m_themeQuestion = nullptr;
+    QLineEdit* m_themeAnswer = nullptr;
+    QTextBrowser* m_themeVerdict = nullptr;
+    QLineEdit* m_ownWord = nullptr;
+    QWidget* m_ownRow = nullptr;
+    std::vector<learn::ThemeList> m_themeLists;
+    QFutureWatcher<std::vector<learn::ThemeList>> m_themesWatcher;
+    int m_themesSerial = 0;
+    std::string m_currentTheme;
 };
 
 } // namespace app
