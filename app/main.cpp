@@ -1,6 +1,7 @@
 // Entry point of the game.
 #include "app/UserFiles.h"
 #include "app/classic/TForm1.h"
+#include "app/common/French.h"
 #include "app/common/QtDialogs.h"
 #include "app/report/Report.h"
 #include "board/AppIcon.h"
@@ -122,11 +123,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     nameApplication();
     // The game speaks French, whatever the system's language: Qt's own dialogs too (file
-    // dialogs, input boxes), from Qt's French translations when they are installed.
-    QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtFrench);
+    // dialogs, input boxes), sizes and dates.
+    app::speakFrench();
     app::moveOldRecords();
     dict::clearStaleImports(files::dataFolder());
     const QString settingsNote = app::guardSettingsFile();

@@ -3,6 +3,7 @@
 
 #include "coach/Texts.h"
 #include "files/IsoTime.h"
+#include "files/ListName.h"
 #include "files/SafeFile.h"
 
 #include <QDir>
@@ -181,6 +182,11 @@ std::optional<GameRecord> fromJsonLines(const QByteArray& text, QString* reason)
             game.hintUsed = o.value(QStringLiteral("hint")).toBool();
             // Records written before the list was named were played with the game's own.
             game.wordList = o.value(QStringLiteral("wordList")).toString();
+            // The name becomes a folder under the data folder, as an imported list's name does.
+            if (!game.wordList.isEmpty())
+                if (const QString why = files::listNameProblem(game.wordList); !why.isEmpty())
+                    return fail(where + QStringLiteral(" : liste de mots refusée : ") +
+                                why.chopped(1));
         } else if (ended) {
             return fail(where + QStringLiteral(" : ligne après la fin de la partie"));
         } else if (type == QLatin1String("move")) {

@@ -81,4 +81,8 @@ QString writtenMove(const move::Candidate& c) {
            coordinateText(c.start.col, c.start.row, c.direction.isHorizontal());
 }
 
+QString countText(qsizetype n, const QString& singular, const QString& plural) {
+    return QStringLiteral("%1 %2").arg(n).arg(n > 1 || n < -1 ? plural : singular);
+}
+
 } // namespace core

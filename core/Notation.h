@@ -39,4 +39,7 @@ std::optional<move::Candidate> writtenCandidate(const game::Grid& letters, QStri
 // "SEMAINE H4": a candidate as the player writes it.
 QString writtenMove(const move::Candidate& candidate);
 
+// "1 tour", "2 tours": a number and its noun, singular for 0 and 1 as French writes it.
+QString countText(qsizetype n, const QString& singular, const QString& plural);
+
 } // namespace core

@@ -2,6 +2,7 @@
 #include "duplicate/Record.h"
 
 #include "files/IsoTime.h"
+#include "files/ListName.h"
 #include "files/SafeFile.h"
 
 #include <QDir>
@@ -172,6 +173,11 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
             r.started = QDateTime::fromString(started, Qt::ISODateWithMs);
             // Records written before the list was named were played with the game's own.
             r.wordList = o.value(QStringLiteral("wordList")).toString();
+            // The name becomes a folder under the data folder, as an imported list's name does.
+            if (!r.wordList.isEmpty())
+                if (const QString why = files::listNameProblem(r.wordList); !why.isEmpty())
+                    return fail(where + QStringLiteral(" : liste de mots refusée : ") +
+                                why.chopped(1));
             r.training = o.value(QStringLiteral("training")).toBool();
             header = true;
             continue;

@@ -14,7 +14,7 @@ namespace {
 const QChar Minus(0x2212);
 
 QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')))
         return text;
     QString quoted = text;
@@ -30,10 +30,6 @@ QString wordOf(const finder::Play& p) {
 }
 
 } // namespace
-
-QString countText(qsizetype n, const QString& singular, const QString& plural) {
-    return QStringLiteral("%1 %2").arg(n).arg(n > 1 || n < -1 ? plural : singular);
-}
 
 QString keptBefore(const QList<Turn>& turns, qsizetype index) {
     if (index <= 0 || index > turns.size() || !turns.at(index).rejected.isEmpty())
@@ -155,7 +151,7 @@ QString summaryText(const SheetTotals& s) {
                      .arg(s.sevenFound)
                      .arg(s.sevenPossible);
         lines << QStringLiteral("Temps moyen par tour : %1")
-                     .arg(countText(s.averageSeconds(), QStringLiteral("seconde"),
+                     .arg(core::countText(s.averageSeconds(), QStringLiteral("seconde"),
                                     QStringLiteral("secondes")));
     }
     return lines.join(QLatin1Char('\n'));
@@ -163,9 +159,9 @@ QString summaryText(const SheetTotals& s) {
 
 QByteArray sheetCsv(const Record& record) {
     QStringList lines;
-    lines << QStringLiteral("Tour,Tirage,Rejets,Top,Coordonnée du top,Points du top,Votre coup,"
-                            "Votre coordonnée,Vos points,Refusé,Écart,Votre total,Total des tops,"
-                            "Écart cumulé,Sept lettres possible,Sept lettres trouvé,Secondes");
+    lines << QStringLiteral("Tour;Tirage;Rejets;Top;Coordonnée du top;Points du top;Votre coup;"
+                            "Votre coordonnée;Vos points;Refusé;Écart;Votre total;Total des tops;"
+                            "Écart cumulé;Sept lettres possible;Sept lettres trouvé;Secondes");
     for (const SheetRow& r : sheetRows(record.turns)) {
         const QStringList fields = {
             QString::number(r.turn),
@@ -189,9 +185,11 @@ QByteArray sheetCsv(const Record& record) {
         QStringList quoted;
         for (const QString& f : fields)
             quoted << csvField(f);
-        lines << quoted.join(QLatin1Char(','));
+        lines << quoted.join(QLatin1Char(';'));
     }
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    // Semicolons and a byte-order mark: what a French spreadsheet reads as columns, accents
+    // included, when the file is opened with a double click.
+    return "\xEF\xBB\xBF" + (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
 QList<BestWord> foldBest(const std::vector<finder::Play>& plays, int count) {
@@ -217,8 +215,8 @@ QString tiesText(int ways, int words) {
     if (ways <= 1)
         return QStringLiteral("seul à ce score");
     return QStringLiteral("%1, %2").arg(
-        countText(ways, QStringLiteral("façon"), QStringLiteral("façons")),
-        countText(words, QStringLiteral("mot"), QStringLiteral("mots")));
+        core::countText(ways, QStringLiteral("façon"), QStringLiteral("façons")),
+        core::countText(words, QStringLiteral("mot"), QStringLiteral("mots")));
 }
 
 } // namespace duplicate

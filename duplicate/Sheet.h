@@ -17,8 +17,6 @@
 
 namespace duplicate {
 
-// "1 tour", "2 tours": a number and its noun, singular for 0 and 1 as French writes it.
-QString countText(qsizetype n, const QString& singular, const QString& plural);
 
 // The tiles turn `index` kept from the turn before (the draw less the tiles the top laid),
 // sorted; none on the first turn and after a rejected draw, which took every tile back.

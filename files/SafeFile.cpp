@@ -71,7 +71,9 @@ QString systemReason(int code) {
 }
 
 QString inFrench(const QString& reason) {
-    if (reason == QIODevice::tr("file to open is a directory"))
+    // Qt's own words for a directory where a file goes, as QFile and QSaveFile put them.
+    if (reason == QIODevice::tr("file to open is a directory") ||
+        reason == QSaveFile::tr("Filename refers to a directory"))
         return systemReason(EISDIR);
     for (const FrenchReason& r : FrenchReasons)
         if (reason.compare(englishReason(r.code), Qt::CaseInsensitive) == 0 ||

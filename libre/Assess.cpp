@@ -207,6 +207,11 @@ QString turnText(const Weighed& w) {
     return QStringLiteral("passe");
 }
 
+// "0 point", "1 point", "12 points", as French writes them.
+static QString pointsOf(int points) {
+    return core::countText(points, QStringLiteral("point"), QStringLiteral("points"));
+}
+
 QString leaveText(const Weighed& w) {
     if (w.endgame)
         return QStringLiteral("%1, la fin %2").arg(keptWords(w.kept), signedText(w.leave));
@@ -214,10 +219,8 @@ QString leaveText(const Weighed& w) {
 }
 
 QString weighedText(const Weighed& w) {
-    return QStringLiteral("%1 : %2 points, %3 = %4")
-        .arg(turnText(w))
-        .arg(w.points())
-        .arg(leaveText(w), equityText(w.equity));
+    return QStringLiteral("%1 : %2, %3 = %4")
+        .arg(turnText(w), pointsOf(w.points()), leaveText(w), equityText(w.equity));
 }
 
 QString whyText(const Weighed& best, const Weighed& played) {
@@ -249,14 +252,11 @@ QString verdictText(const Assessment& a) {
     const Weighed& p = *a.played;
     const Weighed& b = a.best.front();
     if (a.playedBest())
-        return QStringLiteral("%1 : le choix de l'expert (%2 points, %3 = %4).")
-            .arg(turnText(p))
-            .arg(p.points())
-            .arg(leaveText(p), equityText(p.equity));
-    return QStringLiteral("%1 vaut %2 (%3 points, %4). L'expert jouait %5 : %6 de mieux — %7.")
-        .arg(turnText(p), equityText(p.equity))
-        .arg(p.points())
-        .arg(leaveText(p), weighedText(b), equityText(a.loss()), whyText(b, p));
+        return QStringLiteral("%1 : le choix de l'expert (%2, %3 = %4).")
+            .arg(turnText(p), pointsOf(p.points()), leaveText(p), equityText(p.equity));
+    return QStringLiteral("%1 vaut %2 (%3, %4). L'expert jouait %5 : %6 de mieux — %7.")
+        .arg(turnText(p), equityText(p.equity), pointsOf(p.points()), leaveText(p), weighedText(b),
+             equityText(a.loss()), whyText(b, p));
 }
 
 } // namespace libre

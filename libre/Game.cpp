@@ -243,7 +243,10 @@ QString Game::replay(const QList<Turn>& turns) {
                 return refuse(QStringLiteral("le coup %1 ne se lit pas").arg(written));
             const core::Judgement j = evaluate(*c);
             if (!j.legal)
-                return refuse(QStringLiteral("%1 ne se joue pas : %2").arg(written, j.reason));
+                // The judge's sentence ends with its own full stop; the refusal adds one.
+                return refuse(QStringLiteral("%1 ne se joue pas : %2")
+                                  .arg(written, j.reason.endsWith(u'.') ? j.reason.chopped(1)
+                                                                        : j.reason));
             if (j.points != t.move.points)
                 return refuse(QStringLiteral("%1 vaut %2 points, pas %3").arg(written).arg(j.points).arg(t.move.points));
             if (core::sortedTiles(j.verdict.tiles) != core::sortedTiles(t.move.tiles))

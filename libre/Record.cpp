@@ -2,6 +2,7 @@
 #include "libre/Record.h"
 
 #include "files/IsoTime.h"
+#include "files/ListName.h"
 #include "files/SafeFile.h"
 
 #include <QDir>
@@ -105,16 +106,22 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* why) {
                                 .arg(version)
                                 .arg(RecordVersion));
             r.started = QDateTime::fromString(o.value("started").toString(), Qt::ISODateWithMs);
-            r.seed = std::uint32_t(o.value("seed").toInteger());
+            // Checked whole, before it is cut to 32 bits: 4,403,389,206 is no game 108,421,910.
+            const qint64 seed = o.value("seed").toInteger();
             r.wordList = o.value("wordList").toString();
+            // The name becomes a folder under the data folder, as an imported list's name does.
+            if (!r.wordList.isEmpty())
+                if (const QString why = files::listNameProblem(r.wordList); !why.isEmpty())
+                    return fail(QStringLiteral("liste de mots refusée : ") + why.chopped(1));
             for (const QJsonValue& v : o.value("seats").toArray()) {
                 const auto seat = Seat::parse(v.toString());
                 if (!seat)
                     return fail(QStringLiteral("joueur inconnu"));
                 r.seats << *seat;
             }
-            if (r.seed < 1 || r.seed > 2147483647u || r.seats.size() < 2 || r.seats.size() > 4)
+            if (seed < 1 || seed > 2147483647 || r.seats.size() < 2 || r.seats.size() > 4)
                 return fail(QStringLiteral("en-tête mal formé"));
+            r.seed = std::uint32_t(seed);
         } else if (type == QLatin1String("turn")) {
             Turn t;
             t.seat = o.value("seat").toInt() - 1;

@@ -35,6 +35,7 @@ std::optional<std::string> CardBox::nextDue() const {
 }
 
 void CardBox::answer(const std::string& key, bool right) {
+    m_answered.insert(key);
     Card& c = m_cards[key];
     if (right) {
         c.box = std::min(c.box + 1, Boxes);
@@ -64,7 +65,14 @@ QJsonObject CardBox::toJson() const {
     return cards;
 }
 
-bool CardBox::fromJson(const QJsonObject& json, QString* why) {
+bool CardBox::fromJson(const QJsonObject& json, QString* why, QStringList* dropped) {
+    // Far beyond any date a card is due (year 10000) and far inside what a qint64 holds.
+    constexpr double LastDue = 253402300800.0;
+    constexpr double MostAnswers = 1e9;
+    auto count = [](const QJsonValue& v) {
+        return v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= MostAnswers &&
+               v.toDouble() == std::floor(v.toDouble());
+    };
     std::map<std::string, Card> cards;
     for (auto it = json.begin(); it != json.end(); ++it) {
         const QJsonObject o = it.value().toObject();
@@ -76,10 +84,15 @@ bool CardBox::fromJson(const QJsonObject& json, QString* why) {
         bool keyOk = !key.isEmpty() && key.size() <= 15;
         for (QChar ch : key)
             keyOk = keyOk && ((ch >= u'A' && ch <= u'Z') || ch == u'?');
-        if (!it.value().isObject() || !keyOk || !box.isDouble() || !due.isDouble() ||
-            !right.isDouble() || !missed.isDouble() || box.toInt() < 1 || box.toInt() > Boxes ||
-            box.toDouble() != box.toInt() || right.toInt() < 0 || missed.toInt() < 0 ||
-            !std::isfinite(due.toDouble())) {
+        // Every number checked before any integer is made of it.
+        if (!it.value().isObject() || !keyOk || !box.isDouble() || box.toDouble() < 1 ||
+            box.toDouble() > Boxes || box.toDouble() != std::floor(box.toDouble()) ||
+            !due.isDouble() || !(std::abs(due.toDouble()) <= LastDue) || !count(right) ||
+            !count(missed)) {
+            if (dropped) {
+                dropped->append(key);
+                continue;
+            }
             if (why)
                 *why = QStringLiteral("la carte « %1 » est illisible").arg(key);
             return false;
@@ -88,7 +101,14 @@ bool CardBox::fromJson(const QJsonObject& json, QString* why) {
                                         missed.toInt()};
     }
     m_cards = std::move(cards);
+    m_answered.clear();
     return true;
+}
+
+void CardBox::mergeFrom(const CardBox& other) {
+    for (const auto& [key, card] : other.m_cards)
+        if (!m_answered.count(key))
+            m_cards[key] = card;
 }
 
 std::string sortedDraw(std::string letters) {
@@ -192,6 +212,32 @@ const char* keyOf(Drill drill) {
         return "raccords";
     }
     return "";
+}
+
+bool fitsDrill(Drill drill, const std::string& question) {
+    const bool capitals = std::all_of(question.begin(), question.end(),
+                                      [](char c) { return c >= 'A' && c <= 'Z'; });
+    switch (drill) {
+    case Drill::ShortWords:
+        return capitals && (question.size() == 2 || question.size() == 3);
+    case Drill::Hooks:
+        return capitals && (question.size() == 3 || question.size() == 4);
+    case Drill::Draws: {
+        if (question.size() != 7)
+            return false;
+        std::array<int, 27> need{};
+        for (char c : question) {
+            if (c != '?' && (c < 'A' || c > 'Z'))
+                return false;
+            ++need[c == '?' ? 0 : c - 'A' + 1];
+        }
+        for (int index = 0; index <= 26; ++index)
+            if (need[std::size_t(index)] > game::tileCountOf(index))
+                return false;
+        return true;
+    }
+    }
+    return false;
 }
 
 namespace {

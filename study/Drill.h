@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,14 +51,22 @@ class CardBox {
     std::array<int, Boxes> perBox() const;
 
     QJsonObject toJson() const;
-    // False, with the reason in French, when `json` is not a card box.
-    bool fromJson(const QJsonObject& json, QString* why);
+    // False, with the reason in French, when `json` is not a card box. With `dropped`, a card
+    // that does not fit (a field of the wrong kind or out of range) is left out and named there
+    // instead.
+    bool fromJson(const QJsonObject& json, QString* why, QStringList* dropped = nullptr);
+    // The cards answered since the box was made or read, for a merge with another copy.
+    const std::set<std::string>& answered() const { return m_answered; }
+    // Takes `other`'s cards (another instance's copy of the same box, just read) except those
+    // answered here, which stay as they are here.
+    void mergeFrom(const CardBox& other);
 
     qint64 now() const { return m_clock(); }
 
   private:
     Clock m_clock;
     std::map<std::string, Card> m_cards;
+    std::set<std::string> m_answered;
 };
 
 // Draws of seven tiles from the French bag of 102 tiles (with its two blanks or without), each as
@@ -108,6 +117,9 @@ DrawResult mark(const DrawAnswers& answers, const QStringList& typed);
 enum class Drill { Draws, ShortWords, Hooks };
 constexpr std::array<Drill, 3> AllDrills = {Drill::Draws, Drill::ShortWords, Drill::Hooks};
 const char* keyOf(Drill drill);
+// Whether `question` can be one of `drill`'s: a draw of seven the French bag can give, a word of
+// two or three letters, a word of three or four letters with capitals A–Z.
+bool fitsDrill(Drill drill, const std::string& question);
 
 // The next question of the two- and three-letter drill: a due card, else a new one, a word of the
 // list or a near miss (one letter of a word changed) half the time each. Empty: nothing to ask.

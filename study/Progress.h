@@ -18,8 +18,10 @@ class Progress {
     // and the French text returned says where it went; empty when all went well. A file that
     // cannot even be moved aside is left alone, and nothing is saved over it this time.
     QString load();
-    // Writes the whole file atomically; empty on success, else the French reason.
-    QString save() const;
+    // Writes the whole file atomically, after taking in the cards another instance saved since
+    // (this one's answers win over them); empty on success, else the French reason, the file
+    // then as it was.
+    QString save();
 
     CardBox& box(Drill drill) { return m_boxes[std::size_t(drill)]; }
     const CardBox& box(Drill drill) const { return m_boxes[std::size_t(drill)]; }

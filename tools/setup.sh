@@ -21,6 +21,7 @@ packages=(
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
   lintian               # the package test's check of its description and copyright file
+  e2fsprogs mount       # mkfs.ext4 and mount -o loop: the tests' small disk that fills truly
 )
 
 is_installed() {

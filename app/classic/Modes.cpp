@@ -37,6 +37,8 @@ const std::vector<Mode>& modes() {
                  form.lexiconInUse(),
                  QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
              window->setWordList(form.wordLists().name());
+             QObject::connect(window.get(), &LibreWindow::gameFinished, &form,
+                              &TForm1::gameRecorded);
              return window;
          }},
         {QStringLiteral("study"), QStringLiteral("Vocabulaire"), Qt::Key_F6,

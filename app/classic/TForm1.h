@@ -97,6 +97,8 @@ class TForm1 : public QWidget, public classic::Pictures, public classic::GameEve
     QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;
     // A duplicate game ended with this share of the tops, its record under `fileName`.
     void duplicateFinished(const QString& fileName, int share);
+    // A game of another window ended: « Mes parties », when open, lists it anew.
+    void gameRecorded();
     QString pressHint();
 
     // The word list in use, for every lookup of the game: the classic window's (through the

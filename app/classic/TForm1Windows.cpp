@@ -92,6 +92,7 @@ void TForm1::moveCommitted(const classic::CommittedMove& m) {
 void TForm1::gameEnded(bool byStop) {
     if (m_analyst)
         m_analyst->gameEnded(byStop ? coach::GameEnd::Stop : coach::GameEnd::Bag, m_state.Score);
+    gameRecorded();
 }
 
 void TForm1::newGameStarted() {
@@ -293,6 +294,13 @@ void TForm1::duplicateFinished(const QString& fileName, int share) {
     m_duplicateShares.finished(fileName, share);
     if (m_duplicateShares.known() && m_coachWindow)
         m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
+    gameRecorded();
+}
+
+void TForm1::gameRecorded() {
+    // « Mes parties » open shows a game that ends as it now stands, not as it was listed.
+    if (m_gamesWindow && m_gamesWindow->isVisible())
+        m_gamesWindow->reload();
 }
 
 QFuture<std::shared_ptr<const dict::Lexicon>> TForm1::lexiconInUse() const {

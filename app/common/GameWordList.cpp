@@ -2,6 +2,7 @@
 #include "app/common/GameWordList.h"
 
 #include "dict/PlayerLists.h"
+#include "files/ListName.h"
 
 #include <QDir>
 #include <QtConcurrent>
@@ -36,7 +37,8 @@ bool GameWordList::takeRecorded(const QString& name, const QString& dataFolder, 
     if (name == m_name)
         return false;
     const QString folder = wordListFolder(name, dataFolder);
-    if (!dict::checkWordFolder(folder, nullptr)) {
+    if ((!name.isEmpty() && !files::listNameProblem(name).isEmpty()) ||
+        !dict::checkWordFolder(folder, nullptr)) {
         *why = QStringLiteral("elle a été jouée avec %1, qui n'est plus là")
                    .arg(name.isEmpty() ? QStringLiteral("la liste du jeu")
                                        : QStringLiteral("la liste « %1 »").arg(name));

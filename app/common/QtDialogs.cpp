@@ -29,6 +29,8 @@ void QtDialogs::message(const QString& text) {
                     m_window);
     // The button says "OK" in so many words: Qt's translations do not reword the game's boxes.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    // Names of files and the system's reasons shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     placeBox(box, std::nullopt);
     box.exec();
 }
@@ -40,6 +42,7 @@ bool QtDialogs::ask(const QString& text, std::optional<QPoint> topLeft) {
     QPushButton* no = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    box.setTextFormat(Qt::PlainText);
     placeBox(box, topLeft);
     box.exec();
     return box.clickedButton() == yes;

@@ -32,7 +32,7 @@ MoveEntry::Game DuplicateWindow::entryGame() {
             entry.reset(m_game->board(), m_game->draw());
     };
     g.pointsText = [](int points) {
-        return duplicate::countText(points, QStringLiteral("point"), QStringLiteral("points"));
+        return core::countText(points, QStringLiteral("point"), QStringLiteral("points"));
     };
     g.entered = [this](const QString& word, const QString& coordinate) {
         m_game->setEntry(word, coordinate);
@@ -54,6 +54,13 @@ void DuplicateWindow::enterPressed() {
         nextDraw();
     else if (m_game && m_game->phase() == duplicate::Game::Phase::AwaitingDraw)
         offerOwnDraw(m_ownField->text().toUpper());
+    else if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking &&
+             m_moveField->text().simplified().isEmpty() &&
+             (m_game->secondsPerMove() == 0 || m_game->msLeft() > 0))
+        // A key pressed once too often gives no turn away: with nothing entered, « Valider »
+        // alone ends the turn without an answer while time is left.
+        m_judgement->setText(QStringLiteral("Aucun coup entré. Pour ne rien jouer à ce tour, "
+                                            "cliquez sur « Valider » (Alt+V)."));
     else
         submitEntered();
 }

@@ -89,7 +89,9 @@ void DuplicateWindow::begin(std::function<QList<duplicate::Event>(duplicate::Gam
         makeGame(minutes);
         m_started = QDateTime::currentDateTime();
         m_recordName = m_records.newFileName(m_started);
-        // A new name is nobody else's; where no lock can be made the game is still played.
+        // A new name is nobody else's; where no lock can be made the game is still played. The
+        // lock file goes beside the record: the folder first, as a new data folder has none yet.
+        QDir().mkpath(m_records.folder());
         m_recordLock.take(m_records.pathOf(m_recordName));
         handle(start(*m_game));
     });
@@ -141,6 +143,7 @@ bool DuplicateWindow::resumeRecord(const duplicate::RecordFolder::Loaded& loaded
 void DuplicateWindow::inform(const QString& name, const QString& text, std::function<void()> then) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Duplicate"), text,
                                 QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText); // paths and reasons from the files, as they are
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [then = std::move(then)](int) { then(); });
@@ -200,6 +203,10 @@ void DuplicateWindow::saveRecord() {
     record.training = m_training;
     record.wordList = m_list.name();
     m_recordError = m_records.save(m_recordName, record);
+    // The folder may have come only now (or been gone at the start): the record is this
+    // window's from its first line.
+    if (m_recordError.isEmpty() && !m_recordLock.owns())
+        m_recordLock.take(m_records.pathOf(m_recordName));
     if (m_game->phase() == duplicate::Game::Phase::Over)
         emit gameFinished(m_recordName, duplicate::sharePercent(m_game->score(), m_game->topSum()));
 }

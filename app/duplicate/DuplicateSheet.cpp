@@ -13,8 +13,9 @@ namespace {
 
 const QColor Found(0, 110, 0);
 const QColor Refused(170, 0, 0);
-// What the sheet may take of a window 1000 pixels wide, the board keeping the rest.
-constexpr int MaxWidth = 560;
+// What the sheet may take of the window at its default size, the board keeping the rest: a long
+// game's widest line, read whole.
+constexpr int MaxWidth = 650;
 
 } // namespace
 
@@ -76,7 +77,10 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
         put(r, Top, s.hasTop ? s.topWord + QLatin1Char(' ') + s.topPlace : QStringLiteral("—"),
             Qt::AlignLeft);
         put(r, TopPoints, s.hasTop ? QString::number(s.topPoints) : QString());
-        QTableWidgetItem* yours = put(r, Yours, s.yourText(), Qt::AlignLeft);
+        // A refused answer in red, said in full in its tooltip: the cell keeps the move alone.
+        QTableWidgetItem* yours = put(
+            r, Yours, s.given && !s.legal ? s.yourWord + u' ' + s.yourPlace : s.yourText(),
+            Qt::AlignLeft);
         yours->setToolTip(s.yourText());
         if (s.given && !s.legal)
             yours->setForeground(Refused);
@@ -98,7 +102,7 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
             QStringLiteral("Total"),
             QString(),
             QString(),
-            duplicate::countText(t.topsFound, QStringLiteral("top"), QStringLiteral("tops")),
+            core::countText(t.topsFound, QStringLiteral("top"), QStringLiteral("tops")),
             QString::number(t.topTotal),
             QString(),
             QString::number(t.total),
@@ -124,9 +128,9 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
 
 int DuplicateSheet::neededWidth() const {
     // A long game's widest line: the width each column keeps for it.
-    const QStringList widest = {QStringLiteral("20"),       QStringLiteral("AEI+LNST"),
-                                QStringLiteral("Rejets"),   QStringLiteral("ABCDEFG 10H"),
-                                QStringLiteral("100"),      QStringLiteral("ABCDEFG 10H"),
+    const QStringList widest = {QStringLiteral("Total"),    QStringLiteral("AEI+LNST"),
+                                QStringLiteral("BCDFGHJ"),  QStringLiteral("ABCDEFGH 10H"),
+                                QStringLiteral("100"),      QStringLiteral("ABCDEFGH 10H"),
                                 QStringLiteral("100"),      QStringLiteral("−100"),
                                 QStringLiteral("1000"),     QStringLiteral("1000"),
                                 QStringLiteral("−1000"),    QStringLiteral("7")};

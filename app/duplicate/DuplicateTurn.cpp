@@ -20,7 +20,7 @@ using move_view::squaresOf;
 namespace {
 
 QString pointsText(int points) {
-    return duplicate::countText(points, QStringLiteral("point"), QStringLiteral("points"));
+    return core::countText(points, QStringLiteral("point"), QStringLiteral("points"));
 }
 
 QString endText(duplicate::Game::End end) {
@@ -60,7 +60,7 @@ QString DuplicateWindow::thinkingText() const {
     lines << (bag == 0 ? QStringLiteral("Le sac est vide.")
                        : QStringLiteral("Reste%1 %2 dans le sac.")
                              .arg(bag > 1 ? QStringLiteral("nt") : QString())
-                             .arg(duplicate::countText(bag, QStringLiteral("lettre"),
+                             .arg(core::countText(bag, QStringLiteral("lettre"),
                                                        QStringLiteral("lettres"))));
     return lines.join(QLatin1Char('\n'));
 }
@@ -103,7 +103,7 @@ void DuplicateWindow::showBestWords() {
                              : w.move.points == subTop  ? QStringLiteral("  sous-top")
                                                         : QString();
         const QString ways = w.ways > 1
-                                 ? QStringLiteral("  (%1)").arg(duplicate::countText(
+                                 ? QStringLiteral("  (%1)").arg(core::countText(
                                        w.ways, QStringLiteral("coup"), QStringLiteral("coups")))
                                  : QString();
         m_bestList->addItem(

@@ -66,6 +66,8 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_rack = new RackView(this);
     m_rack->setObjectName(QStringLiteral("DuplicateRack"));
     m_title = new QLabel(this);
+    // The list's name, the reasons of the judge: shown as they are, never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_title->setWordWrap(true);
     m_clock = new QLabel(this);
@@ -76,9 +78,12 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_moveField->setObjectName(QStringLiteral("DuplicateMove"));
     m_moveField->setPlaceholderText(QStringLiteral("SEMAINE H4  ou  sEMAINE 4H"));
     m_judgement = new QLabel(this);
+    m_judgement->setTextFormat(Qt::PlainText);
     m_judgement->setObjectName(QStringLiteral("DuplicateJudgement"));
     m_judgement->setWordWrap(true);
-    m_submit = new QPushButton(QStringLiteral("Valider"), this);
+    // Alt+V: a turn passed with nothing entered from the keyboard too, Enter alone giving none.
+    m_submit = new QPushButton(QStringLiteral("&Valider"), this);
+    m_submit->setObjectName(QStringLiteral("DuplicateSubmit"));
     m_next = new QPushButton(QStringLiteral("Tirage suivant"), this);
     m_newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
     m_pause = new QPushButton(QStringLiteral("Pause"), this);
@@ -98,6 +103,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* ownButton = new QPushButton(QStringLiteral("Tirer"), m_ownBox);
     ownLayout->addWidget(ownButton);
     m_ownLabel = new QLabel(m_ownBox);
+    m_ownLabel->setTextFormat(Qt::PlainText);
     ownLayout->addWidget(m_ownLabel, 1);
 
     m_turnResult = new QLabel(this);
@@ -149,7 +155,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     auto* all = new QHBoxLayout(this);
     all->addLayout(left, 1);
     all->addLayout(right, 0);
-    resize(1000, 700);
+    resize(defaultSize());
 
     connect(m_board, &BoardView::squarePressed, this,
             [this](game::Square q) { m_entry.boardPressed(q, m_drag); });

@@ -46,6 +46,8 @@ class DuplicateWindow : public QWidget, public ModeWindow {
                              QWidget* parent = nullptr);
     // The word graph built afresh from a folder of word lists, off the interface thread.
     static LexiconFuture buildLexicon(const QString& osFolder);
+    // The window's size until the player changes it: the board and a long game's sheet whole.
+    static QSize defaultSize() { return {1060, 700}; }
     ~DuplicateWindow() override;
 
     // Starts a game once the word lists are ready (at once when they are). `minutes` 0: no clock.

@@ -13,6 +13,7 @@ namespace app {
 void LibreWindow::inform(const QString& name, const QString& text, std::function<void()> then) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Partie libre"), text,
                                 QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText); // paths and reasons from the files, as they are
     box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [then = std::move(then)](int) { then(); });
@@ -100,6 +101,19 @@ bool LibreWindow::resumeRecord(const QString& fileName, const libre::Record& rec
         m_started = record.started.isValid() ? record.started : QDateTime::currentDateTime();
         m_recordName = fileName;
         m_recordError.clear();
+        m_unrecorded = false;
+        // The log as it stood when the game stopped, then where it goes on.
+        for (const libre::Turn& t : record.turns) {
+            libre::Event e;
+            e.seat = t.seat;
+            e.kind = t.kind == libre::Turn::Kind::Move       ? libre::Event::Kind::Move
+                     : t.kind == libre::Turn::Kind::Exchange ? libre::Event::Kind::Exchange
+                                                             : libre::Event::Kind::Pass;
+            e.move = t.move;
+            e.text = t.exchanged;
+            if (const QString line = logLine(e); !line.isEmpty())
+                m_log->addItem(line);
+        }
         m_log->addItem(QStringLiteral("Partie n° %1 reprise au tour %2")
                            .arg(record.seed)
                            .arg(record.turns.size() + 1));

@@ -8,6 +8,7 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
+#include "dict/Fold.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
@@ -54,42 +55,42 @@ QString LibreWindow::seatTitle(int seat) const {
     return name + QStringLiteral(" (%1)").arg(libre::levelTitle(s.level).toLower());
 }
 
+QString LibreWindow::logLine(const libre::Event& e) const {
+    const bool computer = m_game && !m_game->seats().at(e.seat).human;
+    switch (e.kind) {
+    case libre::Event::Kind::Move:
+        return computer ? QStringLiteral("%1 joue %2, %3")
+                              .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
+                                   moveText(e.move), pointsText(e.move.points))
+                        : QStringLiteral("Vous jouez %1, %2")
+                              .arg(moveText(e.move), pointsText(e.move.points));
+    case libre::Event::Kind::Pass:
+        return computer ? QStringLiteral("%1 passe")
+                              .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
+                        : QStringLiteral("Vous passez");
+    case libre::Event::Kind::Exchange:
+        return computer ? QStringLiteral("%1 change %2")
+                              .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
+                                   core::countText(e.text.size(), QStringLiteral("lettre"),
+                                                        QStringLiteral("lettres")))
+                        : QStringLiteral("Vous changez %1").arg(e.text);
+    case libre::Event::Kind::End: {
+        QStringList parts;
+        for (int s = 0; s < e.scores.size(); ++s)
+            parts << QStringLiteral("%1 : %2").arg(seatTitle(s)).arg(e.scores[s]);
+        return QStringLiteral("Fin de la partie — ") + parts.join(QStringLiteral(", "));
+    }
+    default:
+        return {};
+    }
+}
+
 void LibreWindow::handle(const QList<libre::Event>& events) {
     for (const libre::Event& e : events) {
         const bool computer = m_game && !m_game->seats().at(e.seat).human;
-        QString text;
-        switch (e.kind) {
-        case libre::Event::Kind::Move:
-            text = computer ? QStringLiteral("%1 joue %2, %3")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
-                                       moveText(e.move), pointsText(e.move.points))
-                            : QStringLiteral("Vous jouez %1, %2")
-                                  .arg(moveText(e.move), pointsText(e.move.points));
-            if (computer)
-                m_marked = e.move;
-            break;
-        case libre::Event::Kind::Pass:
-            text = computer ? QStringLiteral("%1 passe")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0))
-                            : QStringLiteral("Vous passez");
-            break;
-        case libre::Event::Kind::Exchange:
-            text = computer ? QStringLiteral("%1 change %2")
-                                  .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
-                                       duplicate::countText(e.text.size(), QStringLiteral("lettre"),
-                                                            QStringLiteral("lettres")))
-                            : QStringLiteral("Vous changez %1").arg(e.text);
-            break;
-        case libre::Event::Kind::End: {
-            QStringList parts;
-            for (int s = 0; s < e.scores.size(); ++s)
-                parts << QStringLiteral("%1 : %2").arg(seatTitle(s)).arg(e.scores[s]);
-            text = QStringLiteral("Fin de la partie — ") + parts.join(QStringLiteral(", "));
-            break;
-        }
-        default:
-            break;
-        }
+        const QString text = logLine(e);
+        if (computer && e.kind == libre::Event::Kind::Move)
+            m_marked = e.move;
         if (text.isEmpty())
             continue;
         m_log->addItem(text);
@@ -214,6 +215,46 @@ void LibreWindow::askExchange() {
         boxes << box;
     }
     layout->addLayout(row);
+    // Or typed: the letters tick their boxes (« ? » a blank), the boxes write the letters.
+    auto* typed = new QLineEdit(&dialog);
+    typed->setObjectName(QStringLiteral("LibreExchangeLetters"));
+    typed->setPlaceholderText(QStringLiteral("ou tapez-les (? pour un joker)"));
+    layout->addWidget(typed);
+    bool syncing = false;
+    connect(typed, &QLineEdit::textEdited, &dialog, [&](const QString& text) {
+        syncing = true;
+        QString wanted;
+        for (QChar c : dict::foldLetters(text))
+            if ((c >= u'A' && c <= u'Z') || c == u'?')
+                wanted += c;
+        QString kept; // the typed letters the rack has, in the order typed
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(false);
+        for (QChar c : wanted)
+            for (int i = 0; i < boxes.size(); ++i)
+                if (rack.at(i) == c && !boxes[i]->isChecked()) {
+                    boxes[i]->setChecked(true);
+                    kept += c;
+                    break;
+                }
+        if (kept != text) {
+            const int at = typed->cursorPosition();
+            typed->setText(kept);
+            typed->setCursorPosition(std::min<int>(at, int(kept.size())));
+        }
+        syncing = false;
+    });
+    for (QCheckBox* box : boxes)
+        connect(box, &QCheckBox::toggled, &dialog, [&] {
+            if (syncing)
+                return;
+            QString letters;
+            for (int i = 0; i < boxes.size(); ++i)
+                if (boxes[i]->isChecked())
+                    letters += rack.at(i);
+            typed->setText(letters);
+        });
+    typed->setFocus();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -263,6 +304,8 @@ void LibreWindow::hint() {
         m_hint = QStringLiteral("Conseil : passez");
         break;
     }
+    if (!m_leaves)
+        m_hint += QStringLiteral(" (aux seuls points : pas de valeurs des reliquats)");
     refresh();
 }
 

@@ -123,7 +123,7 @@ void LibreWindow::refresh() {
         const QString unseen = m_game->unseen(human);
         // « Il reste » stays singular, as French writes it.
         QString text = QStringLiteral("Reste %1 (sac : %2) : %3")
-                           .arg(duplicate::countText(unseen.size(), QStringLiteral("lettre"),
+                           .arg(core::countText(unseen.size(), QStringLiteral("lettre"),
                                                      QStringLiteral("lettres")))
                            .arg(m_game->bag().size())
                            .arg(runsApart(unseen));
@@ -143,7 +143,8 @@ void LibreWindow::refresh() {
                 best = std::max(best, s.at(i));
         const QString how =
             m_game->end() == libre::Game::End::Out
-                ? QStringLiteral("%1 a fini ses lettres.").arg(seatTitle(m_game->toPlay()))
+                ? playedOutText(seatTitle(m_game->toPlay()),
+                                m_game->seats().at(m_game->toPlay()).human)
                 : QStringLiteral("Six tours de suite sans points.");
         m_summary->setText(
             how + QLatin1Char(' ') +

@@ -18,16 +18,19 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace app {
@@ -37,9 +40,9 @@ using namespace libre_view;
 LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
                          const QString& dataFolder, QWidget* parent)
     : QWidget(parent, Qt::Window), m_list(std::move(lexicon)),
-      m_leaves(libre::Leaves::load(leavesFile)),
       m_dataFolder(dataFolder.isEmpty() ? coach::RecordStore::defaultDataFolder() : dataFolder) {
     setObjectName(QStringLiteral("LibreWindow"));
+    m_leaves = libre::Leaves::load(leavesFile, &m_leavesProblem);
     setWordList(QString());
     m_computerTimer.setSingleShot(true);
     m_thinking = new LibreThinking(this);
@@ -50,17 +53,21 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_rack = new LibreRack(
         m_board, m_entry.entry(), [this] { return m_game && m_game->humanToPlay(); }, this);
     m_title = new QLabel(this);
+    // The list's name, the reasons of the judge: shown as they are, never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
     m_moveField = new QLineEdit(this);
     m_moveField->setObjectName(QStringLiteral("LibreMove"));
     m_moveField->setPlaceholderText(QStringLiteral("ZOUK H4  ou  zOUK 4H"));
     m_judgement = new QLabel(this);
+    m_judgement->setTextFormat(Qt::PlainText);
     m_judgement->setObjectName(QStringLiteral("LibreJudgement"));
     m_judgement->setWordWrap(true);
     m_entry.attach(m_board, m_rack->view(), m_moveField, m_judgement, entryGame());
     m_play = new QPushButton(QStringLiteral("Jouer"), this);
     m_pass = new QPushButton(QStringLiteral("Passer"), this);
     m_exchange = new QPushButton(QStringLiteral("Échanger…"), this);
+    m_exchange->setObjectName(QStringLiteral("LibreExchange"));
     m_undoButton = new QPushButton(QStringLiteral("Annuler"), this);
     m_hintButton = new QPushButton(QStringLiteral("Conseil"), this);
     auto* newGame = new QPushButton(QStringLiteral("Nouvelle partie"), this);
@@ -70,6 +77,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_racksBox->setFocusPolicy(Qt::NoFocus);
 
     m_last = new QLabel(this);
+    m_last->setTextFormat(Qt::PlainText);
     m_last->setObjectName(QStringLiteral("LibreLastMove"));
     m_last->setWordWrap(true);
     m_last->setStyleSheet(QStringLiteral("font-weight: bold; color: #1d4f91;"));
@@ -81,8 +89,27 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_tilesLeft->setWordWrap(true);
     m_hintLabel = new QLabel(this);
     m_hintLabel->setWordWrap(true);
+    // Said once, where it stays: what the expert's choices lack without the leave values.
+    m_leavesWarning = new QLabel(this);
+    m_leavesWarning->setObjectName(QStringLiteral("LibreLeavesWarning"));
+    m_leavesWarning->setWordWrap(true);
+    m_leavesWarning->setTextFormat(Qt::PlainText);
+    m_leavesWarning->setStyleSheet(QStringLiteral("color: #a05000;"));
+    if (m_leaves) {
+        m_leavesWarning->hide();
+    } else {
+        const QString name = leavesFile.isEmpty() ? QString::fromLatin1(libre::LeavesFileName)
+                                                  : QDir::toNativeSeparators(leavesFile);
+        m_leavesWarning->setText(
+            QStringLiteral("Valeurs des reliquats absentes (« %1 » : %2) : « Conseil », "
+                           "l'entraîneur et les ordinateurs choisissent aux seuls points, sans "
+                           "la valeur des lettres gardées.")
+                .arg(name, m_leavesProblem.isEmpty() ? QStringLiteral("aucun fichier")
+                                                     : m_leavesProblem));
+    }
     m_coach = new LibreCoach(this);
     m_log = new QListWidget(this);
+    m_log->setObjectName(QStringLiteral("LibreLog"));
     m_log->setFocusPolicy(Qt::NoFocus);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("LibreSummary"));
@@ -107,6 +134,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     right->addWidget(m_scores);
     right->addWidget(m_tilesLeft);
     right->addWidget(m_racksBox);
+    right->addWidget(m_leavesWarning);
     right->addWidget(m_hintLabel);
     right->addWidget(m_coach);
     right->addWidget(m_log, 1);
@@ -198,6 +226,8 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         m_log->clear();
         m_started = QDateTime::currentDateTime();
         m_recordName.clear();
+        m_recordError.clear();
+        m_unrecorded = false;
         m_recordLock.release();
         m_coach->forget();
         handle(m_game->start(seed, seats));
@@ -210,6 +240,11 @@ void LibreWindow::start(std::uint32_t seed, const QList<libre::Seat>& seats) {
         m_pendingStart = begin;
         refresh();
     }
+}
+
+std::uint32_t LibreWindow::randomGameNumber() {
+    // As duplicate's « au hasard »: a number short enough to say to a clubmate and type again.
+    return std::uint32_t(QRandomGenerator::global()->bounded(1, 100000));
 }
 
 void LibreWindow::askNewGame() {
@@ -267,7 +302,7 @@ void LibreWindow::askNewGame() {
     settings.setValue(QStringLiteral("libre/levels"), names);
     const std::uint32_t seed = number->value() > 0
                                    ? std::uint32_t(number->value())
-                                   : 1 + QRandomGenerator::global()->bounded(2147483647u);
+                                   : randomGameNumber();
     start(seed, seats);
 }
 
@@ -278,17 +313,63 @@ void LibreWindow::saveRecord() {
         return;
     const QString folder = QDir(m_dataFolder).filePath(QStringLiteral("libre"));
     if (!QDir().mkpath(folder)) {
-        m_recordError = QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(folder);
-        return;
+        const QFileInfo in(folder);
+        m_recordError =
+            QStringLiteral("le dossier « %1 » ne peut pas être créé (%2)")
+                .arg(QDir::toNativeSeparators(folder),
+                     in.exists() && !in.isDir() ? QStringLiteral("un fichier porte ce nom")
+                     : !QFileInfo(in.path()).isWritable()
+                         ? QStringLiteral("le dossier qui le contient est en lecture seule")
+                         : QStringLiteral("plus de place sur le disque ou dossier inaccessible"));
+        return recordFailed();
     }
     if (m_recordName.isEmpty()) {
         m_recordName = libre::newRecordName(folder, m_started);
         // A new name is nobody else's; where no lock can be made the game is still played.
         m_recordLock.take(QDir(folder).filePath(m_recordName));
     }
-    const QString error = files::replaceFile(QDir(folder).filePath(m_recordName),
-                                             libre::toJsonLines(*m_game, m_started, m_list.name()));
-    m_recordError = error;
+    const QString path = QDir(folder).filePath(m_recordName);
+    const QString error =
+        files::replaceFile(path, libre::toJsonLines(*m_game, m_started, m_list.name()));
+    m_recordError = error.isEmpty() ? QString()
+                                    : QStringLiteral("« %1 » ne peut pas être écrit (%2)")
+                                          .arg(QDir::toNativeSeparators(path), error);
+    if (!m_recordError.isEmpty())
+        recordFailed();
+}
+
+void LibreWindow::recordFailed() {
+    if (m_unrecorded)
+        return;
+    if (auto* open = findChild<QMessageBox*>(QStringLiteral("LibreRecordFailed"));
+        open && open->isVisible())
+        return;
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Partie libre"),
+        QStringLiteral("La partie n'a pas pu être enregistrée : %1.\nLe jeu continue, mais son "
+                       "fichier en reste au dernier tour enregistré. Libérez de la place sur le "
+                       "disque (ou rendez le dossier des données accessible en écriture) puis "
+                       "réessayez, ou continuez sans enregistrer.")
+            .arg(m_recordError),
+        QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("LibreRecordFailed"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* retry = box->addButton(QStringLiteral("Réessayer"), QMessageBox::AcceptRole);
+    retry->setObjectName(QStringLiteral("LibreRecordRetry"));
+    box->addButton(QStringLiteral("Continuer sans enregistrer"), QMessageBox::RejectRole)
+        ->setObjectName(QStringLiteral("LibreRecordGoOn"));
+    box->setDefaultButton(retry);
+    connect(box, &QMessageBox::finished, this, [this, box, retry](int) {
+        if (box->clickedButton() == retry) {
+            // Asked again on the next failure: the box is gone by then.
+            QTimer::singleShot(0, this, [this] { saveRecord(); });
+            return;
+        }
+        m_unrecorded = true;
+        m_log->addItem(QStringLiteral("Partie non enregistrée : %1").arg(m_recordError));
+    });
+    box->open();
 }
 
 } // namespace app

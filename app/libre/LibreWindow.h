@@ -80,6 +80,10 @@ class LibreWindow : public QWidget, public ModeWindow {
     QString summaryText() const;
     QString recordFile() const { return m_recordName; }
     QString recordError() const { return m_recordError; }
+    // The number of a game « au hasard »: 1 to 99,999.
+    static std::uint32_t randomGameNumber();
+    // Says why the record could not be written, and offers to retry or to go on unrecorded.
+    void recordFailed();
     bool ownsRecord() const { return m_recordLock.owns(); }
     // The coach's word on the player's last turn, by the expert's equity.
     QString coachText() const;
@@ -111,6 +115,8 @@ class LibreWindow : public QWidget, public ModeWindow {
     void newTurn();
     void saveRecord();
     QString seatTitle(int seat) const;
+    // The move log's line for `event`; empty for those it does not show.
+    QString logLine(const libre::Event& event) const;
     void inform(const QString& name, const QString& text, std::function<void()> then);
     void takeNextList();
     // A new list in m_list: its graph is awaited, and named in the title.
@@ -124,6 +130,10 @@ class LibreWindow : public QWidget, public ModeWindow {
     QString m_dataFolder;
     QString m_recordName;
     QString m_recordError;
+    QString m_leavesProblem; // why the leave values could not be read
+    QLabel* m_leavesWarning = nullptr;
+    // The player chose to go on with a game whose record cannot be written: asked no more.
+    bool m_unrecorded = false;
     files::FileLock m_recordLock; // the game's record is written by this instance alone
     QDateTime m_started;
 

@@ -111,6 +111,7 @@ tr.flagged td { background: #ffe3c8; }
 tfoot td { font-weight: bold; background: #eef0e8; }
 td.refused { color: #a00000; }
 td.word { font-family: "Liberation Mono", monospace; }
+table.moves td { white-space: nowrap; }
 td.diagram { vertical-align: top; }
 p.caption { margin: 0.2em 0; font-weight: bold; }
 p.missed { margin: 0.2em 0; color: #a04000; }
@@ -142,6 +143,98 @@ QString movesHtml(const GameReview& review) {
         h += QStringLiteral("</tr>\n");
     }
     return h + QStringLiteral("</tbody>\n</table>\n");
+}
+
+// A game against the computer: every seat's turns and score, the expert's view of each position,
+// then the end's gains and losses, so that the last row is the final score.
+QString libreMovesHtml(const GameReview& review) {
+    const coach::GameRecord& game = review.game;
+    const int seats = int(game.libre->seats.size());
+    QString h = QStringLiteral(
+        "<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
+        "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Joueur</th><th>Chevalet</th>"
+        "<th>Coup joué</th><th>Points</th><th>Selon l'expert</th>");
+    for (int s = 0; s < seats; ++s)
+        h += QStringLiteral("<th>%1</th>").arg(esc(coach::seatText(game, s)));
+    h += QStringLiteral("</tr></thead>\n<tbody>\n");
+    QList<int> running(seats, 0);
+    for (const ReviewStep& s : review.steps) {
+        const coach::MoveRecord& m = s.move;
+        if (m.seat >= 0 && m.seat < seats)
+            running[m.seat] += m.points;
+        h += QStringLiteral("<tr class=\"move%1\" id=\"coup-%2\">")
+                 .arg(s.flagged ? QStringLiteral(" flagged") : QString())
+                 .arg(s.number);
+        h += QStringLiteral("<td class=\"n\">%1%2</td>")
+                 .arg(s.number)
+                 .arg(s.flagged ? QStringLiteral(" ⚑") : QString());
+        h += QStringLiteral("<td>%1</td>").arg(esc(coach::seatText(game, m.seat)));
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::rackText(m)));
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(coach::turnText(m)));
+        h += QStringLiteral("<td class=\"n\">%1</td>").arg(m.points);
+        QString expert = QStringLiteral("—");
+        if (s.expert && !s.expert->best.isEmpty()) {
+            const libre::Weighed& w = s.expert->best.first();
+            expert = s.expert->playedBest()
+                         ? QStringLiteral("= coup joué")
+                     : w.kind == libre::Choice::Kind::Move
+                         ? coach::playedText(coach::MoveRecord{w.move.word, w.move.col, w.move.row,
+                                                               w.move.horizontal}) +
+                               QStringLiteral(", ") + coach::pointsText(w.move.points)
+                     : w.kind == libre::Choice::Kind::Exchange
+                         ? QStringLiteral("change %1").arg(w.exchanged)
+                         : QStringLiteral("passe");
+        }
+        h += QStringLiteral("<td class=\"word\">%1</td>").arg(esc(expert));
+        for (int seat = 0; seat < seats; ++seat)
+            h += QStringLiteral("<td class=\"n\">%1</td>").arg(running[seat]);
+        h += QStringLiteral("</tr>\n");
+    }
+    h += QStringLiteral("</tbody>\n");
+    if (!game.libre->ended.isEmpty() && game.libre->scores.size() == seats) {
+        // The tiles left on the racks: taken from those who hold them, given to who went out.
+        h += QStringLiteral("<tfoot><tr class=\"end\"><td></td><td colspan=\"5\">Fin de la "
+                            "partie (%1) : lettres restantes</td>")
+                 .arg(esc(game.libre->ended));
+        for (int seat = 0; seat < seats; ++seat) {
+            const int change = game.libre->scores[seat] - running[seat];
+            h += QStringLiteral("<td class=\"n\">%1</td>")
+                     .arg(change > 0 ? QStringLiteral("+%1").arg(change)
+                          : change < 0 ? QStringLiteral("−%1").arg(-change)
+                                       : QStringLiteral("0"));
+        }
+        h += QStringLiteral("</tr>\n<tr class=\"final\"><td></td><td colspan=\"5\">Score "
+                            "final</td>");
+        for (int seat = 0; seat < seats; ++seat)
+            h += QStringLiteral("<td class=\"n\">%1</td>").arg(game.libre->scores[seat]);
+        h += QStringLiteral("</tr></tfoot>\n");
+    }
+    return h + QStringLiteral("</table>\n");
+}
+
+// The seven-tile moves of a game against the computer: the player's played and possible (where
+// the expert saw one), the opponents' played.
+QString libreSevensText(const GameReview& review) {
+    const coach::GameRecord& game = review.game;
+    int mine = 0, possible = 0, theirs = 0;
+    bool known = true;
+    for (const ReviewStep& s : review.steps) {
+        const bool seven = !s.move.word.isEmpty() && s.move.tiles.size() == 7;
+        if (s.move.seat != game.libre->me) {
+            theirs += seven;
+            continue;
+        }
+        mine += seven;
+        known = known && s.bestKnown;
+        possible += seven || std::any_of(s.bestMoves.begin(), s.bestMoves.end(),
+                                         [](const core::Move& m) { return m.tiles.size() == 7; });
+    }
+    return QStringLiteral("vous %1 / %2, %3 %4")
+        .arg(mine)
+        .arg(known ? QString::number(possible) : QStringLiteral("?"))
+        .arg(game.libre->seats.size() > 2 ? QStringLiteral("les ordinateurs")
+                                          : QStringLiteral("l'ordinateur"))
+        .arg(theirs);
 }
 
 // A duplicate game's club sheet: a row a turn, then the totals.
@@ -186,7 +279,7 @@ QString sheetHtml(const GameReview& review) {
                             "<td class=\"n\">%2</td><td></td><td class=\"n\">%3</td>"
                             "<td class=\"n\">%4</td><td class=\"n\">%3</td><td class=\"n\">%2</td>"
                             "<td class=\"n\">%4</td><td>%5</td></tr></tfoot>\n")
-                 .arg(esc(duplicate::countText(t.topsFound, QStringLiteral("top trouvé"),
+                 .arg(esc(core::countText(t.topsFound, QStringLiteral("top trouvé"),
                                                QStringLiteral("tops trouvés"))))
                  .arg(t.topTotal)
                  .arg(t.total)
@@ -241,8 +334,11 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
         row(QStringLiteral("Part du meilleur"), QStringLiteral("%1 % (meilleurs coups : %2)")
                                                     .arg(coach::sharePercent(score, best))
                                                     .arg(coach::pointsText(best)));
-    row(QStringLiteral("Coups de sept lettres joués / possibles"),
-        QStringLiteral("%1 / %2").arg(game.sevenPlayed()).arg(game.sevenPossible()));
+    if (game.libre)
+        row(QStringLiteral("Coups de sept lettres joués / possibles"), libreSevensText(review));
+    else
+        row(QStringLiteral("Coups de sept lettres joués / possibles"),
+            QStringLiteral("%1 / %2").arg(game.sevenPlayed()).arg(game.sevenPossible()));
     if (game.hintUsed)
         row(QStringLiteral("Indice"), QStringLiteral("partie jouée avec l'aide d'un indice"));
     if (!review.bestListed)
@@ -252,7 +348,7 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
     h += QStringLiteral("</table>\n");
 
     // A duplicate game's table is its club sheet.
-    h += duplicate ? sheetHtml(review) : movesHtml(review);
+    h += duplicate ? sheetHtml(review) : game.libre ? libreMovesHtml(review) : movesHtml(review);
     h += QStringLiteral("<p class=\"note\">Un joker s'écrit par la lettre qu'il remplace, en "
                         "minuscule ; ⚑ : les coups qui ont coûté le plus.</p>\n");
 
@@ -279,12 +375,17 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
                          .arg(n)
                          .arg(esc(coach::topText(s.move)), esc(coach::playedText(game, s.move)),
                               esc(coach::pointsText(s.move.points)));
+            else if (game.libre)
+                h += QStringLiteral("<p class=\"caption\">Après le coup %1 — %2 : %3, %4</p>")
+                         .arg(n)
+                         .arg(esc(coach::seatText(game, s.move.seat)), esc(coach::turnText(s.move)),
+                              esc(coach::pointsText(s.move.points)));
             else
                 h +=
                     QStringLiteral("<p class=\"caption\">Après le coup %1 : %2, %3</p>")
                         .arg(n)
                         .arg(esc(coach::playedText(s.move)), esc(coach::pointsText(s.move.points)));
-            if (s.lost > 0 && !duplicate)
+            if (s.lost > 0 && !duplicate && !game.libre)
                 h += QStringLiteral("<p class=\"missed\">Meilleur : %1 (%2 de moins)</p>")
                          .arg(esc(bestText(s)), esc(coach::pointsText(s.lost)));
             h += QStringLiteral("</td>\n");
@@ -350,6 +451,12 @@ void fillReportDocument(QTextDocument& document, const GameReview& review,
     document.setHtml(html);
 }
 
+QPageLayout::Orientation reportOrientation(const GameReview& review) {
+    // A club sheet, a game of two sides and the expert's view: a line a turn needs the width.
+    return review.game.duplicate || review.game.libre ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait;
+}
+
 void paginate(QTextDocument& document, const QPageLayout& layout) {
     document.setPageSize(layout.paintRect(QPageLayout::Inch).size() * 96);
 }
@@ -361,6 +468,7 @@ QByteArray reportPdf(const GameReview& review, const ReportOptions& options, int
     {
         QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(reportOrientation(review));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setResolution(300);
         writer.setTitle(QStringLiteral("Partie du %1").arg(dateText(review.game.started)));

@@ -6,10 +6,10 @@
 #include "board/Diagram.h"
 #include "coach/Review.h"
 
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
-class QPageLayout;
 class QTextDocument;
 
 namespace app {
@@ -33,6 +33,8 @@ void fillReportDocument(QTextDocument& document, const coach::GameReview& review
 // Lays the report out in pages of `layout`'s printable area (at 96 units an inch): printing then
 // makes exactly document.pageCount() pages.
 void paginate(QTextDocument& document, const QPageLayout& layout);
+// The page's orientation for the report of `review`: landscape where a turn's line needs it.
+QPageLayout::Orientation reportOrientation(const coach::GameReview& review);
 // The PDF file's bytes, A4; `pages`, when given, the number of pages it holds.
 QByteArray reportPdf(const coach::GameReview& review, const ReportOptions& options = {},
                      int* pages = nullptr);

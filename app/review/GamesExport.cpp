@@ -3,11 +3,10 @@
 
 #include "app/review/GamesParts.h"
 
+#include "app/common/SaveDialog.h"
 #include "app/report/Report.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -33,9 +32,9 @@ void GamesWindow::exportDialog() {
     const QString suggested =
         m_review->game.started.toString(QStringLiteral("'partie-'yyyyMMdd-HHmm'.html'"));
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Exporter la partie"), suggested,
-        QStringLiteral("Page HTML (*.html);;Document PDF (*.pdf)"), &filter);
+    const QString path =
+        askExportPath(this, QStringLiteral("Exporter la partie"), suggested,
+                      QStringLiteral("Page HTML (*.html);;Document PDF (*.pdf)"), &filter);
     if (path.isEmpty())
         return;
     QString target = path;
@@ -43,7 +42,7 @@ void GamesWindow::exportDialog() {
         target += filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
                                                         : QStringLiteral(".html");
     if (const QString error = exportTo(target); !error.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Mes parties"), error);
+        exportFailed(this, QStringLiteral("Mes parties"), error);
 }
 
 bool GamesWindow::canReplay() const {
@@ -62,20 +61,21 @@ void GamesWindow::sheetDialog() {
         return;
     const QString suggested =
         m_review->game.started.toString(QStringLiteral("'feuille-'yyyyMMdd-HHmm'.csv'"));
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer la feuille"),
-                                                suggested, QStringLiteral("Feuille CSV (*.csv)"));
+    QString path = askExportPath(this, QStringLiteral("Enregistrer la feuille"), suggested,
+                                 QStringLiteral("Feuille CSV (*.csv)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (const QString error = exportSheetTo(path); !error.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("Mes parties"), error);
+        exportFailed(this, QStringLiteral("Mes parties"), error);
 }
 
 void GamesWindow::printDialog() {
     if (!m_review)
         return;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(reportOrientation(*m_review));
     printer.setDocName(QStringLiteral("Partie du %1").arg(games::dateText(m_review->game.started)));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)

@@ -7,6 +7,7 @@
 #include "app/coach/CoachWindow.h"
 #include "app/report/Report.h"
 #include "coach/Texts.h"
+#include "duplicate/Sheet.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,6 +41,8 @@ void DiagramView::paintEvent(QPaintEvent*) {
 
 void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
     m_title = new QLabel(QStringLiteral("Choisissez une partie dans la liste."), parent);
+    // The record's own words (its list's name, how it ended) shown as they are.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setObjectName(QStringLiteral("GameTitle"));
     m_title->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold; font-size: 14px;").arg(Aqua));
@@ -133,6 +136,8 @@ void GamesWindow::buildReview(QWidget* parent, QVBoxLayout* into) {
     m_every->setRange(1, 50);
     m_every->setValue(1);
     m_every->setSuffix(QStringLiteral(" coups"));
+    // At 1, "tous les coups", never "tous les 1 coups".
+    m_every->setSpecialValueText(QStringLiteral("coups"));
     m_export = button("Export", QStringLiteral("Exporter…"),
                       QStringLiteral("Enregistrer le rapport de la partie en HTML ou en PDF"));
     m_print = button("Print", QStringLiteral("Imprimer…"), QStringLiteral("Imprimer le rapport"));
@@ -179,11 +184,13 @@ void GamesWindow::showGame() {
     const int best = r.steps.isEmpty() ? 0 : r.steps.last().bestSoFar;
     const bool duplicate = g.duplicate.has_value();
     m_title->setText(
-        QStringLiteral("Partie %1 du %2 — %3 en %4 %5, %6 % %7 (%8) — %9")
+        QStringLiteral("Partie %1 du %2 — %3 en %4, %5 % %6 (%7) — %8")
             .arg(coach::kindText(g).toLower(), games::dateText(g.started),
                  coach::pointsText(g.score()))
-            .arg(r.steps.size())
-            .arg(duplicate ? QStringLiteral("tours") : QStringLiteral("coups"))
+            .arg(duplicate ? core::countText(r.steps.size(), QStringLiteral("tour"),
+                                                  QStringLiteral("tours"))
+                           : core::countText(r.steps.size(), QStringLiteral("coup"),
+                                                  QStringLiteral("coups")))
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
                  coach::endText(g), games::listText(g.wordList, m_listInUse)));

@@ -169,6 +169,7 @@ void GamesWindow::buildList(QWidget* parent, QVBoxLayout* into) {
     m_listStatus = new QLabel(parent);
     m_listStatus->setObjectName(QStringLiteral("ListStatus"));
     m_listStatus->setWordWrap(true);
+    m_listStatus->setTextFormat(Qt::PlainText); // names of files that cannot be read
     into->addWidget(m_listStatus);
 }
 

@@ -1,10 +1,12 @@
 // The searches of the window « Vocabulaire »: results as the player types, grouped by length,
 // the hooks of a clicked word, and the results copied or exported.
+#include "app/common/SaveDialog.h"
 #include "app/study/StudyText.h"
 #include "app/study/StudyWindow.h"
 
 #include "coach/Record.h"
 #include "dict/Fold.h"
+#include "files/SafeFile.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -15,14 +17,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -33,6 +36,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace app {
@@ -65,6 +69,8 @@ QWidget* StudyWindow::buildSearchTab() {
     m_results->setObjectName(QStringLiteral("Results"));
     m_results->setHeaderHidden(true);
     m_results->setColumnCount(1);
+    m_results->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_results->viewport()->installEventFilter(this);
     layout->addWidget(m_results, 1);
     m_hooks = new QLabel(tab);
     m_hooks->setObjectName(QStringLiteral("HooksLabel"));
@@ -85,32 +91,97 @@ QWidget* StudyWindow::buildSearchTab() {
         search();
     });
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this] { search(); });
-    connect(m_results, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (item->parent())
-            showHooksOf(item->text(0));
+    connect(m_results, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (item->parent() && !item->text(column).isEmpty())
+            showHooksOf(item->data(column, Qt::UserRole).toString());
     });
     connect(copy, &QPushButton::clicked, this, &StudyWindow::copyResults);
     connect(save, &QPushButton::clicked, this, &StudyWindow::exportAsked);
     return tab;
 }
 
-QTreeWidgetItem* StudyWindow::addGroup(const QString& title,
-                                       const std::vector<std::string>& words) {
-    auto* group =
-        new QTreeWidgetItem(m_results, {QStringLiteral("%1 (%2)").arg(title).arg(words.size())});
-    QFont bold = group->font(0);
-    bold.setBold(true);
-    group->setFont(0, bold);
-    QList<QTreeWidgetItem*> children;
-    children.reserve(qsizetype(words.size()));
-    for (const std::string& w : words)
-        children.append(new QTreeWidgetItem({qs(w)}));
-    group->addChildren(children);
-    group->setExpanded(true);
-    return group;
+void StudyWindow::addGroup(const QString& title, const std::vector<std::string>& words) {
+    m_groups.push_back({title, words});
+}
+
+namespace {
+
+// `word` with the letters its blanks stand for in lower case, as the game writes a blank's
+// letter: those beyond the query's own `letters`.
+QString markedWord(const std::string& word, const std::string& letters) {
+    std::array<int, 26> left{};
+    for (char c : letters)
+        if (c >= 'A' && c <= 'Z')
+            ++left[std::size_t(c - 'A')];
+    QString marked;
+    for (char c : word) {
+        const bool own = c >= 'A' && c <= 'Z' && left[std::size_t(c - 'A')] > 0;
+        if (own)
+            --left[std::size_t(c - 'A')];
+        marked += own ? QChar(c) : QChar(c).toLower();
+    }
+    return marked;
+}
+
+} // namespace
+
+void StudyWindow::showGroups() {
+    m_results->clear();
+    std::size_t longest = 2;
+    for (const ResultGroup& g : m_groups)
+        for (const std::string& w : g.words)
+            longest = std::max(longest, w.size());
+    // The width of the longest word and a gap: as many such columns as the list holds.
+    const QFontMetrics metrics(m_results->font());
+    const int cell = metrics.horizontalAdvance(QString(qsizetype(longest), u'W')) + 18;
+    const int width = m_results->viewport()->width() - 2 * m_results->indentation();
+    m_resultColumns = std::clamp(width / std::max(1, cell), 1, 12);
+    m_results->setColumnCount(m_resultColumns);
+    for (const ResultGroup& g : m_groups) {
+        auto* group = new QTreeWidgetItem(
+            m_results, {QStringLiteral("%1 (%2)").arg(g.title).arg(g.words.size())});
+        QFont bold = group->font(0);
+        bold.setBold(true);
+        group->setFont(0, bold);
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(qsizetype(g.words.size()) / m_resultColumns + 1);
+        for (std::size_t i = 0; i < g.words.size(); ++i) {
+            if (i % std::size_t(m_resultColumns) == 0)
+                rows.append(new QTreeWidgetItem);
+            const int column = int(i % std::size_t(m_resultColumns));
+            const std::string& w = g.words[i];
+            rows.back()->setText(column, m_blankQuery ? markedWord(w, m_blankLetters) : qs(w));
+            rows.back()->setData(column, Qt::UserRole, qs(w));
+        }
+        group->addChildren(rows);
+        group->setFirstColumnSpanned(true);
+        group->setExpanded(true);
+    }
+    // The first column holds the tree's indentation as well (the group's arrow, the child's step).
+    for (int c = 0; c < m_resultColumns; ++c)
+        m_results->setColumnWidth(c, c == 0 ? cell + 2 * m_results->indentation() : cell);
+}
+
+bool StudyWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Wider or narrower: the words take the columns the width now holds.
+    if (watched == m_results->viewport() && event->type() == QEvent::Resize && !m_groups.empty()) {
+        std::size_t longest = 2;
+        for (const ResultGroup& g : m_groups)
+            for (const std::string& w : g.words)
+                longest = std::max(longest, w.size());
+        const int cell = QFontMetrics(m_results->font())
+                             .horizontalAdvance(QString(qsizetype(longest), u'W')) + 18;
+        const int columns = std::clamp(
+            (m_results->viewport()->width() - 2 * m_results->indentation()) / std::max(1, cell), 1, 12);
+        if (columns != m_resultColumns)
+            QTimer::singleShot(0, this, [this] { showGroups(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StudyWindow::search() {
+    m_groups.clear();
+    m_blankQuery = false;
     m_results->clear();
     const QString text = m_query->text();
     if (!m_searches) {
@@ -138,6 +209,8 @@ void StudyWindow::search() {
         const auto q = study::readQuery(text, study::Alphabet::Blanks, 1, 15);
         if (!q)
             return refused(QStringLiteral("De 1 à 15 lettres ou jokers (?)."));
+        m_blankQuery = q->find('?') != std::string::npos;
+        m_blankLetters = *q;
         std::vector<std::string> words;
         if (q->size() >= 2) {
             words = m_searches->anagrams(*q);
@@ -158,6 +231,8 @@ void StudyWindow::search() {
         const auto q = study::readQuery(text, study::Alphabet::Blanks, 2, 15);
         if (!q)
             return refused(QStringLiteral("De 2 à 15 lettres ou jokers (?)."));
+        m_blankQuery = q->find('?') != std::string::npos;
+        m_blankLetters = *q;
         const auto words = m_searches->subwords(*q);
         byLength(words);
         m_count->setText(countText(words.size()));
@@ -194,6 +269,7 @@ void StudyWindow::search() {
         break;
     }
     }
+    showGroups();
 }
 
 void StudyWindow::showHooksOf(const QString& word) {
@@ -213,18 +289,19 @@ QString StudyWindow::resultsText() const {
         const QTreeWidgetItem* group = m_results->topLevelItem(i);
         text += group->text(0) + u'\n';
         for (int k = 0; k < group->childCount(); ++k)
-            text += group->child(k)->text(0) + u'\n';
+            for (int c = 0; c < m_results->columnCount(); ++c)
+                if (const QString word = group->child(k)->text(c); !word.isEmpty())
+                    text += word + u'\n';
     }
     return text;
 }
 
 QString StudyWindow::exportResults(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("« %1 » ne peut pas être écrit (%2).").arg(path, file.errorString());
-    file.write(resultsText().toUtf8());
-    if (!file.commit())
-        return QStringLiteral("« %1 » ne peut pas être écrit (%2).").arg(path, file.errorString());
+    // Like every file of the game: an older export of the same name stays whole until the new
+    // one is.
+    if (const QString why = files::replaceFile(path, resultsText().toUtf8()); !why.isEmpty())
+        return QStringLiteral("« %1 » ne peut pas être écrit (%2).")
+            .arg(QDir::toNativeSeparators(path), why);
     return {};
 }
 
@@ -233,7 +310,7 @@ void StudyWindow::copyResults() {
 }
 
 void StudyWindow::exportAsked() {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = askExportPath(
         this, QStringLiteral("Exporter les résultats"),
         QStringLiteral("%1.txt").arg(m_query->text().isEmpty()
                                          ? QStringLiteral("mots")

@@ -50,6 +50,8 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
 
     auto* layout = new QVBoxLayout(this);
     m_listLabel = new QLabel(this);
+    // The list's name and the messages naming files, shown as they are.
+    m_listLabel->setTextFormat(Qt::PlainText);
     m_listLabel->setObjectName(QStringLiteral("ListLabel"));
     layout->addWidget(m_listLabel);
     m_tabs = new QTabWidget(this);
@@ -63,6 +65,7 @@ StudyWindow::StudyWindow(LexiconFuture lexicon, const QString& list, const QStri
     m_tabs->addTab(buildChartTab(), QStringLiteral("Progrès"));
     layout->addWidget(m_tabs);
     auto* status = new QLabel(this);
+    status->setTextFormat(Qt::PlainText);
     status->setObjectName(QStringLiteral("StatusLabel"));
     status->setWordWrap(true);
     status->hide();

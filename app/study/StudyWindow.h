@@ -71,7 +71,10 @@ class StudyWindow : public QWidget, public ModeWindow {
 
     void listReady();
     void search();
-    QTreeWidgetItem* addGroup(const QString& title, const std::vector<std::string>& words);
+    void addGroup(const QString& title, const std::vector<std::string>& words);
+    // The groups laid out in as many columns of words as the list's width holds.
+    void showGroups();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showHooksOf(const QString& word);
     void copyResults();
     void exportAsked();
@@ -111,6 +114,15 @@ class StudyWindow : public QWidget, public ModeWindow {
     QLineEdit* m_query = nullptr;
     QLabel* m_count = nullptr;
     QTreeWidget* m_results = nullptr;
+    struct ResultGroup {
+        QString title;
+        std::vector<std::string> words;
+    };
+    std::vector<ResultGroup> m_groups;
+    // The letters of a query with blanks: a result's letters beyond them are the blanks', marked.
+    std::string m_blankLetters;
+    bool m_blankQuery = false;
+    int m_resultColumns = 1;
     QLabel* m_hooks = nullptr;
 
     QCheckBox* m_blanks = nullptr;

@@ -337,7 +337,7 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
     EXPECT_EQ(cell(last, C::TopTotal), QString::number(tops));
     EXPECT_EQ(cell(last, C::RunningGap), QStringLiteral("−%1").arg(tops - total));
     // At the window's default size every cell is read whole, no scrolling sideways.
-    window.resize(1000, 700);
+    window.resize(app::DuplicateWindow::defaultSize());
     QApplication::processEvents();
     EXPECT_EQ(sheet->elidedColumns(), QList<int>());
     EXPECT_FALSE(sheet->horizontalScrollBar()->isVisible());
@@ -735,4 +735,94 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
     EXPECT_TRUE(said.contains(QStringLiteral("la liste « Autre », qui n'est plus là")))
         << said.toStdString();
     EXPECT_EQ(third.windowTitle(), QStringLiteral("Duplicate — liste du jeu"));
+}
+
+// The first game of a new data folder (no `duplicate/` yet) is locked like any other: another
+// window is not offered it, and cannot take it up while this one plays it.
+TEST(DuplicateLock, TheFirstGameOfANewDataFolderIsLockedToo) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    app::DuplicateWindow first{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)), data.path()};
+    first.waitUntilReady();
+    first.startNumbered(1, 0);
+    for (int t = 0; t < 2; ++t) {
+        first.submitEntered(); // nothing entered
+        first.nextDraw();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(first.game()->turns().size(), 2);
+    EXPECT_TRUE(first.ownsRecord());
+    const auto unfinished = first.records().unfinished();
+    ASSERT_TRUE(unfinished.has_value());
+    app::DuplicateWindow second{
+        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)), data.path()};
+    second.waitUntilReady();
+    EXPECT_FALSE(second.resumeRecord(*unfinished));
+    EXPECT_EQ(second.game(), nullptr);
+    EXPECT_TRUE(boxText(second, "DuplicateNotResumed").contains(QStringLiteral("autre fenêtre")));
+}
+
+// Enter on an empty entry while time is left gives no turn away, training or not, timed or not:
+// it says how to pass; « Valider » passes the turn.
+TEST_F(DuplicateFixture, EnterOnAnEmptyEntryGivesNoTurnAwayWhileTimeIsLeft) {
+    for (const int minutes : {0, 2}) {
+        SCOPED_TRACE(minutes);
+        window.startNumbered(1, minutes);
+        ASSERT_EQ(window.game()->phase(), duplicate::Game::Phase::Thinking);
+        QTest::keyClick(window.boardView(), Qt::Key_Return);
+        QTest::keyClick(window.moveField(), Qt::Key_Return);
+        EXPECT_FALSE(window.reviewing());
+        EXPECT_EQ(window.game()->turns().size(), 0);
+        EXPECT_TRUE(window.judgementText().contains(QStringLiteral("« Valider »")))
+            << window.judgementText().toStdString();
+        // « Valider », which Alt+V presses too: the turn passes with no answer.
+        auto* submit = window.findChild<QPushButton*>(QStringLiteral("DuplicateSubmit"));
+        EXPECT_EQ(submit->shortcut(), QKeySequence(QStringLiteral("Alt+V")));
+        EXPECT_TRUE(submit->isEnabled());
+        submit->click();
+        EXPECT_TRUE(window.reviewing());
+        EXPECT_EQ(window.game()->turns().size(), 1);
+    }
+}
+
+namespace {
+
+// A long game's sheet at its widest: eight-letter tops at two-digit rows, rejected draws, refused
+// answers, four-digit totals and gaps.
+QList<duplicate::Turn> widestTurns(int count) {
+    QList<duplicate::Turn> turns;
+    for (int n = 1; n <= count; ++n) {
+        duplicate::Turn t;
+        t.number = n;
+        t.draw = QStringLiteral("EGLMORS");
+        t.hasTop = true;
+        t.top = core::Move{QStringLiteral("GLOMERIS"), 10, 12, n % 2 == 0, 98, 0, {}};
+        t.topTiles = QStringLiteral("GLMORS?");
+        t.sevenPossible = true;
+        if (n % 3 == 0)
+            t.rejected = QStringList{QStringLiteral("BCDFGHJ")};
+        t.answer = duplicate::Answer{true, n % 2 ? QStringLiteral("GLOMERIS") : QStringLiteral("HINSUVW"),
+                                     QStringLiteral("12J"), n % 2 == 1, n % 2 ? 98 : 0, 7, 20'000};
+        turns << t;
+    }
+    return turns;
+}
+
+} // namespace
+
+// The sheet of a long game is whole at the window's default size: every column in view, no
+// horizontal scroll bar.
+TEST_F(DuplicateFixture, TheSheetOfALongGameIsWholeAtTheDefaultSize) {
+    window.resize(app::DuplicateWindow::defaultSize());
+    window.sheet()->showTurns(widestTurns(20));
+    QApplication::processEvents();
+    app::DuplicateSheet* sheet = window.sheet();
+    if (const QByteArray shot = qgetenv("BRIVANE_SHEET_SHOT"); !shot.isEmpty())
+        window.grab().save(QString::fromLocal8Bit(shot));
+    EXPECT_EQ(sheet->horizontalScrollBar()->maximum(), 0);
+    const int last = app::DuplicateSheet::Columns - 1;
+    EXPECT_LE(sheet->columnViewportPosition(last) + sheet->columnWidth(last),
+              sheet->viewport()->width());
+    EXPECT_LE(sheet->mapTo(&window, QPoint(sheet->width(), 0)).x(), window.width());
 }

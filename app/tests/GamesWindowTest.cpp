@@ -2,6 +2,8 @@
 // the keys, the costliest moves, an old record, the export; F4 from the game.
 #include "app/review/GamesWindow.h"
 #include "app/classic/TForm1.h"
+#include "app/duplicate/DuplicateWindow.h"
+#include "app/libre/LibreWindow.h"
 #include "testing/PlayedDuplicate.h"
 #include "testing/PlayedGame.h"
 #include "dict/PlayerLists.h"
@@ -16,11 +18,14 @@
 #include <QDir>
 #include <QFont>
 #include <QLabel>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QDialog>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -454,6 +459,50 @@ TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {
                                             list->model()->index(0, seven).data().toString()));
 }
 
+// Text from the files (a file's name, a record's list name quoted in its refusal) is shown as it
+// stands: never read as markup that would load a picture from a path.
+TEST_F(GamesWindowFixture, NamesFromTheFilesAreShownAsPlainText) {
+    ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), playedOn(QDate(2025, 3, 1), 3, {0})),
+              QString());
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("<img src=pic.png>.jsonl")),
+                          "{\n"));
+    coach::GameRecord named = playedOn(QDate(2025, 3, 2), 3, {0});
+    named.wordList = QStringLiteral("<font size=40>ODS</font>");
+    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("2.jsonl")),
+                          coach::toJsonLines(named)));
+    open();
+    EXPECT_EQ(window->gameCount(), 1);
+    auto* status = window->findChild<QLabel*>(QStringLiteral("ListStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(status->text().contains(QStringLiteral("<img src=pic.png>.jsonl")))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QStringLiteral("liste de mots refusée")))
+        << status->text().toStdString();
+    // Every label of the window that shows a record's words, the open game's title among them.
+    for (const char* name : {"ListStatus", "GameTitle"}) {
+        auto* l = window->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(l) << name;
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << name;
+    }
+}
+
+// Counts in the window agree with their number: « en 1 coup », « un plateau tous les coups ».
+TEST_F(GamesWindowFixture, CountsReadAsFrenchWritesThem) {
+    ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), playedOn(QDate(2025, 3, 1), 1, {0})),
+              QString());
+    open();
+    ASSERT_EQ(window->gameCount(), 1);
+    waitForBest();
+    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral(" en 1 coup,"))) << label("GameTitle").toStdString();
+    auto* every = window->findChild<QSpinBox*>(QStringLiteral("DiagramEvery"));
+    ASSERT_TRUE(every);
+    every->setValue(1);
+    EXPECT_EQ(every->text(), QStringLiteral("coups"));
+    every->setValue(3);
+    EXPECT_EQ(every->text(), QStringLiteral("3 coups"));
+}
+
 TEST(GamesWindowInGame, F4OpensAndClosesMesParties) {
     QTemporaryDir data;
     qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
@@ -489,4 +538,45 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// A game that ends in another window while « Mes parties » is open: its row is read again, not
+// left as it was listed (« 32 % », in italics).
+TEST(GamesWindowInGame, AGameFinishedElsewhereIsListedAsItNowStands) {
+    QTemporaryDir data;
+    qputenv("BRIVANE_DATA_DIR", data.path().toLocal8Bit());
+    testing_support::ScriptedDialogs dialogs;
+    app::TForm1 form(dialogs, QString());
+    form.show();
+    form.toggleGames();
+    ASSERT_TRUE(form.gamesWindow());
+    QSignalSpy listed(form.gamesWindow(), &app::GamesWindow::listLoaded);
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    const int before = form.gamesWindow()->gameCount();
+    // The windows opened ask for a new game: turned down, whatever asks.
+    QTimer decline;
+    QObject::connect(&decline, &QTimer::timeout, [] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                d->reject();
+    });
+    decline.start(20);
+    form.openDuplicate();
+    ASSERT_TRUE(form.duplicateWindow());
+    // The record of the game that ended, then the window's word that it did.
+    coach::RecordStore store(data.path());
+    ASSERT_EQ(store.save(QStringLiteral("fini.jsonl"), playedOn(QDate(2025, 4, 1), 2, {0})), QString());
+    listed.clear();
+    emit form.duplicateWindow()->gameFinished(QStringLiteral("fini.jsonl"), 100);
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    EXPECT_EQ(form.gamesWindow()->gameCount(), before + 1);
+    form.openMode(QStringLiteral("libre"));
+    ASSERT_TRUE(form.libreWindow());
+    ASSERT_EQ(store.save(QStringLiteral("fini2.jsonl"), playedOn(QDate(2025, 4, 2), 2, {0})), QString());
+    listed.clear();
+    emit form.libreWindow()->gameFinished(QStringLiteral("fini2.jsonl"));
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
+    EXPECT_EQ(form.gamesWindow()->gameCount(), before + 2);
 }

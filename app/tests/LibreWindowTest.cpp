@@ -11,10 +11,13 @@
 #include "testing/WordLists.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +25,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include "files/tests/FullDisk.h"
+
+#include <iostream>
 
 namespace {
 
@@ -226,6 +233,61 @@ QByteArray contentOf(const QString& path) {
 
 } // namespace
 
+// « Échanger… »: the letters typed tick their boxes (a letter the rack lacks is not taken), and
+// the exchange puts back those.
+TEST_F(LibreFixture, TheLettersToExchangeCanBeTyped) {
+    libre::Game& game = *window.game();
+    ASSERT_TRUE(game.canExchange());
+    const QString rack = game.rack(0);
+    const QString two = rack.left(2);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("LibreExchangeLetters"));
+        if (typed) {
+            // In lower case, with a letter the rack lacks.
+            QString keys = two.toLower();
+            for (QChar c : QStringLiteral("ZQWXKJY"))
+                if (!rack.contains(c)) {
+                    keys += QString(c).toLower();
+                    break;
+                }
+            QTest::keyClicks(typed, keys);
+            shown = typed->text();
+            int ticked = 0;
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                ticked += box->isChecked();
+            EXPECT_EQ(ticked, 2);
+        }
+        dialog->accept();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("LibreExchange"))->click();
+    EXPECT_EQ(shown, two);
+    replies();
+    ASSERT_FALSE(game.turns().isEmpty());
+    EXPECT_EQ(game.turns().at(0).kind, libre::Turn::Kind::Exchange);
+    EXPECT_EQ(game.turns().at(0).exchanged, core::sortedTiles(two));
+}
+
+// Without the leave values (none given here), the window says so once, where it stays, naming
+// what is degraded (the advice, the coach, the computers); the advice says it weighs points alone.
+TEST_F(LibreFixture, WithoutLeaveValuesTheWindowSaysWhatIsDegraded) {
+    auto* warning = window.findChild<QLabel*>(QStringLiteral("LibreLeavesWarning"));
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("« Conseil », l'entraîneur et les ordinateurs")))
+        << warning->text().toStdString();
+    window.hint();
+    EXPECT_TRUE(window.hintText().contains(QStringLiteral("aux seuls points"))) << window.hintText().toStdString();
+
+    // With them, nothing is said.
+    app::LibreWindow with(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+                          QStringLiteral(BRIVANE_LEAVES), data.path());
+    EXPECT_TRUE(with.findChild<QLabel*>(QStringLiteral("LibreLeavesWarning"))->isHidden());
+}
+
 TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QTemporaryDir data;
     const auto words = app::DuplicateWindow::buildLexicon(testing_support::fixtureOs());
@@ -233,6 +295,7 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QStringList board;
     QString rack;
     QList<int> scores;
+    QStringList logLines;
     {
         app::LibreWindow first(words, QString(), data.path());
         first.setPause(0);
@@ -248,6 +311,9 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
         board = first.game()->boardLines();
         rack = first.game()->rack(0);
         scores = first.game()->scores();
+        auto* log = first.findChild<QListWidget*>(QStringLiteral("LibreLog"));
+        for (int i = 0; i < log->count(); ++i)
+            logLines << log->item(i)->text();
     }
     const QString path = QDir(libre::recordFolder(data.path())).filePath(fileName);
 
@@ -266,6 +332,15 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
         EXPECT_EQ(again.game()->rack(0), rack);
         EXPECT_EQ(again.game()->scores(), scores);
         EXPECT_TRUE(again.game()->humanToPlay());
+        // The move log replayed, then where the game goes on.
+        auto* log = again.findChild<QListWidget*>(QStringLiteral("LibreLog"));
+        QStringList shown;
+        for (int i = 0; i < log->count(); ++i)
+            shown << log->item(i)->text();
+        ASSERT_GE(logLines.size(), 4);
+        ASSERT_EQ(shown.size(), logLines.size() + 1);
+        EXPECT_EQ(shown.mid(0, logLines.size()), logLines);
+        EXPECT_TRUE(shown.last().contains(QStringLiteral("reprise au tour"))) << shown.last().toStdString();
     }
 
     // A record that does not replay (a rack changed by hand): refused with the turn named, its
@@ -507,6 +582,92 @@ TEST_F(LibreFixture, AnotherListServesTheNextGameAndAResumedGameKeepsItsOwn) {
     later.start(8, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
     later.waitUntilReady();
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Partie libre — liste du jeu"));
+}
+
+// A record that cannot be written (a file where its folder goes, a full disk) is said at the
+// first failed save, with what can be done: retried once there is room, or the game goes on
+// unrecorded, knowingly, and is not asked about again.
+TEST(LibreRecordFailed, TheFirstFailedSaveIsSaidAndRetriedOrGoneOnWithKnowingly) {
+    testing_support::FullDisk disk;
+    const QString noDisk = disk.mount();
+    const auto words = app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS));
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "a file in place of the folder");
+        if (full && !noDisk.isEmpty()) {
+            std::cout << "No full disk to test on: " << noDisk.toStdString() << "\n";
+            continue;
+        }
+        QTemporaryDir scratch;
+        const QString data = full ? disk.filePath(QStringLiteral("data")) : scratch.path();
+        QDir().mkpath(data);
+        const QString folder = QDir(data).filePath(QStringLiteral("libre"));
+        for (const bool retry : {true, false}) {
+            SCOPED_TRACE(retry ? "retried" : "gone on");
+            QDir(folder).removeRecursively();
+            QFile::remove(folder);
+            if (full) {
+                QDir().mkpath(folder);
+                disk.fill();
+            } else {
+                QFile blocker(folder);
+                ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            }
+            app::LibreWindow window(words, QString(), data);
+            window.setPause(0);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.waitUntilReady();
+            window.start(7, {libre::Seat{}, libre::Seat{false, libre::Level::Facile}});
+            window.pass();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.computerPending(); }, 5000));
+            auto* box = window.findChild<QMessageBox*>(QStringLiteral("LibreRecordFailed"));
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(box->text().contains(full ? QStringLiteral("plus de place sur le disque")
+                                                  : QStringLiteral("un fichier porte ce nom")))
+                << box->text().toStdString();
+            EXPECT_FALSE(window.recordError().isEmpty());
+            if (retry) {
+                // Room made: the retry writes the game as it stands.
+                if (full)
+                    disk.empty();
+                else
+                    QFile::remove(folder);
+                box->findChild<QPushButton*>(QStringLiteral("LibreRecordRetry"))->click();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return window.recordError().isEmpty(); }, 2000));
+                const QStringList files = QDir(folder).entryList({QStringLiteral("*.jsonl")});
+                EXPECT_EQ(files.size(), 1);
+                continue;
+            }
+            box->findChild<QPushButton*>(QStringLiteral("LibreRecordGoOn"))->click();
+            QApplication::processEvents();
+            auto* log = window.findChild<QListWidget*>(QStringLiteral("LibreLog"));
+            ASSERT_TRUE(log);
+            EXPECT_TRUE(log->item(log->count() - 1)->text().startsWith(QStringLiteral("Partie non enregistrée")));
+            // The next turn is not recorded either, and not asked about again.
+            window.pass();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.computerPending(); }, 5000));
+            QApplication::processEvents();
+            auto* again = window.findChild<QMessageBox*>(QStringLiteral("LibreRecordFailed"));
+            EXPECT_TRUE(!again || !again->isVisible());
+            EXPECT_FALSE(window.recordError().isEmpty());
+            if (full)
+                disk.empty();
+        }
+    }
+}
+
+TEST(LibreNewGame, ARandomGameNumberIsShortEnoughToSayAndTypeAgain) {
+    std::uint32_t low = 100000, high = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const std::uint32_t n = app::LibreWindow::randomGameNumber();
+        low = std::min(low, n);
+        high = std::max(high, n);
+    }
+    EXPECT_GE(low, 1u);
+    EXPECT_LE(high, 99999u);
+    EXPECT_GT(high, 90000u) << "the whole range is used";
 }
 
 int main(int argc, char** argv) {

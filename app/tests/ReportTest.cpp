@@ -5,6 +5,10 @@
 #include "testing/PlayedDuplicate.h"
 #include "testing/PlayedGame.h"
 #include "duplicate/Sheet.h"
+#include "coach/Review.h"
+#include "libre/Game.h"
+#include "libre/Leaves.h"
+#include "libre/Record.h"
 #include "testing/Files.h"
 #include "testing/WordLists.h"
 
@@ -13,6 +17,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QImage>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTextLayout>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -298,6 +311,129 @@ TEST(Report, AClassicGameHasNoClubSheet) {
     EXPECT_TRUE(errors.contains(QStringLiteral("n'est pas une partie duplicate")))
         << errors.toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// A game against the computer played to its end, one exchange in it: the report states both
+// sides, the exchange as one, the seven-tile moves of each, and the end's gains and losses so
+// that its last row is the final score.
+TEST(Report, AGameAgainstTheComputerIsStatedWholeForBothSides) {
+    const std::shared_ptr<const dict::Lexicon> words =
+        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+    const auto leaves = libre::Leaves::load(QStringLiteral(BRIVANE_LEAVES));
+    ASSERT_TRUE(leaves);
+    libre::Game game(words, leaves);
+    game.start(17, {libre::Seat{}, libre::Seat{false, libre::Level::Expert}});
+    bool exchanged = false;
+    for (int turn = 0; turn < 60 && !game.over(); ++turn) {
+        ASSERT_TRUE(game.humanToPlay());
+        const libre::Choice c = game.advice();
+        if (!exchanged && turn == 1 && game.canExchange()) {
+            game.exchange(game.rack(0).left(3));
+            exchanged = true;
+        } else if (c.kind == libre::Choice::Kind::Move) {
+            const core::Move m = finder::Finder::toMove(c.play);
+            game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
+        } else if (c.kind == libre::Choice::Kind::Exchange && game.canExchange()) {
+            game.exchange(c.exchange);
+        } else {
+            game.pass();
+        }
+        game.playComputers();
+    }
+    ASSERT_TRUE(game.over());
+    ASSERT_TRUE(exchanged);
+    QString why;
+    const auto record =
+        libre::fromJsonLines(libre::toJsonLines(game, QDateTime::currentDateTime()), &why);
+    ASSERT_TRUE(record) << why.toStdString();
+    coach::GameReview review = coach::replay(coach::fromLibre(*record));
+    coach::findAllBest(review, *words, leaves);
+    const QString html = app::reportHtml(review);
+    const Parsed p = parse(html);
+    ASSERT_EQ(p.error, QString()) << p.error.toStdString();
+
+    // Both sides' columns, and a row a turn, the exchange said as one.
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>Vous</th><th>Expert</th>"))) << html.left(3000).toStdString();
+    ASSERT_EQ(p.moveRows.size(), game.turns().size());
+    bool exchangeRow = false;
+    for (const QStringList& row : p.moveRows)
+        exchangeRow = exchangeRow || row.value(3).startsWith(QStringLiteral("change "));
+    EXPECT_TRUE(exchangeRow);
+    EXPECT_FALSE(html.contains(QStringLiteral("@"))) << "no exchange as a word";
+    // The last rows: the end's gains and losses, then the final scores.
+    const QList<int> finals = game.scores();
+    const QString finalRow = QStringLiteral("Score final</td><td class=\"n\">%1</td><td class=\"n\">%2</td>")
+                                 .arg(finals[0])
+                                 .arg(finals[1]);
+    EXPECT_TRUE(html.contains(finalRow)) << finalRow.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Fin de la partie (")));
+    // The seven-tile moves of each side.
+    int mine = 0, theirs = 0;
+    for (const libre::Turn& t : game.turns())
+        if (t.kind == libre::Turn::Kind::Move && t.move.tiles.size() == 7)
+            (t.seat == 0 ? mine : theirs) += 1;
+    const QRegularExpression sevens(
+        QStringLiteral("Coups de sept lettres joués / possibles</th><td>vous (\\d+) / (\\d+), "
+                       "l'ordinateur (\\d+)</td>"));
+    const QRegularExpressionMatch m = sevens.match(html);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), mine);
+    EXPECT_GE(m.captured(2).toInt(), mine);
+    EXPECT_EQ(m.captured(3).toInt(), theirs);
+}
+
+// On paper a long duplicate game's sheet keeps one line a turn: no draw and no word broken
+// across lines (HINSU/VW, GLOME/RIs), on A4 in the orientation the report takes.
+TEST(Report, TheSheetOnPaperKeepsOneLineATurn) {
+    duplicate::Record record;
+    record.number = 12;
+    record.started = QDateTime(QDate(2026, 5, 2), QTime(20, 0), Qt::UTC);
+    for (int n = 1; n <= 20; ++n) {
+        duplicate::Turn t;
+        t.number = n;
+        t.draw = QStringLiteral("EGLMORS");
+        t.hasTop = true;
+        t.top = core::Move{QStringLiteral("GLOMERIs"), 10, 12, n % 2 == 0, 98, 7, {}};
+        t.topTiles = QStringLiteral("EGLMORS");
+        t.sevenPossible = true;
+        if (n % 3 == 0)
+            t.rejected = QStringList{QStringLiteral("BCDFGHJ"), QStringLiteral("AADEEOU")};
+        t.answer = duplicate::Answer{true, n % 2 ? QStringLiteral("GLOMERIs") : QStringLiteral("HINSUVW"),
+                                     QStringLiteral("12J"), n % 2 == 1, n % 2 ? 98 : 0, 7, 20'000};
+        record.turns << t;
+    }
+    const coach::GameReview review = coach::replay(coach::fromDuplicate(record));
+    EXPECT_EQ(app::reportOrientation(review), QPageLayout::Landscape);
+    QTextDocument document;
+    app::fillReportDocument(document, review, {.diagramEvery = 50});
+    app::paginate(document, QPageLayout(QPageSize(QPageSize::A4), app::reportOrientation(review),
+                                        QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    document.pageCount(); // laid out
+    if (const QByteArray shot = qgetenv("BRIVANE_REPORT_SHOT"); !shot.isEmpty()) {
+        QImage page(document.pageSize().toSize(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        document.drawContents(&painter, QRectF(QPointF(0, 0), document.pageSize()));
+        painter.end();
+        page.save(QString::fromLocal8Bit(shot));
+    }
+    int rowsSeen = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || table->columns() != 12)
+            continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            ++rowsSeen;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                for (QTextBlock b = cell.firstCursorPosition().block();
+                     b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next())
+                    EXPECT_LE(b.layout()->lineCount(), 1) << "row " << r << " column " << c << ": "
+                                                          << b.text().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(rowsSeen, 1 + 20 + 1); // the header, a row a turn, the totals
 }
 
 } // namespace

@@ -90,7 +90,9 @@ QString WordListsWindow::reportText() const {
 void WordListsWindow::askForFile() {
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("Choisir une liste de mots"), QString(),
-        QStringLiteral("Listes de mots (*.txt);;Tous les fichiers (*)"));
+        QStringLiteral("Listes de mots (*.txt);;Tous les fichiers (*)"), nullptr,
+        // Qt's own dialog: its labels in the game's language, whatever the desktop's.
+        QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return;
     bool ok = false;
@@ -147,7 +149,7 @@ void WordListsWindow::useSelected() {
         m_report->setPlainText(
             name.isEmpty() ? QStringLiteral("Le jeu utilise sa propre liste.")
                            : QStringLiteral("Le jeu utilise la liste « %1 » (%2).")
-                                 .arg(name, duplicate::countText(words, QStringLiteral("mot"),
+                                 .arg(name, core::countText(words, QStringLiteral("mot"),
                                                                  QStringLiteral("mots"))));
     else
         m_report->setPlainText(why + QStringLiteral("\nLa liste en service reste la même."));

@@ -152,6 +152,20 @@ TEST(Record, DamagedFilesAreSkippedEachWithItsNameAndReason) {
     EXPECT_TRUE(read.errors.last().contains(QStringLiteral("j.jsonl")));
 }
 
+// A list's name from a record becomes a folder under the data folder: one that would leave the
+// lists' folder is refused as an imported list's name would be.
+TEST(Record, AListNameThatLeavesTheListsFolderIsRefused) {
+    const QByteArray good = coach::toJsonLines(sampleGame());
+    ASSERT_TRUE(good.contains("\"wordList\":\"\"")) << good.left(300).toStdString();
+    for (const char* name : {"../../outside/evil", "/etc", ".hidden", "a\\\\b"}) {
+        QByteArray bad = good;
+        bad.replace("\"wordList\":\"\"", QByteArray("\"wordList\":\"") + name + "\"");
+        QString reason;
+        EXPECT_FALSE(coach::fromJsonLines(bad, &reason)) << name;
+        EXPECT_TRUE(reason.contains(QStringLiteral("liste de mots refusée"))) << reason.toStdString();
+    }
+}
+
 TEST(Record, OutOfRangeValuesAreADamagedRecord) {
     const QByteArray good = coach::toJsonLines(sampleGame());
     const QByteArray header = good.left(good.indexOf('\n') + 1);

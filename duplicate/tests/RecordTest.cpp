@@ -98,6 +98,10 @@ TEST(DuplicateRecord, DamagedOrNewerRecordsAreRefusedWithAReason) {
         {"\"type\":\"turn\"", "\"type\":\"tour\"", "ligne inconnue"},
         {"\"points\":", "\"points\":-", "tour incomplet"},
         {"{", "[", "pas du JSON"},
+        // A list's name becomes a folder: never one outside the lists' folder.
+        {"\"wordList\":\"\"", "\"wordList\":\"../../outside/evil\"", "liste de mots refusée"},
+        {"\"wordList\":\"\"", "\"wordList\":\"/tmp/evil\"", "liste de mots refusée"},
+        {"\"wordList\":\"\"", "\"wordList\":\".cache\"", "liste de mots refusée"},
     };
     for (const Case& c : cases) {
         QByteArray bad = good;

@@ -100,15 +100,18 @@ TEST(Sheet, CsvHasAHeaderAndOneRowPerTurnInUtf8) {
     record.number = 12;
     record.turns = threeTurns();
     const QByteArray csv = sheetCsv(record);
-    const QStringList lines = QString::fromUtf8(csv).split(u'\n', Qt::SkipEmptyParts);
+    // A French spreadsheet's columns: semicolons, and a byte-order mark for the accents.
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBFTour;"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Tour,Tirage,Rejets,Top,Coordonnée du top")));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Tour;Tirage;Rejets;Top;Coordonnée du top")));
     EXPECT_TRUE(csv.contains("Coordonn\xc3\xa9" "e")); // UTF-8
-    const int columns = int(lines[0].split(u',').size());
+    const int columns = int(lines[0].split(u';').size());
+    EXPECT_EQ(columns, 17);
     for (const QString& line : lines)
-        EXPECT_EQ(line.split(u',').size(), columns) << line.toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("1,AEMPRTT,,TEMPS,H4,24,TEMPS,H4,24,non,0,24,24,0,non,non,20"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2,AEILNRS,BCDFGHJ,RALENTIS,8D,80,SWUC,8H,0,oui,-80,")));
+        EXPECT_EQ(line.split(u';').size(), columns) << line.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("1;AEMPRTT;;TEMPS;H4;24;TEMPS;H4;24;non;0;24;24;0;non;non;20"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2;AEILNRS;BCDFGHJ;RALENTIS;8D;80;SWUC;8H;0;oui;-80;")));
 }
 
 TEST(Sheet, TheBestMovesFoldedPerWordWithTheirCount) {
@@ -139,8 +142,8 @@ TEST(Sheet, TheBestMovesFoldedPerWordWithTheirCount) {
     EXPECT_EQ(tiesText(204, 3), QStringLiteral("204 façons, 3 mots"));
     EXPECT_EQ(tiesText(2, 1), QStringLiteral("2 façons, 1 mot"));
     EXPECT_EQ(tiesText(1, 1), QStringLiteral("seul à ce score"));
-    EXPECT_EQ(countText(1, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("1 tour"));
-    EXPECT_EQ(countText(2, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("2 tours"));
+    EXPECT_EQ(core::countText(1, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("1 tour"));
+    EXPECT_EQ(core::countText(2, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("2 tours"));
 }
 
 // A refusal names what is wrong: the cross-word and its place, a blank asked for by a lower-case

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,10 @@ TEST_F(Folder, ReplaceCreatesAndReplacesWhole) {
     EXPECT_EQ(read("Scores.txt"), "1\r\n2\r\n");
     EXPECT_EQ(entries(), QStringList{"Scores.txt"});
     EXPECT_FALSE(files::replaceFile(path("no-such-folder/Scores.txt"), "1").isEmpty());
+    // An export onto a folder: said in French, the folder untouched.
+    QDir().mkpath(path("export.html"));
+    EXPECT_EQ(files::replaceFile(path("export.html"), "<p>"), QStringLiteral("c'est un dossier"));
+    EXPECT_TRUE(QFileInfo(path("export.html")).isDir());
 }
 
 // A disk that is full from the first byte, one that takes part of the new copy, one that lacks a
@@ -150,6 +155,30 @@ TEST(Reasons, TheUsualSystemReasonsReadInFrench) {
               QStringLiteral("plus de place sur le disque"));
     // Anything else is passed on as it came.
     EXPECT_EQ(files::inFrench(QStringLiteral("Something odd")), QStringLiteral("Something odd"));
+}
+
+} // namespace
+
+#include "files/tests/FullDisk.h"
+
+namespace {
+
+using testing_support::OnAFullDisk;
+
+// On a disk that is truly full, a file replaced whole keeps its old content, the reason is the
+// French one, and no temporary file is left; once there is room, the same call writes it.
+TEST_F(OnAFullDisk, ReplaceKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
+    const QString target = disk.filePath(QStringLiteral("Scores.txt"));
+    write(target, "187\r\n");
+    disk.fill();
+    for (const QByteArray& next : {QByteArray("187\r\n243\r\n"), QByteArray(256 * 1024, 'x')}) {
+        EXPECT_EQ(files::replaceFile(target, next), QString::fromUtf8(NoSpace));
+        EXPECT_EQ(read(target), "187\r\n");
+        EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("Scores.txt")});
+    }
+    disk.empty();
+    EXPECT_EQ(files::replaceFile(target, "187\r\n243\r\n"), QString());
+    EXPECT_EQ(read(target), "187\r\n243\r\n");
 }
 
 } // namespace

@@ -84,6 +84,11 @@ TEST(LibreAssess, TheTopMoveAgainstTheOneThatKeepsTheGoodTiles) {
     const Assessment p = assess(*fixture(), onlyES(), s, &pass);
     EXPECT_DOUBLE_EQ(p.played->equity, 0.0);
     EXPECT_DOUBLE_EQ(p.loss(), 28.0);
+    // Points in the singular for none and one, as French writes them.
+    EXPECT_TRUE(verdictText(p).startsWith(QStringLiteral("passe vaut 0,0 (0 point, ")))
+        << verdictText(p).toStdString();
+    EXPECT_TRUE(verdictText(e).contains(QStringLiteral("change MOT vaut 20,0 (0 point, ")))
+        << verdictText(e).toStdString();
     EXPECT_EQ(signedText(-1.25), QStringLiteral("−1,3"));
 }
 

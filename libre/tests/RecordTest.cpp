@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace libre;
 
 namespace {
@@ -160,4 +162,58 @@ TEST(LibreRecord, TheLastGameOfTheFolderIsOfferedOnlyUnfinishedAndACutLineIsName
     Game again(fixture());
     EXPECT_EQ(resume(again, *record), QString());
     EXPECT_EQ(again.scores(), whole.scores());
+}
+
+// The header's word list becomes a folder under the data folder: a name that would leave the
+// lists' folder is refused as an imported list's would be; a seed past the range is refused
+// whole, not cut to 32 bits first.
+TEST(LibreRecord, AHeaderWithAListNameOutsideTheListsOrASeedOutOfRangeIsRefused) {
+    const Game game = played(1);
+    const QByteArray text = toJsonLines(game, Started, QStringLiteral("ODS 9"));
+    const struct {
+        QByteArray from, to;
+        const char* why;
+    } cases[] = {
+        {"\"wordList\":\"ODS 9\"", "\"wordList\":\"../../outside/evil\"", "liste de mots refusée"},
+        {"\"wordList\":\"ODS 9\"", "\"wordList\":\"/etc/evil\"", "liste de mots refusée"},
+        {"\"wordList\":\"ODS 9\"", "\"wordList\":\".cachee\"", "liste de mots refusée"},
+        {"\"wordList\":\"ODS 9\"", "\"wordList\":\"<img src=x>\"", "liste de mots refusée"},
+        {"\"seed\":11", "\"seed\":4403389206", "en-tête mal formé"},
+        {"\"seed\":11", "\"seed\":2147483648", "en-tête mal formé"},
+        {"\"seed\":11", "\"seed\":0", "en-tête mal formé"},
+    };
+    ASSERT_TRUE(text.contains("\"seed\":11")) << text.left(300).toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        QString why;
+        EXPECT_FALSE(fromJsonLines(lineReplaced(text, 0, c.from, c.to), &why));
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+    }
+    // The largest seed and a list name of every allowed mark still read.
+    QString why;
+    const auto fine = fromJsonLines(
+        lineReplaced(lineReplaced(text, 0, "\"seed\":11", "\"seed\":2147483647"), 0,
+                     "\"wordList\":\"ODS 9\"", "\"wordList\":\"ODS_8 (l'été) v1.2-b\""),
+        &why);
+    ASSERT_TRUE(fine) << why.toStdString();
+    EXPECT_EQ(fine->seed, 2147483647u);
+    EXPECT_EQ(fine->wordList, QStringLiteral("ODS_8 (l'été) v1.2-b"));
+}
+
+// A move that is no word once the record is changed: the refusal is one sentence, one full stop.
+TEST(LibreRecord, AMoveThatIsNoWordIsRefusedInOneSentence) {
+    const Game game = played(1);
+    const QString word = game.turns().at(0).move.word;
+    QString reversed = word;
+    std::reverse(reversed.begin(), reversed.end());
+    const QByteArray text = lineReplaced(toJsonLines(game, Started), 1,
+                                         "\"word\":\"" + word.toUtf8() + "\"",
+                                         "\"word\":\"" + reversed.toUtf8() + "\"");
+    QString why;
+    const std::optional<Record> record = fromJsonLines(text, &why);
+    ASSERT_TRUE(record) << why.toStdString();
+    Game again(fixture());
+    const QString refused = resume(again, *record);
+    EXPECT_TRUE(refused.contains(QStringLiteral("n'est pas dans la liste de mots"))) << refused.toStdString();
+    EXPECT_FALSE(refused.endsWith(u'.')) << refused.toStdString();
 }

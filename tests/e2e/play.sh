@@ -651,7 +651,8 @@ wait_for "the new-game box closed on Return" 15 new_game_gone
 xdotool windowfocus --sync "$dup_id" || fail "xdotool could not focus the duplicate window"
 dup_game282() { grep -l '"number":282' "$work/data/duplicate/"*.jsonl 2>/dev/null | head -n 1; }
 sleep 1
-xdotool key Return || fail "xdotool could not press Return" # nothing entered: the turn ends
+# Nothing entered: Enter alone gives no turn away while time is left, « Valider » (Alt+V) does.
+xdotool key alt+v || fail "xdotool could not press Alt+V"
 dup_game282_recorded() { [[ -n "$(dup_game282)" ]]; }
 wait_for "game 282's first turn was recorded" 15 dup_game282_recorded
 grep -q '"rejected":\["AADEEOU","ELNRRST"\]' "$(dup_game282)" ||

@@ -67,7 +67,7 @@ run 1 "Usage" "$record"
 if [[ -n "$duplicate_record" ]]; then
   run 0 "" "$duplicate_record" "$work/sheet.csv"
   check "the sheet has its header and a row a turn" \
-    bash -c "head -1 '$work/sheet.csv' | grep -q '^Tour,Tirage,Rejets,Top,' && [[ \$(wc -l <'$work/sheet.csv') == 3 ]]"
+    bash -c "head -1 '$work/sheet.csv' | grep -q \$'^\\xEF\\xBB\\xBFTour;Tirage;Rejets;Top;' && [[ \$(wc -l <'$work/sheet.csv') == 3 ]]"
   check "the sheet is UTF-8" grep -q 'Coordonnée du top' "$work/sheet.csv"
 fi
 run 1 "pas une partie duplicate" "$record" "$work/classic.csv"
