@@ -60,7 +60,7 @@ Model model(QString line) {
               "dshow|pass|lshow)");
     static const QRegularExpression rules = whole("rules (own|club)");
     static const QRegularExpression duplicateGame = whole("duplicate (own|-?[0-9]+)");
-    static const QRegularExpression draw = whole("(?:draw|exchange) ([^ ]+)");
+    static const QRegularExpression draw = whole("(?:draw|exchange|lcoach) ([^ ]+)");
     static const QRegularExpression play = whole("play ([^ ]+) ([^ ]+)");
     static const QRegularExpression libre =
         whole("libre (-?[0-9]+)((?: (?:moi|ordi:(?:facile|club|expert|champion))){2,4})");
@@ -154,7 +154,7 @@ QString format(const ScriptLine& c) {
     if (c.command == QLatin1String("type") || c.command == QLatin1String("bag") ||
         c.command == QLatin1String("list") || c.command == QLatin1String("rules") ||
         c.command == QLatin1String("duplicate") || c.command == QLatin1String("draw") ||
-        c.command == QLatin1String("exchange") ||
+        c.command == QLatin1String("exchange") || c.command == QLatin1String("lcoach") ||
         c.command == QLatin1String("anagrams") || c.command == QLatin1String("subwords") ||
         c.command == QLatin1String("plus1") || c.command == QLatin1String("hooks") ||
         c.command == QLatin1String("benjamins") || c.command == QLatin1String("pattern"))

@@ -4,6 +4,7 @@
 #include "libre/Computer.h"
 
 #include "libre/Champion.h"
+#include "libre/fast/Bridge.h"
 
 #include "core/Notation.h"
 #include "core/Tiles.h"
@@ -177,7 +178,10 @@ std::optional<Choice> Judge::bestExchange(const Situation& s) const {
 
 Computer::Computer(Level level, std::uint32_t seed, const dict::Lexicon& lexicon,
                    std::shared_ptr<const Leaves> leaves)
-    : m_level(level), m_random(seed), m_lexicon(&lexicon), m_judge(lexicon, std::move(leaves)) {}
+    : m_level(level), m_random(seed), m_lexicon(&lexicon), m_judge(lexicon, leaves) {
+    if (level == Level::Champion)
+        m_table = std::make_shared<const fast::LeaveTable>(leaves.get());
+}
 
 Choice Computer::choose(const Situation& s) {
     const std::vector<finder::Play> plays =
@@ -213,6 +217,12 @@ Choice Computer::choose(const Situation& s) {
         break;
     case Level::Expert:
     case Level::Champion: {
+        // With the bag empty and one opponent both racks are known: the end is searched.
+        if (s.bag == 0 && s.opponents == 1 && !s.unseen.isEmpty())
+            return endgameChoice(s, *m_lexicon);
+        // Against one opponent the champion plays its candidates out, exchanges among them.
+        if (m_level == Level::Champion && s.opponents == 1 && s.bag > 0)
+            return simulatedChoice(s, *m_lexicon, *m_table, m_random);
         const std::vector<Judge::Ranked> ranked = m_judge.rank(s, plays);
         choice.play = ranked.front().play;
         choice.equity = ranked.front().equity;

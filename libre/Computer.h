@@ -4,6 +4,7 @@
 #include "dict/Lexicon.h"
 #include "finder/Finder.h"
 #include "libre/Leaves.h"
+#include "libre/fast/Engine.h"
 #include "move/Evaluate.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ struct Situation {
     int bag = 0;             // tiles in the bag
     QString unseen;          // tiles in the bag and on the other racks
     int opponents = 1;
+    int scoreless = 0;       // turns in a row that scored nothing so far
+    int lead = 0;            // the player's score less the best other's
 };
 
 struct Choice {
@@ -86,6 +89,8 @@ class Computer {
     std::mt19937 m_random;
     const dict::Lexicon* m_lexicon;
     Judge m_judge;
+    // The champion's leave values as the simulation reads them.
+    std::shared_ptr<const fast::LeaveTable> m_table;
 };
 
 } // namespace libre

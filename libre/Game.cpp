@@ -105,6 +105,15 @@ Situation Game::situation() const {
     s.bag = int(m_s.bag.size());
     s.unseen = unseen(m_s.toPlay);
     s.opponents = int(m_s.seats.size()) - 1;
+    s.scoreless = m_s.scoreless;
+    int best = 0;
+    bool any = false;
+    for (int seat = 0; seat < m_s.scores.size(); ++seat)
+        if (seat != m_s.toPlay && (!any || m_s.scores[seat] > best)) {
+            best = m_s.scores[seat];
+            any = true;
+        }
+    s.lead = m_s.scores.value(m_s.toPlay) - best;
     return s;
 }
 

@@ -127,6 +127,7 @@ class Game {
     QString unseen(int seat) const;
     const std::shared_ptr<const Leaves>& leaves() const { return m_leaves; }
     const dict::Lexicon& lexicon() const { return *m_lexicon; }
+    const std::shared_ptr<const dict::Lexicon>& sharedLexicon() const { return m_lexicon; }
 
     // Everything a game is, to go back to (the player's « Annuler »).
     struct State {

@@ -1,9 +1,45 @@
 // The coach's word on the player's last turn in « Partie libre ».
 #include "app/libre/LibreCoach.h"
 
+#include "libre/Judgement.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace app {
 
-LibreCoach::LibreCoach(QWidget* parent) : QLabel(parent) {
+namespace {
+
+// The move as the finder lists it, from the turn's record.
+finder::Play playOf(const core::Move& m) {
+    finder::Play p;
+    p.points = m.points;
+    p.col = std::uint8_t(m.col);
+    p.row = std::uint8_t(m.row);
+    p.horizontal = m.horizontal;
+    p.length = std::uint8_t(m.word.size());
+    p.tilesLaid = std::uint8_t(m.tilesLaid);
+    p.rules = move::Rules::club();
+    for (int i = 0; i < m.word.size() && i < 15; ++i) {
+        const QChar c = m.word.at(i);
+        p.letters[std::size_t(i)] = char(c.toUpper().unicode());
+        if (c.isLower())
+            p.blanks |= std::uint16_t(1u << i);
+    }
+    return p;
+}
+
+} // namespace
+
+LibreCoach::LibreCoach(QWidget* parent) : QLabel(parent), m_chances(new QLabel(parent)) {
+    m_chances->setObjectName(QStringLiteral("LibreChances"));
+    m_chances->setWordWrap(true);
+    m_chances->setTextFormat(Qt::PlainText);
+    m_chances->setToolTip(QStringLiteral("Votre dernier coup selon le champion : ses chances de gagner "
+                                         "sur ses tirages, et ce qu'il ouvre à l'adversaire"));
+    connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
+        if (m_watcher.property("asked").toInt() == m_asked)
+            m_chances->setText(m_watcher.result());
+    });
     setObjectName(QStringLiteral("LibreCoach"));
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
@@ -16,10 +52,25 @@ void LibreCoach::judge(const libre::Game& before, const libre::Turn& played) {
     const bool best = m_assessment->playedBest();
     setStyleSheet(best ? QStringLiteral("color: #006000;") : QStringLiteral("color: #8a4b00;"));
     setText(QStringLiteral("Coach : ") + libre::verdictText(*m_assessment));
+    m_chances->clear();
+    ++m_asked;
+    if (played.kind != libre::Turn::Kind::Move || before.seats().size() != 2)
+        return;
+    // The champion's playouts take about a second: off the interface thread.
+    m_watcher.setProperty("asked", m_asked);
+    m_watcher.setFuture(QtConcurrent::run(
+        [lexicon = before.sharedLexicon(), leaves = before.leaves(), s = before.situation(),
+         seed = before.seed(), play = playOf(played.move)] {
+            const libre::PositionJudgement j =
+                libre::judgePosition(s, *lexicon, leaves.get(), seed, &play);
+            return libre::chanceText(j, play);
+        }));
 }
 
 void LibreCoach::forget() {
     m_assessment.reset();
+    ++m_asked;
+    m_chances->clear();
     clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "libre/Assess.h"
 
+#include <QFutureWatcher>
 #include <QLabel>
 
 #include <optional>
@@ -19,9 +20,15 @@ class LibreCoach : public QLabel {
     void judge(const libre::Game& before, const libre::Turn& played);
     void forget();
     const std::optional<libre::Assessment>& assessment() const { return m_assessment; }
+    // The champion's figures on the same move (win chance, what it opens, the exact end), worked
+    // out on another thread and shown when ready, under the coach's word.
+    QLabel* chances() const { return m_chances; }
 
   private:
     std::optional<libre::Assessment> m_assessment;
+    QLabel* m_chances;
+    QFutureWatcher<QString> m_watcher;
+    int m_asked = 0; // a result for an older move is dropped
 };
 
 } // namespace app

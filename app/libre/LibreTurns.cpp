@@ -12,6 +12,7 @@
 #include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
+#include "libre/Judgement.h"
 #include "libre/Record.h"
 
 #include <QApplication>
@@ -307,6 +308,23 @@ void LibreWindow::hint() {
     if (!m_leaves)
         m_hint += QStringLiteral(" (aux seuls points : pas de valeurs des reliquats)");
     refresh();
+    // The expert's word at once; the champion's, with its chances, when its playouts are done.
+    if (m_game->seats().size() != 2)
+        return;
+    m_hintTurn = m_game->turnsPlayed();
+    m_hintWatcher.disconnect(this);
+    connect(&m_hintWatcher, &QFutureWatcher<QString>::finished, this, [this, turn = m_hintTurn] {
+        if (m_game && m_game->humanToPlay() && m_game->turnsPlayed() == turn && m_hintTurn == turn &&
+            !m_hint.isEmpty() && !m_hintWatcher.result().isEmpty()) {
+            m_hint = m_hintWatcher.result();
+            refresh();
+        }
+    });
+    m_hintWatcher.setFuture(QtConcurrent::run(
+        [lexicon = m_game->sharedLexicon(), leaves = m_game->leaves(), s = m_game->situation(),
+         seed = m_game->seed()] {
+            return libre::hintText(libre::judgePosition(s, *lexicon, leaves.get(), seed));
+        }));
 }
 
 void LibreWindow::showRacks(bool shown) {

@@ -137,6 +137,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     right->addWidget(m_leavesWarning);
     right->addWidget(m_hintLabel);
     right->addWidget(m_coach);
+    right->addWidget(m_coach->chances());
     right->addWidget(m_log, 1);
     right->addWidget(m_summary);
     right->addWidget(newGame, 0, Qt::AlignRight);

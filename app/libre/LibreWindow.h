@@ -146,6 +146,9 @@ class LibreWindow : public QWidget, public ModeWindow {
     LibreThinking* m_thinking = nullptr;
     QString m_lastMove;
     QString m_hint;
+    // The champion's hint, worked out on another thread for the turn it was asked in.
+    QFutureWatcher<QString> m_hintWatcher;
+    int m_hintTurn = -1;
     std::optional<core::Move> m_marked;
 
     BoardView* m_board = nullptr;

@@ -2,8 +2,14 @@
 #include "app/scenario/LibreCommands.h"
 
 #include "libre/Game.h"
+#include "libre/Judgement.h"
+
+#include "duplicate/Tiles.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace scenario {
 
@@ -14,13 +20,28 @@ void print(QTextStream& out, const QList<libre::Event>& events) {
         out << e.line() << '\n';
 }
 
+// "ZOUK H4" with a blank's letter in lower case, as in MOVE lines.
+QString moveText(const finder::Play& play) {
+    const core::Move m = finder::Finder::toMove(play);
+    return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
+}
+
+QString oneDecimal(double v, bool sign) {
+    // Halves away from zero, and never "-0.0".
+    const double rounded = std::round(v * 10.0) / 10.0;
+    QString text = QString::number(rounded == 0 ? 0.0 : rounded, 'f', 1);
+    if (sign && rounded >= 0)
+        text.prepend(QLatin1Char('+'));
+    return text;
+}
+
 } // namespace
 
 LibreCommands::LibreCommands() = default;
 LibreCommands::~LibreCommands() = default;
 
 void LibreCommands::addTo(CommandTable& table, Session& s) {
-    for (const char* name : {"libre", "play", "pass", "exchange", "lshow"})
+    for (const char* name : {"libre", "play", "pass", "exchange", "lcoach", "lshow"})
         table.add(QString::fromLatin1(name), [this, &s](const ScriptLine& line) {
             if (QString why; run(line, s.out, s.listFolder(), &why) && !why.isEmpty())
                 s.fail(why);
@@ -60,6 +81,34 @@ bool LibreCommands::run(const ScriptLine& line, QTextStream& out, const QString&
                                                   : m_game->exchange(line.text);
         print(out, events);
         print(out, m_game->playComputers());
+        return true;
+    }
+    if (command == QLatin1String("lcoach")) {
+        bool ok = false;
+        const int n = line.text.toInt(&ok);
+        if (!ok || n < 1 || n > 20 || !m_game || !m_game->humanToPlay()) {
+            out << "REFUSED lcoach\n";
+            return true;
+        }
+        const libre::PositionJudgement j = libre::judgePosition(
+            m_game->situation(), m_game->lexicon(), m_game->leaves().get(), m_game->seed());
+        const qsizetype listed = std::min<qsizetype>(n, j.turns.size());
+        out << "COACH " << listed << '\n';
+        for (qsizetype i = 0; i < listed; ++i) {
+            const libre::JudgedTurn& t = j.turns.at(i);
+            out << "  " << oneDecimal(t.win, false) << ' ' << oneDecimal(t.spread, true) << ' ';
+            if (t.kind == libre::Choice::Kind::Move)
+                out << t.points() << ' ' << moveText(t.play) << '\n';
+            else if (t.kind == libre::Choice::Kind::Exchange)
+                out << "0 - echange:" << t.exchange << '\n';
+            else
+                out << "0 - passe\n";
+        }
+        if (j.reply)
+            out << "REPLY " << j.reply->points << ' ' << moveText(*j.reply) << ' '
+                << oneDecimal(j.replyShare, false) << '\n';
+        else
+            out << "REPLY none\n";
         return true;
     }
     if (command == QLatin1String("lshow")) {

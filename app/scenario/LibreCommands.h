@@ -1,4 +1,5 @@
-// The runner's games against the computer: `libre`, `play`, `pass`, `exchange`, `lshow`.
+// The runner's games against the computer: `libre`, `play`, `pass`, `exchange`, `lcoach`,
+// `lshow`.
 #pragma once
 
 #include "app/scenario/Commands.h"

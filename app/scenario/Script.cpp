@@ -48,7 +48,7 @@ constexpr Syntax Commands[] = {
     {"dshow", Args::None},      {"rules", Args::RuleSet},
     {"libre", Args::Libre},     {"play", Args::Play},
     {"pass", Args::None},       {"exchange", Args::Word},
-    {"lshow", Args::None},
+    {"lshow", Args::None},      {"lcoach", Args::Word},
 };
 
 // A seat of a game against the computer: "moi" or "ordi:<level>".

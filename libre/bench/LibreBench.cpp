@@ -3,6 +3,10 @@
 // final spread, the mean scores, and each level's time per move.
 //
 //   libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG]
+//   libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]   (bench/FastBench.cpp)
+//   libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]
+//   libre_bench endgame GAMES [FIRST_BAG] [BUDGET]
+#include "libre/bench/FastBench.h"
 #include "libre/tools/Training.h"
 
 #include <QCoreApplication>
@@ -36,6 +40,12 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 2 && args.at(1) == QLatin1String("static"))
+        return fastBench(args, QStringLiteral(BRIVANE_GAME_DIR));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("versus"))
+        return versusBench(args, QStringLiteral(BRIVANE_GAME_DIR));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("endgame"))
+        return endgameBench(args, QStringLiteral(BRIVANE_GAME_DIR));
     const int games = args.size() >= 4 ? args.at(1).toInt() : 0;
     std::optional<Level> a;
     std::optional<Level> b;

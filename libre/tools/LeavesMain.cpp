@@ -1,103 +1,198 @@
-// brivane-leaves: fits the leave values from self-play games and writes the data file.
+// brivane-leaves: learns the leave values from self-play games of two static players on the fast
+// engine, generation after generation, and writes the data file.
 //
-//   brivane-leaves [--games N] [--minutes M] [--rounds R] [--seed S] [--threads T] OS OUT
+//   brivane-leaves [--games N[,N2,…]] [--seed S] [--threads T] [--start VALUES] OS OUT
+//       Generation g plays its N games (one count for every generation, or one each) with the
+//       values of generation g − 1 (the first with VALUES, or none: the points alone), on bags
+//       S, S + 1, … (generation after generation); its own pairs give the next values. OUT gets
+//       the last values.
+//   brivane-leaves shard --games N --seed S [--threads T] [--start VALUES] OS STATS
+//       One shard: N games on bags S … S + N − 1 with VALUES, their statistics written to STATS.
+//   brivane-leaves fit STATS… OUT
+//       Merges shards (exactly: the statistics are whole numbers) and writes the values.
 //
-// Round 1 plays club against club; each later round plays expert against expert with the values
-// fitted so far, and the fit takes every round's pairs. Each round stops at N games or at its
-// share of M minutes, whichever comes first. The same options give the same file.
-#include "libre/tools/Training.h"
+// The same options give the same files, whatever the number of threads.
+#include "libre/fast/SelfPlay.h"
+
+#include "files/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 using namespace libre;
+using namespace libre::fast;
+
+namespace {
+
+// The fit's settings: a leave seen this often has its own value.
+constexpr int MinCount = 30;
+constexpr double Shrink = 30.0;
+
+LeaveStats playShard(const dict::Lexicon& lexicon, const LeaveTable& values, std::uint32_t first,
+                     int games, int threads) {
+    std::vector<LeaveStats> part(std::size_t(std::max(1, threads)));
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < part.size(); ++t)
+        workers.emplace_back([&, t] {
+            for (int i; (i = next++) < games;)
+                playStatic(lexicon, first + std::uint32_t(i), values, values, &part[t]);
+        });
+    for (std::thread& w : workers)
+        w.join();
+    // Whole numbers: the order of the merge changes nothing.
+    for (std::size_t t = 1; t < part.size(); ++t)
+        part[0].merge(part[t]);
+    return std::move(part[0]);
+}
+
+QString comment(const LeaveStats& stats, const QString& how) {
+    return QStringLiteral("Leave values of the expert, fitted by brivane-leaves\n%1\n"
+                          "%2 (leave, next turn's points and kept value) pairs, mean %3 points, %4 leaves seen\n"
+                          "The value of a leave: its table line when it was seen %5 times or more "
+                          "(its mean pulled towards the model), else the sum of its features' weights.")
+        .arg(how)
+        .arg(stats.samples())
+        .arg(stats.meanOutcome(), 0, 'f', 2)
+        .arg(stats.leavesSeen())
+        .arg(MinCount);
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: brivane-leaves [--games N[,N2...]] [--seed S] [--threads T] [--start VALUES] OS OUT\n"
+                 "       brivane-leaves shard --games N --seed S [--threads T] [--start VALUES] OS STATS\n"
+                 "       brivane-leaves fit STATS... OUT\n");
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    int games = 1000;
-    double minutes = 0;
-    int rounds = 2;
-    std::uint32_t seed = 1;
+    QString mode;
+    if (!args.isEmpty() && (args.front() == QLatin1String("shard") || args.front() == QLatin1String("fit")))
+        mode = args.takeFirst();
+    std::vector<int> games{100000};
+    std::uint32_t seed = 10000001;
     int threads = 2;
+    QString start;
     QStringList paths;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        auto value = [&](bool* ok) { return i + 1 < args.size() ? args.at(++i).toDouble(ok) : (*ok = false, 0.0); };
+        const bool hasValue = i + 1 < args.size();
         bool ok = true;
-        if (a == QLatin1String("--games"))
-            games = int(value(&ok));
-        else if (a == QLatin1String("--minutes"))
-            minutes = value(&ok);
-        else if (a == QLatin1String("--rounds"))
-            rounds = int(value(&ok));
-        else if (a == QLatin1String("--seed"))
-            seed = std::uint32_t(value(&ok));
-        else if (a == QLatin1String("--threads"))
-            threads = int(value(&ok));
-        else
+        if (a == QLatin1String("--games") && hasValue) {
+            games.clear();
+            for (const QString& n : args.at(++i).split(QLatin1Char(','))) {
+                games.push_back(n.toInt(&ok));
+                ok = ok && games.back() >= 1;
+                if (!ok)
+                    break;
+            }
+        } else if (a == QLatin1String("--seed") && hasValue) {
+            seed = args.at(++i).toUInt(&ok);
+            ok = ok && seed >= 1;
+        } else if (a == QLatin1String("--threads") && hasValue) {
+            threads = args.at(++i).toInt(&ok);
+            ok = ok && threads >= 1 && threads <= 64;
+        } else if (a == QLatin1String("--start") && hasValue) {
+            start = args.at(++i);
+        } else if (a.startsWith(QLatin1String("--"))) {
+            ok = false;
+        } else {
             paths << a;
-        if (!ok || games < 1 || rounds < 1 || threads < 1 || seed < 1) {
+        }
+        if (!ok) {
             std::fprintf(stderr, "brivane-leaves: bad value for %s\n", qPrintable(a));
             return 2;
         }
     }
-    if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: brivane-leaves [--games N] [--minutes M] [--rounds R] "
-                             "[--seed S] [--threads T] OS_FOLDER OUT_FILE\n");
-        return 2;
-    }
     QString why;
-    std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(paths.at(0), &why);
+    if (mode == QLatin1String("fit")) {
+        if (paths.size() < 2)
+            return usage();
+        LeaveStats all;
+        for (int i = 0; i + 1 < paths.size(); ++i) {
+            const auto bytes = files::readRegularFile(paths.at(i), qint64(1) << 31, &why);
+            const auto stats = bytes ? LeaveStats::fromText(*bytes, &why) : std::nullopt;
+            if (!stats) {
+                std::fprintf(stderr, "brivane-leaves: %s: %s\n", qPrintable(paths.at(i)), qPrintable(why));
+                return 1;
+            }
+            all.merge(*stats);
+        }
+        const QString error = all.fit(1.0, MinCount, Shrink).save(
+            paths.back(), comment(all, QStringLiteral("%1 shards merged").arg(paths.size() - 1)));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    if (paths.size() != 2)
+        return usage();
+    const std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(paths.at(0), &why);
     if (!lexicon) {
         std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(why));
         return 1;
     }
+    std::shared_ptr<const Leaves> values;
+    if (!start.isEmpty() && !(values = Leaves::load(start, &why))) {
+        std::fprintf(stderr, "brivane-leaves: %s: %s\n", qPrintable(start), qPrintable(why));
+        return 1;
+    }
     QElapsedTimer clock;
     clock.start();
-    LeaveFit fit;
-    std::shared_ptr<const Leaves> leaves;
-    int played = 0;
-    std::uint32_t next = seed;
-    for (int round = 1; round <= rounds; ++round) {
-        const Level level = round == 1 ? Level::Club : Level::Expert;
-        const qint64 roundEnd = minutes > 0 ? qint64(minutes * 60000.0 * round / rounds) : -1;
-        int roundGames = 0;
-        while (roundGames < games && (roundEnd < 0 || clock.elapsed() < roundEnd)) {
-            const int batch = std::min(games - roundGames, 50);
-            for (SelfPlayResult& r : playMany(lexicon, leaves, batch, next, level, level, true, threads))
-                fit.merge(*r.fit);
-            next += std::uint32_t(batch);
-            roundGames += batch;
+    if (mode == QLatin1String("shard")) {
+        const LeaveStats stats =
+            playShard(*lexicon, LeaveTable(values.get()), seed, games.front(), threads);
+        const QString error = files::replaceFile(paths.at(1), stats.toText());
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
+            return 1;
         }
-        played += roundGames;
-        leaves = std::make_shared<const Leaves>(fit.fit());
-        std::printf("round %d (%s): %d games, %lld pairs, %.0f s\n", round,
-                    qPrintable(levelName(level)), roundGames, static_cast<long long>(fit.samples()),
-                    double(clock.elapsed()) / 1000.0);
+        std::printf("%d games from bag %u, %lld pairs, %.0f s: %s\n", games.front(), seed,
+                    static_cast<long long>(stats.samples()), double(clock.elapsed()) / 1000.0,
+                    qPrintable(paths.at(1)));
+        return 0;
+    }
+    std::uint32_t next = seed;
+    long long played = 0;
+    LeaveStats last;
+    QStringList steps;
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        last = playShard(*lexicon, LeaveTable(values.get()), next, games[g], threads);
+        next += std::uint32_t(games[g]);
+        played += games[g];
+        values = std::make_shared<const Leaves>(last.fit(1.0, MinCount, Shrink));
+        steps << QString::number(games[g]);
+        std::printf("generation %zu: %d games, %lld pairs, %zu leaves seen, %d in the table, %.0f s\n",
+                    g + 1, games[g], static_cast<long long>(last.samples()), last.leavesSeen(),
+                    int(values->table.size()), double(clock.elapsed()) / 1000.0);
         std::fflush(stdout);
     }
-    const QString comment =
-        QStringLiteral("Leave values of the expert, fitted by brivane-leaves\n"
-                       "%1 self-play games in %2 rounds from bag %3, %4 (leave, next-turn points) pairs, "
-                       "mean %5 points\n"
-                       "The value of a leave: its table line when it was seen 30 times or more "
-                       "(its mean pulled towards the model), else the sum of its features' weights.")
+    const QString how =
+        QStringLiteral("%1 self-play games in %2 generations (%3 games) from bag %4%5; the last "
+                       "generation's pairs give these values")
             .arg(played)
-            .arg(rounds)
+            .arg(games.size())
+            .arg(steps.join(QStringLiteral(", ")))
             .arg(seed)
-            .arg(fit.samples())
-            .arg(fit.meanOutcome(), 0, 'f', 2);
-    const QString error = leaves->save(paths.at(1), comment);
+            .arg(start.isEmpty() ? QString() : QStringLiteral(", the first playing with given values"));
+    const QString error = values->save(paths.at(1), comment(last, how));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("%d games, %lld pairs, %d leaves in the table, %.0f s: %s\n", played,
-                static_cast<long long>(fit.samples()), int(leaves->table.size()),
-                double(clock.elapsed()) / 1000.0, qPrintable(paths.at(1)));
+    std::printf("%lld games, %.0f s: %s\n", played, double(clock.elapsed()) / 1000.0,
+                qPrintable(paths.at(1)));
     return 0;
 }

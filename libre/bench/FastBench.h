@@ -1,0 +1,18 @@
+// The fast engine's part of libre_bench: static players' self-play, timed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace libre {
+
+// `args`: the program's arguments, "static" second.
+int fastBench(const QStringList& args, const QString& gameDir);
+// libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]: one level against itself,
+// each side with its own leave values, through the game itself, seats alternated.
+int versusBench(const QStringList& args, const QString& gameDir);
+// libre_bench endgame GAMES [FIRST_BAG] [BUDGET]: the exact end-game search on the first turn with
+// the bag empty of static players' games: how often it finishes within its budget, how long.
+int endgameBench(const QStringList& args, const QString& gameDir);
+
+} // namespace libre

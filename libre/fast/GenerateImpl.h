@@ -1,0 +1,392 @@
+// Anchor-based generation over the word graph for the self-play engine. Included once per build
+// flavour (GeneratePortable.cpp, GeneratePopcount.cpp), each naming its functions with
+// BRIVANE_FAST_NAME; everything else here has internal linkage.
+#pragma once
+
+#include "libre/fast/Generate.h"
+
+#include "move/Scoring.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace libre::fast::detail {
+
+using Lex = dict::Lexicon;
+
+namespace {
+
+// Set bits: one instruction where the build allows it, else the portable count.
+inline std::uint32_t countBits(std::uint32_t x) {
+#if defined(__POPCNT__)
+    return std::uint32_t(__builtin_popcount(x));
+#else
+    return Lex::bitCount(x);
+#endif
+}
+
+inline std::uint32_t edgeAt(std::uint32_t node, std::uint32_t letters, int x) {
+    return Lex::edgeOf<countBits>(node, letters, x);
+}
+
+// A left part of the rack, in the list walked at each anchor.
+struct Prefix {
+    std::uint32_t node;
+    std::uint32_t letters; // the node's
+    std::uint32_t skip;    // the entry after its longer left parts
+    std::uint32_t follow;  // the letters that can come next, from the rack that is left
+    std::uint32_t reach;   // the same for it and every longer left part from it
+    std::uint8_t len;
+    std::uint8_t letter; // its last letter and the tile that lays it (0: a blank)
+    std::uint8_t tile;
+};
+
+// The list's room, kept from turn to turn by each thread: it grows to the busiest rack once.
+std::vector<Prefix>& prefixStore() {
+    thread_local std::vector<Prefix> store;
+    return store;
+}
+
+// Anchor-based generation, line by line: for each empty square next to a tile (the anchor), the
+// left parts the rack makes on the free squares before it, or the tiles already there, carried
+// through the anchor along the word graph within the cross-checks. Each move is found once, at
+// the first anchor it covers.
+template <class Sink> class Gen {
+  public:
+    Gen(const Lex& lex, const Board& board, const Counts& rack, const RackLeaves& leaves, Sink& sink)
+        : m_lex(lex), m_E(lex.edges()), m_board(board), m_leaves(leaves), m_sink(sink),
+          m_values(tileValues()), m_premiums(premiums()) {
+        for (int t = 0; t < 27; ++t) {
+            m_rack[t] = rack[std::size_t(t)];
+            m_rackSize += m_rack[t];
+            if (t && m_rack[t])
+                m_rackLetters |= 1u << (t - 1);
+        }
+        m_leave = leaves.full;
+    }
+
+    void run() {
+        if (m_rackSize == 0)
+            return;
+        for (m_dir = 0; m_dir < 2; ++m_dir)
+            for (m_line = 1; m_line <= 15; ++m_line) {
+                if (m_board.empty() && m_line != 8)
+                    continue;
+                m_L = m_board.letter[m_dir][m_line];
+                m_B = m_board.blank[m_dir][m_line];
+                m_M = m_board.mask[m_dir][m_line];
+                m_CS = m_board.crossSum[m_dir][m_line];
+                m_LF = m_premiums.letter[m_dir][m_line];
+                m_WF = m_premiums.word[m_dir][m_line];
+                const std::uint8_t* above = m_board.letter[m_dir][m_line - 1];
+                const std::uint8_t* below = m_board.letter[m_dir][m_line + 1];
+                bool any = false;
+                for (int k = 1; k <= 15; ++k) {
+                    m_anchor[k] = m_board.empty()
+                                      ? k == 8
+                                      : !m_L[k] && (m_L[k - 1] || m_L[k + 1] || above[k] || below[k]);
+                    any = any || m_anchor[k];
+                }
+                for (int k = 1; any && k <= 15; ++k)
+                    if (m_anchor[k])
+                        fromAnchor(k);
+            }
+    }
+
+    // The move found last, whole.
+    void current(Move& m) const {
+        m.dir = std::uint8_t(m_dir);
+        m.line = std::uint8_t(m_line);
+        m.start = std::uint8_t(m_start);
+        m.length = std::uint8_t(m_len);
+        m.tilesLaid = std::uint8_t(m_tiles);
+        m.newTiles = 0;
+        m.blanks = 0;
+        for (int i = 0; i < m_len; ++i) {
+            m.word[std::size_t(i)] = m_word[i];
+            m.newTiles |= std::uint16_t(m_new[i] << i);
+            m.blanks |= std::uint16_t(m_blank[i] << i);
+        }
+        for (int i = m_len; i < 15; ++i)
+            m.word[std::size_t(i)] = 0;
+        m.points = m_points;
+    }
+
+  private:
+    std::uint32_t avail() const { return m_rack[0] ? AllLetters : m_rackLetters; }
+    void take(int t) {
+        --m_rack[t];
+        ++m_tiles;
+        m_leave -= m_leaves.radix[std::size_t(t)];
+        if (t && !m_rack[t])
+            m_rackLetters &= ~(1u << (t - 1));
+    }
+    void giveBack(int t) {
+        ++m_rack[t];
+        --m_tiles;
+        m_leave += m_leaves.radix[std::size_t(t)];
+        if (t)
+            m_rackLetters |= 1u << (t - 1);
+    }
+
+    // The letters a word can go on with at square j: the tile there, or what its cross-check
+    // and the rack allow once `more` tiles are laid; none past the edge.
+    std::uint32_t need(int j, int more) const {
+        if (j > 15)
+            return 0;
+        if (m_L[j])
+            return 1u << (m_L[j] - 1);
+        return m_tiles + more < m_rackSize ? m_M[j] & avail() : 0;
+    }
+
+    void fromAnchor(int k) {
+        if (m_L[k - 1]) {
+            int j = k - 1;
+            while (m_L[j - 1])
+                --j;
+            std::uint32_t node = m_lex.root();
+            int sum = 0;
+            for (int i = j; i < k; ++i) {
+                const std::uint32_t e = m_lex.find<countBits>(node, m_L[i]);
+                if (!e)
+                    return;
+                node = Lex::childOf(m_E[e]);
+                m_word[i - j] = m_L[i];
+                m_new[i - j] = false;
+                m_blank[i - j] = m_B[i];
+                sum += m_B[i] ? 0 : m_values[m_L[i]];
+                if (!node)
+                    return;
+            }
+            m_start = j;
+            extend(k, node, m_lex.lettersOf(node), sum, 1, 0);
+            return;
+        }
+        int limit = 0;
+        for (int j = k - 1; j >= 1 && !m_L[j] && !m_anchor[j]; --j)
+            ++limit;
+        m_limit = std::min(limit, m_rackSize - 1);
+        m_k = k;
+        leftParts();
+    }
+
+    // Every left part the whole rack makes, up to one tile short of it, in depth-first order:
+    // the same for every anchor, so walked from the graph once a turn.
+    void collect(std::uint32_t node, int len, int letter, int tile) {
+        const std::size_t self = m_prefixes.size();
+        const std::uint32_t letters = m_lex.lettersOf(node);
+        const std::uint32_t follow = letters & avail();
+        m_prefixes.push_back({node, letters, 0, follow, follow, std::uint8_t(len),
+                              std::uint8_t(letter), std::uint8_t(tile)});
+        if (len < m_rackSize - 1) {
+            for (std::uint32_t open = follow; open; open &= open - 1) {
+                const int x = __builtin_ctz(open) + 1;
+                const std::uint32_t child = Lex::childOf(m_E[edgeAt(node, letters, x)]);
+                if (!child)
+                    continue;
+                for (int t : {x, 0}) {
+                    if (!m_rack[t])
+                        continue;
+                    take(t);
+                    const std::size_t at = m_prefixes.size();
+                    collect(child, len + 1, x, t);
+                    m_prefixes[self].reach |= m_prefixes[at].reach;
+                    giveBack(t);
+                }
+            }
+        }
+        m_prefixes[self].skip = std::uint32_t(m_prefixes.size());
+    }
+
+    // Each left part of at most m_limit tiles on the free squares before the anchor m_k,
+    // carried through it when one of its next letters may lie there.
+    void leftParts() {
+        if (!m_collected) {
+            m_prefixes.clear();
+            collect(m_lex.root(), 0, 0, 0);
+            m_collected = true;
+        }
+        const std::uint32_t anchorMask = m_M[m_k];
+        const std::size_t count = m_prefixes.size();
+        std::uint8_t taken[16];
+        int depth = 0;
+        for (std::size_t i = 0; i < count;) {
+            const Prefix& p = m_prefixes[i];
+            if (!(p.reach & anchorMask)) {
+                i = p.skip;
+                continue;
+            }
+            // Every entry reached had its parent reached just before its subtree: the rack
+            // follows the walk one tile at a time.
+            while (depth >= p.len && depth > 0)
+                giveBack(taken[--depth]);
+            if (p.len > 0) {
+                m_word[p.len - 1] = p.letter;
+                m_new[p.len - 1] = true;
+                m_blank[p.len - 1] = p.tile == 0;
+                take(p.tile);
+                taken[depth++] = p.tile;
+            }
+            if (p.follow & anchorMask) {
+                m_start = m_k - p.len;
+                int sum = 0;
+                int mult = 1;
+                for (int j = 0; j < p.len; ++j) {
+                    sum += m_blank[j] ? 0 : m_values[m_word[j]] * m_LF[m_start + j];
+                    mult *= m_WF[m_start + j];
+                }
+                extend(m_k, p.node, p.letters, sum, mult, 0);
+            }
+            i = p.len >= m_limit ? p.skip : i + 1;
+        }
+        while (depth > 0)
+            giveBack(taken[--depth]);
+    }
+
+    // `letters`: those of node `node`, read with the edge that led there.
+    void extend(int j, std::uint32_t node, std::uint32_t letters, int sum, int mult, int cross) {
+        if (j > 15)
+            return;
+        const int i = j - m_start;
+        if (m_L[j]) {
+            const int x = m_L[j];
+            if (!((letters >> (x - 1)) & 1u))
+                return;
+            const Lex::Edge e = m_E[edgeAt(node, letters, x)];
+            m_word[i] = std::uint8_t(x);
+            m_new[i] = false;
+            m_blank[i] = m_B[j];
+            const int sum2 = sum + (m_B[j] ? 0 : m_values[x]);
+            if (Lex::endsWord(e) && !m_L[j + 1])
+                record(i + 1, sum2, mult, cross);
+            if (Lex::nextLettersOf(e) & need(j + 1, 0))
+                extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), sum2, mult, cross);
+            return;
+        }
+        if (m_tiles >= m_rackSize)
+            return;
+        const bool endsHere = !m_L[j + 1] && i >= 1;
+        const int lf = m_LF[j];
+        const int wf = m_WF[j];
+        const int cs = m_CS[j];
+        // What the next square can take once a tile lies here (the rack as it is now holds at
+        // least what it will hold then).
+        const std::uint32_t onwards = need(j + 1, 1);
+        for (std::uint32_t open = letters & m_M[j] & avail(); open; open &= open - 1) {
+            const int x = __builtin_ctz(open) + 1;
+            const Lex::Edge e = m_E[edgeAt(node, letters, x)];
+            const bool child = (Lex::nextLettersOf(e) & onwards) != 0;
+            const bool ends = endsHere && Lex::endsWord(e);
+            if (!ends && !child)
+                continue;
+            m_word[i] = std::uint8_t(x);
+            m_new[i] = true;
+            for (int blank = 0; blank < 2; ++blank) {
+                const int t = blank ? 0 : x;
+                if (!m_rack[t])
+                    continue;
+                m_blank[i] = blank;
+                take(t);
+                const int v = blank ? 0 : m_values[x] * lf;
+                const int cross2 = cs >= 0 ? cross + (cs + v) * wf : cross;
+                if (ends)
+                    record(i + 1, sum + v, mult * wf, cross2);
+                if (child)
+                    extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), sum + v, mult * wf, cross2);
+                giveBack(t);
+            }
+        }
+    }
+
+    void record(int len, int sum, int mult, int cross) {
+        m_len = len;
+        m_points = sum * mult + cross + (m_tiles == 7 ? move::FullRackBonus : 0);
+        m_sink(m_points, m_leave, *this);
+    }
+
+    const Lex& m_lex;
+    const Lex::Edge* m_E;
+    const Board& m_board;
+    const RackLeaves& m_leaves;
+    Sink& m_sink;
+    const std::array<int, 27>& m_values;
+    const Premiums& m_premiums;
+    int m_rack[27]{};
+    int m_rackSize = 0;
+    std::uint32_t m_rackLetters = 0;
+    int m_leave = 0;
+    int m_tiles = 0;
+    int m_dir = 0;
+    int m_line = 0;
+    const std::uint8_t* m_L = nullptr;
+    const bool* m_B = nullptr;
+    const std::uint32_t* m_M = nullptr;
+    const std::int16_t* m_CS = nullptr;
+    const std::uint8_t* m_LF = nullptr;
+    const std::uint8_t* m_WF = nullptr;
+    bool m_anchor[17]{};
+    std::vector<Prefix>& m_prefixes = prefixStore();
+    bool m_collected = false;
+    int m_k = 0;
+    int m_limit = 0;
+    int m_start = 0;
+    int m_len = 0;
+    int m_points = 0;
+    std::uint8_t m_word[16]{};
+    bool m_new[16]{};
+    bool m_blank[16]{};
+};
+
+struct AllSink {
+    std::vector<Move>* out;
+    template <class G> void operator()(int, int, const G& gen) {
+        gen.current(out->emplace_back());
+    }
+};
+
+struct TopSink {
+    TopK* top;
+    const float* equity;
+    template <class G> void operator()(int points, int leave, const G& gen) {
+        const double v = points + double(equity[leave]);
+        TopK& t = *top;
+        if (v <= t.worst())
+            return;
+        // Ties keep the move found first, so that the choice does not hang on the sink.
+        int at = std::min(t.size, t.limit - 1);
+        while (at > 0 && t.equity[std::size_t(at - 1)] < v) {
+            if (at < t.limit) {
+                t.equity[std::size_t(at)] = t.equity[std::size_t(at - 1)];
+                t.moves[std::size_t(at)] = t.moves[std::size_t(at - 1)];
+            }
+            --at;
+        }
+        t.equity[std::size_t(at)] = v;
+        gen.current(t.moves[std::size_t(at)]);
+        t.size = std::min(t.size + 1, t.limit);
+    }
+};
+
+} // namespace
+
+
+void BRIVANE_FAST_NAME(allMoves)(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
+              std::vector<Move>& out) {
+    RackLeaves none; // the leave's index is kept but unused
+    int radix = 1;
+    for (int t = 0; t < 27; ++t) {
+        none.radix[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] ? radix : 0);
+        none.full += radix * rack[std::size_t(t)];
+        radix *= rack[std::size_t(t)] + 1;
+    }
+    AllSink sink{&out};
+    Gen<AllSink>(lexicon, board, rack, none, sink).run();
+}
+
+void BRIVANE_FAST_NAME(bestMoves)(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
+               const RackLeaves& leaves, const float* equity, TopK& top) {
+    TopSink sink{&top, equity};
+    Gen<TopSink>(lexicon, board, rack, leaves, sink).run();
+}
+
+} // namespace libre::fast::detail

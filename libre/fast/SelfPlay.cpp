@@ -1,0 +1,364 @@
+// Self-play at speed and the leave statistics (see SelfPlay.h).
+#include "libre/fast/SelfPlay.h"
+
+#include "game/LetterTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace libre::fast {
+
+namespace {
+
+TileCounts wide(const Counts& c) {
+    TileCounts t{};
+    for (int i = 0; i < 27; ++i)
+        t[std::size_t(i)] = c[std::size_t(i)];
+    return t;
+}
+
+int sizeOf(const Counts& c) {
+    int n = 0;
+    for (auto k : c)
+        n += k;
+    return n;
+}
+
+// Tiles 1..26 as capitals, then blanks as "?".
+QString tilesText(const Counts& c) {
+    QString s;
+    for (int t = 1; t < 27; ++t)
+        s += QString(c[std::size_t(t)], game::letterOfTileIndex(t));
+    return s + QString(c[0], QLatin1Char('?'));
+}
+
+} // namespace
+
+// ---- statistics ----
+
+void LeaveStats::add(const Counts& leave, int y) {
+    const Leaves::Features f = Leaves::featuresOf(wide(leave));
+    int on[F];
+    int value[F];
+    int n = 0;
+    for (int i = 0; i < F; ++i)
+        if (f[std::size_t(i)] != 0) {
+            on[n] = i;
+            value[n++] = int(f[std::size_t(i)]);
+        }
+    for (int a = 0; a < n; ++a) {
+        const int i = on[a];
+        m_xty[std::size_t(i)] += std::int64_t(value[a]) * y;
+        m_xsum[std::size_t(i)] += value[a];
+        for (int b = 0; b < n; ++b)
+            m_xtx[std::size_t(i * F + on[b])] += std::int64_t(value[a]) * value[b];
+    }
+    ++m_n;
+    m_sumY += y;
+    Seen& s = m_seen[leaveKey(leave)];
+    ++s.n;
+    s.sumY += y;
+}
+
+void LeaveStats::merge(const LeaveStats& o) {
+    for (std::size_t i = 0; i < m_xtx.size(); ++i)
+        m_xtx[i] += o.m_xtx[i];
+    for (std::size_t i = 0; i < m_xty.size(); ++i) {
+        m_xty[i] += o.m_xty[i];
+        m_xsum[i] += o.m_xsum[i];
+    }
+    m_n += o.m_n;
+    m_sumY += o.m_sumY;
+    for (const auto& [key, s] : o.m_seen) {
+        Seen& mine = m_seen[key];
+        mine.n += s.n;
+        mine.sumY += s.sumY;
+    }
+}
+
+Leaves LeaveStats::fit(double ridge, int minCount, double shrink) const {
+    Leaves leaves;
+    if (m_n == 0)
+        return leaves;
+    constexpr int n = F;
+    const double mean = meanOutcome() * Scale; // in tenths, as the sums
+    // (XᵀX + λI) w = Xᵀ(y − mean), by Gaussian elimination with partial pivoting.
+    std::vector<double> a(std::size_t(n * (n + 1)));
+    auto at = [&](int r, int c) -> double& { return a[std::size_t(r * (n + 1) + c)]; };
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j)
+            at(i, j) = double(m_xtx[std::size_t(i * n + j)]) + (i == j ? ridge : 0);
+        at(i, n) = double(m_xty[std::size_t(i)]) - mean * double(m_xsum[std::size_t(i)]);
+    }
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r)
+            if (std::abs(at(r, col)) > std::abs(at(pivot, col)))
+                pivot = r;
+        for (int c = 0; c <= n; ++c)
+            std::swap(at(col, c), at(pivot, c));
+        const double p = at(col, col);
+        if (std::abs(p) < 1e-12)
+            continue;
+        for (int r = 0; r < n; ++r) {
+            if (r == col || at(r, col) == 0)
+                continue;
+            const double factor = at(r, col) / p;
+            for (int c = col; c <= n; ++c)
+                at(r, c) -= factor * at(col, c);
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        leaves.weights[std::size_t(i)] = std::abs(at(i, i)) < 1e-12 ? 0.0 : at(i, n) / at(i, i);
+    for (const auto& [key, s] : m_seen) {
+        if (s.n < minCount)
+            continue;
+        const TileCounts counts = Leaves::countsOfKey(key);
+        const double model = leaves.modelValue(counts);
+        leaves.table.insert(key, (double(s.sumY) - mean * double(s.n) + shrink * model) /
+                                     (double(s.n) + shrink) / Scale);
+    }
+    // Outcomes are counted in tenths of a point.
+    for (double& w : leaves.weights)
+        w /= Scale;
+    return leaves;
+}
+
+QByteArray LeaveStats::toText() const {
+    QByteArray out = "brivane-leave-stats 1\n";
+    out += "pairs " + QByteArray::number(qint64(m_n)) + ' ' + QByteArray::number(qint64(m_sumY)) + '\n';
+    for (int i = 0; i < F; ++i)
+        out += "feature " + QByteArray::number(i) + ' ' + QByteArray::number(qint64(m_xty[std::size_t(i)])) +
+               ' ' + QByteArray::number(qint64(m_xsum[std::size_t(i)])) + '\n';
+    for (int i = 0; i < F * F; ++i)
+        if (m_xtx[std::size_t(i)])
+            out += "cross " + QByteArray::number(i / F) + ' ' + QByteArray::number(i % F) + ' ' +
+                   QByteArray::number(qint64(m_xtx[std::size_t(i)])) + '\n';
+    std::vector<std::uint64_t> keys;
+    keys.reserve(m_seen.size());
+    for (const auto& entry : m_seen)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    for (const std::uint64_t key : keys) {
+        const Seen& s = m_seen.at(key);
+        Counts c{};
+        const TileCounts t = Leaves::countsOfKey(key);
+        for (int i = 0; i < 27; ++i)
+            c[std::size_t(i)] = std::uint8_t(t[std::size_t(i)]);
+        const QString tiles = tilesText(c);
+        out += "leave " + (tiles.isEmpty() ? QByteArray("-") : tiles.toLatin1()) + ' ' +
+               QByteArray::number(qint64(s.n)) + ' ' + QByteArray::number(qint64(s.sumY)) + '\n';
+    }
+    return out;
+}
+
+std::optional<LeaveStats> LeaveStats::fromText(const QByteArray& text, QString* why) {
+    LeaveStats s;
+    int lineNumber = 0;
+    auto fail = [&](const char* reason) {
+        if (why)
+            *why = QStringLiteral("ligne %1 : %2").arg(lineNumber).arg(QLatin1String(reason));
+        return std::nullopt;
+    };
+    bool header = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        ++lineNumber;
+        if (raw.isEmpty())
+            continue;
+        const QList<QByteArray> w = raw.split(' ');
+        if (!header) {
+            if (raw != "brivane-leave-stats 1")
+                return fail("pas un fichier de statistiques");
+            header = true;
+            continue;
+        }
+        std::vector<qint64> v;
+        bool ok = true;
+        for (qsizetype i = (w.at(0) == "leave" ? 2 : 1); i < w.size() && ok; ++i)
+            v.push_back(w.at(i).toLongLong(&ok));
+        if (!ok)
+            return fail("nombre mal formé");
+        if (w.at(0) == "pairs" && v.size() == 2) {
+            s.m_n = v[0];
+            s.m_sumY = v[1];
+        } else if (w.at(0) == "feature" && v.size() == 3 && v[0] >= 0 && v[0] < F) {
+            s.m_xty[std::size_t(v[0])] = v[1];
+            s.m_xsum[std::size_t(v[0])] = v[2];
+        } else if (w.at(0) == "cross" && v.size() == 3 && v[0] >= 0 && v[0] < F && v[1] >= 0 && v[1] < F) {
+            s.m_xtx[std::size_t(v[0] * F + v[1])] = v[2];
+        } else if (w.at(0) == "leave" && w.size() == 4 && v.size() == 2) {
+            const QString tiles = w.at(1) == "-" ? QString() : QString::fromLatin1(w.at(1));
+            if (tiles.size() > 7 || !core::areTiles(tiles))
+                return fail("reliquat mal formé");
+            const TileCounts t = core::countsOf(tiles);
+            Counts c{};
+            for (int i = 0; i < 27; ++i)
+                c[std::size_t(i)] = std::uint8_t(t[std::size_t(i)]);
+            Seen& seen = s.m_seen[leaveKey(c)];
+            seen.n = v[0];
+            seen.sumY = v[1];
+        } else {
+            return fail("ligne mal formée");
+        }
+    }
+    if (!header)
+        return fail("pas un fichier de statistiques");
+    return s;
+}
+
+// ---- the static player ----
+
+StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
+                          int bag, int unseenFace, const LeaveTable& leaves) {
+    RackLeaves rl;
+    leaves.prepare(rack, rl);
+    float equity[128];
+    for (int i = 0; i < rl.count; ++i)
+        equity[i] = bag > 0 ? rl.value[std::size_t(i)]
+                    : rl.size[std::size_t(i)] == 0 ? float(2 * unseenFace)
+                                                   : -2.0f * rl.face[std::size_t(i)];
+    TopK top(1);
+    bestMoves(lexicon, board, rack, rl, equity, top);
+    StaticChoice c;
+    auto decode = [&](int index) {
+        Counts kept{};
+        for (int t = 0; t < 27; ++t)
+            if (rl.radix[std::size_t(t)])
+                kept[std::size_t(t)] =
+                    std::uint8_t(index / rl.radix[std::size_t(t)] % (rack[std::size_t(t)] + 1));
+        return kept;
+    };
+    if (top.size > 0) {
+        c.kind = StaticChoice::Kind::Move;
+        c.move = top.moves[0];
+        c.equity = top.equity[0];
+        const Counts used = c.move.used();
+        for (int t = 0; t < 27; ++t)
+            c.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
+    }
+    if (bag >= 7) {
+        // The best tiles to keep, putting back at least one.
+        int best = -1;
+        for (int i = 0; i < rl.count; ++i)
+            if (i != rl.full && (best < 0 || rl.value[std::size_t(i)] > rl.value[std::size_t(best)]))
+                best = i;
+        if (best >= 0 && (top.size == 0 || rl.value[std::size_t(best)] > c.equity)) {
+            c.kind = StaticChoice::Kind::Exchange;
+            c.move = Move{};
+            c.equity = rl.value[std::size_t(best)];
+            c.kept = decode(best);
+            for (int t = 0; t < 27; ++t)
+                c.back[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - c.kept[std::size_t(t)]);
+        }
+    }
+    return c;
+}
+
+// ---- the game ----
+
+GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const LeaveTable& first,
+                      const LeaveTable& second, LeaveStats* stats, const EmptyBagHook& emptyBag) {
+    // The numbered bag: A..Z then the blanks, shuffled by the game's generator.
+    std::mt19937 twister(number);
+    std::uint8_t bag[102];
+    int bagSize = 0;
+    for (int t = 1; t <= 26; ++t)
+        for (int k = 0; k < game::tileCountOf(t); ++k)
+            bag[bagSize++] = std::uint8_t(t);
+    for (int k = 0; k < game::tileCountOf(0); ++k)
+        bag[bagSize++] = 0;
+    auto shuffle = [&] {
+        for (int i = bagSize - 1; i >= 1; --i)
+            std::swap(bag[i], bag[twister() % std::uint32_t(i + 1)]);
+    };
+    shuffle();
+    int front = 0; // tiles are drawn from the front
+    const auto& values = tileValues();
+    Counts racks[2]{};
+    int rackSize[2]{};
+    auto draw = [&](int p) {
+        while (rackSize[p] < 7 && front < bagSize) {
+            ++racks[p][bag[front++]];
+            ++rackSize[p];
+        }
+    };
+    draw(0);
+    draw(1);
+    Board board;
+    GameResult result;
+    struct Pending {
+        bool has = false;
+        Counts leave{};
+    } pending[2];
+    int scoreless = 0;
+    int p = 0;
+    bool seenEmpty = false;
+    for (;;) {
+        const int inBag = bagSize - front;
+        if (inBag == 0 && !seenEmpty && emptyBag) {
+            seenEmpty = true;
+            emptyBag(board, racks[p], racks[1 - p], scoreless);
+        }
+        int unseenFace = 0;
+        for (int t = 1; t < 27; ++t)
+            unseenFace += racks[1 - p][std::size_t(t)] * values[std::size_t(t)];
+        const StaticChoice c =
+            staticChoice(lexicon, board, racks[p], inBag, unseenFace, p == 0 ? first : second);
+        const int points = c.kind == StaticChoice::Kind::Move ? c.move.points : 0;
+        if (stats && pending[p].has) {
+            // What the leave led to: the next turn's points and the value, by the values played
+            // with, of what that turn keeps while the bag still refills the rack.
+            const bool refilled = c.kind == StaticChoice::Kind::Exchange ||
+                                  (c.kind == StaticChoice::Kind::Move && inBag - c.move.tilesLaid >= 1);
+            const double kept = refilled ? (p == 0 ? first : second).value(c.kept) : 0.0;
+            stats->add(pending[p].leave,
+                       LeaveStats::Scale * points + int(std::lround(LeaveStats::Scale * kept)));
+        }
+        pending[p].has = false;
+        if (c.kind == StaticChoice::Kind::Move) {
+            board.lay(c.move, lexicon);
+            racks[p] = c.kept;
+            rackSize[p] -= c.move.tilesLaid;
+            result.scores[std::size_t(p)] += points;
+            if (inBag - c.move.tilesLaid >= 1)
+                pending[p] = {true, c.kept};
+            draw(p);
+        } else if (c.kind == StaticChoice::Kind::Exchange) {
+            const int k = sizeOf(c.back);
+            racks[p] = c.kept;
+            rackSize[p] -= k;
+            draw(p);
+            // The tiles put back go to the end, A–Z then blanks, and the whole bag is shuffled.
+            std::memmove(bag, bag + front, std::size_t(bagSize - front));
+            bagSize -= front;
+            front = 0;
+            for (int t = 1; t <= 27; ++t)
+                for (int n = 0; n < c.back[std::size_t(t % 27)]; ++n)
+                    bag[bagSize++] = std::uint8_t(t % 27);
+            shuffle();
+            pending[p] = {true, c.kept};
+        }
+        ++result.turns;
+        scoreless = points == 0 ? scoreless + 1 : 0;
+        const bool out = rackSize[p] == 0 && front == bagSize;
+        if (out || scoreless >= 6) {
+            int others = 0;
+            for (int s = 0; s < 2; ++s) {
+                int v = 0;
+                for (int t = 1; t < 27; ++t)
+                    v += racks[s][std::size_t(t)] * values[std::size_t(t)];
+                result.scores[std::size_t(s)] -= v;
+                others += v;
+            }
+            if (out)
+                result.scores[std::size_t(p)] += others;
+            return result;
+        }
+        p = 1 - p;
+    }
+}
+
+} // namespace libre::fast

@@ -1,0 +1,88 @@
+// Self-play at speed: two static players (points plus the value of the tiles kept, no look-ahead)
+// on the fast engine, the game's club rules, and the statistics the leave values are fitted from,
+// kept in whole numbers so that shards of a run merge into exactly the run.
+#pragma once
+
+#include "libre/Leaves.h"
+#include "libre/fast/Engine.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+namespace libre::fast {
+
+// The (leave, what followed) pairs of many games, as sums: the features' cross-products
+// and, per leave, how often it was kept and what followed. Integers throughout, so that adding
+// shards in any order gives the same figures as one run.
+class LeaveStats {
+  public:
+    static constexpr int F = Leaves::FeatureCount;
+    // Outcomes are whole tenths of a point.
+    static constexpr int Scale = 10;
+    void add(const Counts& leave, int outcome);
+    void merge(const LeaveStats& other);
+    std::int64_t samples() const { return m_n; }
+    // In points.
+    double meanOutcome() const { return m_n ? double(m_sumY) / double(m_n) / Scale : 0.0; }
+    std::size_t leavesSeen() const { return m_seen.size(); }
+    // The values: a ridge regression of the outcome on the leave's features for every leave,
+    // and for each leave seen `minCount` times or more its own mean, pulled towards the model's
+    // value as if the model were `shrink` more observations.
+    Leaves fit(double ridge = 1.0, int minCount = 30, double shrink = 30.0) const;
+
+    // A shard's file: one line a figure, leaves in a fixed order.
+    QByteArray toText() const;
+    static std::optional<LeaveStats> fromText(const QByteArray& text, QString* why = nullptr);
+    bool operator==(const LeaveStats& o) const = default;
+
+  private:
+    struct Seen {
+        std::int64_t n = 0;
+        std::int64_t sumY = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    std::int64_t m_n = 0;
+    std::int64_t m_sumY = 0;
+    std::array<std::int64_t, F * F> m_xtx{};
+    std::array<std::int64_t, F> m_xty{};
+    std::array<std::int64_t, F> m_xsum{};
+    std::unordered_map<std::uint64_t, Seen> m_seen;
+};
+
+struct GameResult {
+    std::array<int, 2> scores{};
+    int turns = 0;
+};
+
+// The static player's choice: the best move by points plus the leave's value (with the bag
+// empty, going out wins twice the opponent's rack and a tile kept costs twice its value), or an
+// exchange when the bag holds 7 or more and keeping the best of the rack is worth more, else a
+// pass. `unseenFace`: the face value of the opponent's rack (used once the bag is empty).
+struct StaticChoice {
+    enum class Kind { Move, Exchange, Pass } kind = Kind::Pass;
+    Move move;
+    Counts kept{};   // the tiles kept (a move's leave or an exchange's)
+    Counts back{};   // an exchange: the tiles put back
+    double equity = 0;
+};
+StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
+                          int bag, int unseenFace, const LeaveTable& leaves);
+
+// One game of numbered bag `number` under club rules between two static players, `first` at
+// seat 1. With `stats`, each leave kept while the bag still refills the rack, paired with what
+// followed on that player's next turn: its points, plus the value (by the values played with) of
+// the leave that turn keeps while the bag still refills the rack.
+// `emptyBag` (if any) sees the first position where the bag is empty: the board, the rack of the
+// player to move, the other rack and the scoreless turns so far.
+using EmptyBagHook = std::function<void(const Board&, const Counts&, const Counts&, int)>;
+GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const LeaveTable& first,
+                      const LeaveTable& second, LeaveStats* stats = nullptr,
+                      const EmptyBagHook& emptyBag = {});
+
+} // namespace libre::fast

@@ -1,0 +1,56 @@
+// The champion's simulation: the best candidates by equity, each played out a few turns (or to
+// the end of the game) many times over draws of the tiles the player cannot see (the opponent's rack, then the
+// bag's order), both sides played by the static player; for each candidate its win chance and
+// mean final spread. Every candidate meets the same draws; those clearly worse are dropped early
+// so that the playouts go to the close ones. Deterministic from the generator and the number of
+// playouts, whatever the number of threads.
+#pragma once
+
+#include "libre/fast/SelfPlay.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace libre::fast {
+
+struct SimulationSettings {
+    int candidates = 10;
+    int playouts = 200; // rounds at most: each alive candidate meets every draw of a round
+    // Turns played after the candidate's before the playout stops (0: to the end of the game);
+    // a playout stopped early counts the chance that its spread, with the leaves' values,
+    // holds until the end.
+    int plies = 4;
+    int threads = 2;
+    // A move always among the candidates (the player's, for the coach), length 0 for none.
+    Move forced;
+};
+
+struct Candidate {
+    StaticChoice choice;  // the turn: a move, an exchange or a pass
+    int playouts = 0;
+    double wins = 0;       // a draw counts half
+    double spreadSum = 0;  // final spreads, the score so far included
+    bool dropped = false;  // left early as clearly worse
+    std::vector<int> replies; // the points of the opponent's first reply in each playout
+    Move strongest;           // the strongest of those replies
+    double winChance() const { return playouts ? wins / playouts : 0; }
+    double meanSpread() const { return playouts ? spreadSum / playouts : 0; }
+};
+
+struct Simulation {
+    std::vector<Candidate> candidates; // best first: win chance, then mean spread
+    // The first candidate's strongest reply the opponent played in the playouts, and the share
+    // of playouts whose drawn rack could have played it (length 0: none seen).
+    Move reply;
+    double replyShare = 0;
+    int rounds = 0;
+};
+
+// The player to move holds `rack`; `unseen` are the bag and the opponent's rack together, `bag`
+// of them in the bag; `lead` is the player's score less the opponent's.
+Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
+                    const Counts& unseen, int bag, int lead, int scoreless, const LeaveTable& leaves,
+                    std::mt19937& random, const SimulationSettings& settings = {});
+
+} // namespace libre::fast
