@@ -4,7 +4,7 @@
 #include "libre/Assess.h"
 #include "libre/fast/Bridge.h"
 
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
 
 #include <QStringList>
 
