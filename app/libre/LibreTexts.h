@@ -1,7 +1,6 @@
 // Small texts the parts of « Partie libre » share.
 #pragma once
 
-#include "duplicate/Sheet.h"
 #include "core/Notation.h"
 #include "core/Tiles.h"
 #include "finder/Finder.h"

@@ -10,7 +10,7 @@
 #include "coach/Record.h"
 #include "dict/Fold.h"
 #include "dict/PlayerLists.h"
-#include "duplicate/Sheet.h"
+#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Judgement.h"
 #include "libre/Record.h"

@@ -8,7 +8,7 @@
 
 #include "coach/Record.h"
 #include "dict/PlayerLists.h"
-#include "duplicate/Sheet.h"
+#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
 

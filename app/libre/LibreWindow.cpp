@@ -7,7 +7,7 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
-#include "duplicate/Sheet.h"
+#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
 
