@@ -103,6 +103,19 @@ GameRecord fromDuplicate(const duplicate::Record& record) {
     case duplicate::Game::End::None:
         break;
     }
+    if (record.club) {
+        d.clubTitle = record.club->title.isEmpty() ? record.club->session : record.club->title;
+        for (const duplicate::ClubRanked& r : record.club->ranking)
+            d.clubRanking << QStringLiteral("%1. %2 — %3 (%4)%5")
+                                 .arg(r.rank)
+                                 .arg(r.name)
+                                 .arg(r.total)
+                                 .arg(r.gap)
+                                 .arg(r.player == record.club->player ? QStringLiteral(" ← vous")
+                                                                      : QString());
+        if (record.finished())
+            d.ended = QStringLiteral("séance terminée");
+    }
     game.duplicate = d;
     game.wordList = record.wordList;
     for (const duplicate::Turn& t : record.turns) {
@@ -403,6 +416,8 @@ QString kindText(const GameRecord& game) {
     }
     if (!game.duplicate)
         return QStringLiteral("Classique");
+    if (!game.duplicate->clubTitle.isEmpty())
+        return QStringLiteral("Club « %1 »").arg(game.duplicate->clubTitle);
     if (game.duplicate->number == 0)
         return QStringLiteral("Duplicate, tirages personnels");
     return QStringLiteral("Duplicate n° %1").arg(game.duplicate->number);

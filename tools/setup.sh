@@ -21,6 +21,11 @@ packages=(
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
   lintian               # the package test's check of its description and copyright file
+  qt6-httpserver-dev qt6-websockets-dev  # brivane-club: HTTP and WebSocket on one port
+  libqt6sql6-sqlite     # brivane-club's default database
+  libqt6sql6-psql postgresql  # brivane-club on PostgreSQL, and the throwaway cluster its tests start
+  libqrencode-dev       # the QR code to join a club session, in « Arbitrage » and on the projector
+  chromium chromium-driver  # the player's web page tested in a real headless browser
   e2fsprogs mount       # mkfs.ext4 and mount -o loop: the tests' small disk that fills truly
 )
 

@@ -2,11 +2,13 @@
 #include "app/classic/Modes.h"
 
 #include "app/classic/TForm1.h"
+#include "app/club/ArbiterWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 #include "app/study/StudyWindow.h"
 #include "libre/Leaves.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace app {
@@ -48,6 +50,16 @@ const std::vector<Mode>& modes() {
           QStringLiteral("Ouvrir la fenêtre « Vocabulaire »"), QRect(401, 342, 68, 38), 9, true},
          [](TForm1& form) -> std::unique_ptr<QWidget> {
              return std::make_unique<StudyWindow>(form.lexiconInUse(), form.wordLists().name());
+         }},
+        {QStringLiteral("arbitre"), QStringLiteral("Arbitrage"), Qt::Key_F8,
+         // A club session run from here: the commands panel's top corner.
+         {QStringLiteral("ArbiterButton"), QStringLiteral("Arbitrage\n(F8)"),
+          QStringLiteral("Ouvrir la fenêtre « Arbitrage » d'une partie de club"),
+          QRect(401, 8, 68, 38), 9, true},
+         [](TForm1&) -> std::unique_ptr<QWidget> {
+             // The server is the game folder's own program, beside the game.
+             return std::make_unique<ArbiterWindow>(
+                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brivane-club")));
          }},
     };
     return table;

@@ -1,6 +1,7 @@
 // The main window: builds the controls, routes events to the rules and mirrors the state.
 #include "app/classic/TForm1.h"
 
+#include "app/club/ArbiterWindow.h"
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
 #include "app/duplicate/DuplicateWindow.h"

@@ -28,6 +28,7 @@ class QToolButton;
 namespace app {
 
 class CoachWindow;
+class ArbiterWindow;
 class DuplicateWindow;
 class LibreWindow;
 class GamesWindow;
@@ -92,6 +93,7 @@ class TForm1 : public QWidget, public classic::Pictures, public classic::GameEve
     DuplicateWindow* duplicateWindow() const;
     LibreWindow* libreWindow() const;
     StudyWindow* studyWindow() const;
+    ArbiterWindow* arbiterWindow() const;
     // The word graph of the list in use, for the windows the main window opens: the coach's
     // when it has one, else built afresh.
     QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;

@@ -7,6 +7,7 @@
 
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
+#include "app/club/ArbiterWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
@@ -288,6 +289,10 @@ LibreWindow* TForm1::libreWindow() const {
 
 StudyWindow* TForm1::studyWindow() const {
     return qobject_cast<StudyWindow*>(modeWindow(QStringLiteral("study")));
+}
+
+ArbiterWindow* TForm1::arbiterWindow() const {
+    return qobject_cast<ArbiterWindow*>(modeWindow(QStringLiteral("arbitre")));
 }
 
 void TForm1::duplicateFinished(const QString& fileName, int share) {

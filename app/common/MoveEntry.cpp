@@ -45,7 +45,14 @@ void MoveEntry::entered(const QString& word, const QString& coordinate) {
         m_game.entered(word, coordinate);
 }
 
+void MoveEntry::setWritten(const QString& text) {
+    m_field->setText(text);
+    m_fieldDriven = true;
+}
+
 void MoveEntry::refresh() {
+    if (m_game.showsItself && m_game.showsItself())
+        return;
     if (!m_game.open()) {
         m_judgement->clear();
         m_board->setPending({});

@@ -42,6 +42,8 @@ class MoveEntry {
         std::function<void(const QString& word, const QString& coordinate)> entered;
         // Marks on the board (the last move) go while a move is entered.
         bool clearsMarks = false;
+        // True when the window has shown the entry its own way this time (may be empty).
+        std::function<bool()> showsItself;
     };
 
     void attach(BoardView* board, RackView* rack, QLineEdit* field, QLabel* judgement, Game game);
@@ -58,6 +60,10 @@ class MoveEntry {
     // The turn is over: nothing to enter until the next one.
     void endTurn(const game::Grid& board);
     void clearTypedKeys() { m_typedKeys.clear(); }
+    // A move in words put in the field, as if typed there.
+    void setWritten(const QString& text);
+    bool blankNext() const { return m_blankNext; }
+    bool fieldDriven() const { return m_fieldDriven; }
 
     // The events the window routes here.
     void boardPressed(game::Square q, TileDrag* drag);

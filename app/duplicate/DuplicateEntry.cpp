@@ -13,23 +13,19 @@
 
 namespace app {
 
-bool DuplicateWindow::thinking() const {
-    return m_game && !m_reviewing && m_game->phase() == duplicate::Game::Phase::Thinking;
-}
-
 MoveEntry::Game DuplicateWindow::entryGame() {
     MoveEntry::Game g;
-    g.open = [this] { return thinking(); };
+    g.open = [this] { return entryOpen(); };
     g.judge = [this](const QString& word, const QString& coordinate) {
         return m_game->judge(word, coordinate);
     };
     g.candidateOf = [this](const QString& word, const QString& coordinate) {
         return m_game->candidateOf(word, coordinate);
     };
-    g.board = [this] { return m_game->board(); };
+    g.board = [this] { return entryBoard(); };
     g.toWords = [this](core::Entry& entry) {
-        if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking)
-            entry.reset(m_game->board(), m_game->draw());
+        if (entryOpen())
+            entry.reset(entryBoard(), entryDraw());
     };
     g.pointsText = [](int points) {
         return core::countText(points, QStringLiteral("point"), QStringLiteral("points"));
@@ -38,6 +34,13 @@ MoveEntry::Game DuplicateWindow::entryGame() {
         m_game->setEntry(word, coordinate);
     };
     g.clearsMarks = true;
+    // In a club session the answer goes to the arbiter: the window shows it its own way.
+    g.showsItself = [this] {
+        if (!m_club)
+            return false;
+        refreshClubEntry();
+        return true;
+    };
     return g;
 }
 
@@ -78,6 +81,8 @@ bool DuplicateWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DuplicateWindow::submitEntered() {
+    if (m_club)
+        return sendClubAnswer();
     if (!m_game || m_reviewing || m_game->phase() != duplicate::Game::Phase::Thinking)
         return;
     const QStringList parts = m_entry.written();

@@ -54,6 +54,7 @@ void DuplicateWindow::startOwn(int minutes) {
 }
 
 void DuplicateWindow::makeGame(int minutes) {
+    leaveClub();
     flushRecord();
     m_recordLock.release();
     m_recordName.clear();

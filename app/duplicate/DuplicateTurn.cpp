@@ -40,7 +40,8 @@ QString endText(duplicate::Game::End end) {
 } // namespace
 
 void DuplicateWindow::refreshSheet() {
-    m_sheet->showTurns(m_game ? m_game->turns() : QList<duplicate::Turn>());
+    m_sheet->showTurns(m_club ? m_clubTurns
+                              : m_game ? m_game->turns() : QList<duplicate::Turn>());
 }
 
 QString DuplicateWindow::thinkingText() const {
@@ -131,6 +132,8 @@ void DuplicateWindow::showSummary() {
 }
 
 void DuplicateWindow::showTurn() {
+    if (m_club)
+        return showClubTurn();
     const bool ready = m_list.lexicon().isFinished();
     m_newGame->setEnabled(ready);
     if (!m_game) {

@@ -125,7 +125,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
 
     m_entry.attach(m_board, m_rack, m_moveField, m_judgement, entryGame());
     m_entry.setOtherField(m_ownField);
-    m_drag = new TileDrag(this, m_board, m_rack, m_entry.entry(), [this] { return thinking(); });
+    m_drag = new TileDrag(this, m_board, m_rack, m_entry.entry(), [this] { return entryOpen(); });
     m_drag->movingTile()->setObjectName(QStringLiteral("DuplicateDragTile"));
 
     auto* left = new QVBoxLayout;
@@ -149,7 +149,14 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     right->addWidget(m_bestList);
     right->addWidget(m_sheet, 1);
     right->addWidget(m_summary);
-    right->addWidget(m_newGame, 0, Qt::AlignRight);
+    m_joinClub = new QPushButton(QStringLiteral("Rejoindre une partie de club"), this);
+    m_joinClub->setObjectName(QStringLiteral("DuplicateJoinClub"));
+    m_joinClub->setFocusPolicy(Qt::NoFocus);
+    auto* gameButtons = new QHBoxLayout;
+    gameButtons->addStretch(1);
+    gameButtons->addWidget(m_joinClub);
+    gameButtons->addWidget(m_newGame);
+    right->addLayout(gameButtons);
 
     // The sheet takes what its columns need to be read whole; the board, the rest.
     auto* all = new QHBoxLayout(this);
@@ -169,6 +176,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
+    connect(m_joinClub, &QPushButton::clicked, this, &DuplicateWindow::askJoinClub);
     connect(m_pause, &QPushButton::clicked, this, &DuplicateWindow::togglePause);
     // Ctrl+N: a new game from the keyboard, as the button.
     auto* newGameKey = new QShortcut(QKeySequence::New, this);
@@ -367,6 +375,8 @@ void DuplicateWindow::togglePause() {
 }
 
 void DuplicateWindow::refreshClock() {
+    if (m_club)
+        return refreshClubClock();
     if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
         m_clock->clear();
         return;

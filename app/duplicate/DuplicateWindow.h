@@ -10,6 +10,7 @@
 #include "app/common/RackView.h"
 #include "app/common/TileDrag.h"
 #include "app/duplicate/DuplicateSheet.h"
+#include "clubclient/Player.h"
 #include "dict/Lexicon.h"
 #include "core/Entry.h"
 #include "duplicate/Game.h"
@@ -32,6 +33,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 namespace app {
 
@@ -107,6 +109,18 @@ class DuplicateWindow : public QWidget, public ModeWindow {
     // The clock's source: tests step it by hand instead of the timer.
     void setTicks(duplicate::TickSource* ticks);
 
+    // « Rejoindre une partie de club »: asks for the address, the session, its code and a name,
+    // then plays the session's turns here (the same board, entry and clock), each answer sent
+    // to the server; the window's own game, if any, waits in its record.
+    void askJoinClub();
+    void joinClub(const QString& address, const QString& session, const QString& code,
+                  const QString& name);
+    void leaveClub();
+    clubclient::Player* clubPlayer() const { return m_club.get(); }
+    // What the window says of the club session: the last acknowledgement, the connection.
+    QString clubStatus() const;
+    const QList<duplicate::Turn>& clubTurns() const { return m_clubTurns; }
+
     // The player's actions.
     void submitEntered();
     void nextDraw();
@@ -122,6 +136,18 @@ class DuplicateWindow : public QWidget, public ModeWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Whether a move can be entered now: the window's own turn, or a club turn under way.
+    bool entryOpen() const;
+    const game::Grid& entryBoard() const;
+    QString entryDraw() const;
+    void clubTurnStarted(const clubclient::Turn& turn);
+    void clubTopShown(const clubclient::Top& top);
+    void clubEnded();
+    void sendClubAnswer();
+    void showClubTurn();
+    void refreshClubEntry();
+    void refreshClubClock();
+    void saveClubRecord(bool ended);
     void whenReady(std::function<void()> then);
     void begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start, int minutes);
     void makeGame(int minutes);
@@ -138,7 +164,6 @@ class DuplicateWindow : public QWidget, public ModeWindow {
     void showSummary();
     // The entry's view of this game.
     MoveEntry::Game entryGame();
-    bool thinking() const;
     void refreshClock();
     void refreshSheet();
     void findMovesAhead();
@@ -196,6 +221,20 @@ class DuplicateWindow : public QWidget, public ModeWindow {
     QLabel* m_summary = nullptr;
     TileDrag* m_drag = nullptr;
     QPointer<QDialog> m_newGameDialog;
+
+    // The club session joined, if any.
+    std::unique_ptr<clubclient::Player> m_club;
+    QString m_clubTitle;
+    clubclient::Turn m_clubTurn;
+    game::Grid m_clubBoard{};
+    game::Grid m_clubBlanks{};
+    QList<duplicate::Turn> m_clubTurns;
+    bool m_clubSent = false; // Enter pressed this turn: each change is sent from then on
+    QString m_clubMessage;
+    QString m_clubRecordName;
+    QDateTime m_clubStarted;
+    QTimer* m_clubClock = nullptr;
+    QPushButton* m_joinClub = nullptr;
 };
 
 } // namespace app

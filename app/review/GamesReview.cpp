@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace app {
 
 DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
@@ -194,6 +196,19 @@ void GamesWindow::showGame() {
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
                  coach::endText(g), games::listText(g.wordList, m_listInUse)));
+    // A club session's ranking: the player's line under the title, the whole in its tooltip.
+    m_title->setToolTip(QString());
+    if (duplicate && !g.duplicate->clubRanking.isEmpty()) {
+        const QStringList& ranking = g.duplicate->clubRanking;
+        const auto mine = std::find_if(ranking.begin(), ranking.end(), [](const QString& l) {
+            return l.endsWith(QStringLiteral("← vous"));
+        });
+        m_title->setText(m_title->text() + QStringLiteral("\nClassement : %1 sur %2")
+                                               .arg(mine != ranking.end() ? mine->section(u'.', 0, 0)
+                                                                          : QStringLiteral("—"))
+                                               .arg(ranking.size()));
+        m_title->setToolTip(ranking.join(QLatin1Char('\n')));
+    }
 
     // A duplicate game sets the player's answer against the turn's top, the move laid.
     m_moves->setHorizontalHeaderLabels(

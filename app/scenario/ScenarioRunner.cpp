@@ -1,5 +1,6 @@
 // brivane-scenario: plays the real main window headlessly from a script and prints what happens.
 #include "app/scenario/ClassicCommands.h"
+#include "app/scenario/ClubCommands.h"
 #include "app/scenario/Commands.h"
 #include "app/scenario/DuplicateCommands.h"
 #include "app/scenario/LibreCommands.h"
@@ -101,6 +102,8 @@ int main(int argc, char* argv[]) {
     scenario::LibreCommands libreCommands;
     libreCommands.addTo(commands, session);
     scenario::addStudyCommands(commands, session);
+    // The club session's commands read their own lines, before the others are parsed.
+    scenario::ClubCommands clubCommands;
 
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
@@ -109,6 +112,12 @@ int main(int argc, char* argv[]) {
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        if (QString why; clubCommands.run(line, out, &why)) {
+            if (!why.isEmpty())
+                fail(lineNumber, why);
+            out.flush();
+            continue;
+        }
         const scenario::ScriptLine parsed = scenario::parseScriptLine(line);
         if (parsed.kind == scenario::ScriptLine::Kind::Skip)
             continue;

@@ -1,6 +1,7 @@
 // The main window: controls at their places with their texts, start-up, window moves.
 #include "app/classic/TForm1.h"
 #include "app/classic/Modes.h"
+#include "app/club/ArbiterWindow.h"
 #include "app/common/HelpWindow.h"
 #include "app/common/QtDialogs.h"
 #include "app/duplicate/DuplicateWindow.h"
@@ -304,6 +305,34 @@ TEST_F(FormFixture, EveryModeOfTheTableHasItsButtonItsKeyAndItsMenuAction) {
     EXPECT_EQ(form.modeWindow(QStringLiteral("libre")), nullptr);
     study->close();
     EXPECT_FALSE(QSettings().value(QStringLiteral("study/geometry")).toByteArray().isEmpty());
+}
+
+// « Arbitrage »: its button in the commands panel covers none of the panel's controls; it and F8
+// open the arbiter's window, which starts nothing before a session is asked for.
+TEST_F(FormFixture, F8AndItsButtonOpenArbitrage) {
+    QWidget* button = form.control(QStringLiteral("ArbiterButton"));
+    ASSERT_NE(button, nullptr);
+    for (QWidget* w : button->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == button || !w->isVisibleTo(&form))
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(button->geometry()))
+            << "covers " << w->objectName().toStdString();
+    }
+    EXPECT_EQ(form.arbiterWindow(), nullptr);
+    qobject_cast<QToolButton*>(button)->click();
+    ASSERT_NE(form.arbiterWindow(), nullptr);
+    EXPECT_TRUE(form.arbiterWindow()->isVisible());
+    EXPECT_EQ(form.arbiterWindow()->windowTitle(), QStringLiteral("Arbitrage"));
+    EXPECT_FALSE(form.arbiterWindow()->server()->running());
+    form.arbiterWindow()->close();
+    QShortcut* f8 = nullptr;
+    for (QShortcut* s : form.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F8))
+            f8 = s;
+    ASSERT_NE(f8, nullptr);
+    emit f8->activated();
+    EXPECT_TRUE(form.arbiterWindow()->isVisible());
+    form.arbiterWindow()->close();
 }
 
 TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {
