@@ -166,14 +166,7 @@ int main(int argc, char* argv[]) {
                 QApplication::setWindowIcon(icon);
             });
         });
-        if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
-            form.openDuplicate();
-        if (QApplication::arguments().contains(QStringLiteral("--libre")))
-            form.openLibre();
-        if (QApplication::arguments().contains(QStringLiteral("--study")))
-            form.openStudy();
-        if (QApplication::arguments().contains(QStringLiteral("--arbitre")))
-            form.openArbiter();
+        form.openModes(QApplication::arguments());
         if (!settingsNote.isEmpty())
             QTimer::singleShot(0, &form,
                                [&dialogs, &settingsNote] { dialogs.message(settingsNote); });

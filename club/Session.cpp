@@ -30,8 +30,8 @@ bool lettersOnly(const QString& word) {
 
 // The finder's play a stored top stands for on `board`, so that a replayed turn lays it
 // without looking for the moves again.
-std::optional<finder::Play> playOf(const TopMove& top, const game::Board& board) {
-    const auto at = duplicate::parseCoordinate(top.coord);
+std::optional<finder::Play> playOf(const TopMove& top, const game::Grid& board) {
+    const auto at = core::parseCoordinate(top.coord);
     if (!at || top.word.isEmpty() || top.word.size() > 15)
         return std::nullopt;
     finder::Play p;
@@ -182,10 +182,10 @@ Outcome Session::draw(const QString& letters, qint64 now) const {
     const QString kept = m_game.kept();
     const QString bag = m_game.bag();
     std::optional<QString> fresh;
-    const bool fits = letters.size() <= 7 && duplicate::areTiles(letters) &&
+    const bool fits = letters.size() <= 7 && core::areTiles(letters) &&
                       letters.size() == std::min<qsizetype>(7, kept.size() + bag.size()) &&
-                      (fresh = duplicate::without(letters, kept)) &&
-                      duplicate::without(bag, *fresh);
+                      (fresh = core::without(letters, kept)) &&
+                      core::without(bag, *fresh);
     if (!fits)
         return Outcome::fail(
             Error::Draw,
@@ -208,7 +208,7 @@ QString Session::judgeReason(const QString& word, const QString& coord, bool* le
     *points = 0;
     if (!lettersOnly(word))
         return QStringLiteral("Un mot s'écrit avec les lettres A à Z (minuscule = joker).");
-    const duplicate::Judgement j = m_game.judge(word, coord);
+    const core::Judgement j = m_game.judge(word, coord);
     *legal = j.legal;
     *points = j.legal ? j.points : 0;
     return j.legal ? QString() : j.reason;
@@ -242,7 +242,7 @@ Outcome Session::close(qint64 now) {
     if (plays.empty()) {
         e[QStringLiteral("top")] = QJsonValue::Null;
     } else {
-        const finder::Move top = finder::Finder::toMove(plays.front());
+        const core::Move top = finder::Finder::toMove(plays.front());
         const int ways = int(std::count_if(plays.begin(), plays.end(), [&](const finder::Play& p) {
             return p.points == top.points;
         }));
@@ -250,7 +250,7 @@ Outcome Session::close(qint64 now) {
             QJsonObject{{QStringLiteral("points"), top.points},
                         {QStringLiteral("word"), top.word},
                         {QStringLiteral("coord"),
-                         duplicate::coordinateText(top.col, top.row, top.horizontal)},
+                         core::coordinateText(top.col, top.row, top.horizontal)},
                         {QStringLiteral("ways"), ways}};
     }
     Outcome out{Error::None, {}, {e}};
@@ -260,7 +260,7 @@ Outcome Session::close(qint64 now) {
         out.events << event("ended", now);
     else {
         const QString laid = finder::Finder::toMove(plays.front()).tiles;
-        const QString kept = duplicate::without(m_game.draw(), laid).value_or(QString());
+        const QString kept = core::without(m_game.draw(), laid).value_or(QString());
         if (!duplicate::meetsRule(kept + m_game.bag(), duplicate::needEach(int(m_turns.size()) + 1)))
             out.events << event("ended", now);
     }
@@ -279,8 +279,8 @@ void Session::openTurn(qint64 deadline) {
     t.draw = m_game.draw();
     if (!m_game.turns().isEmpty()) {
         const duplicate::Turn& last = m_game.turns().last();
-        t.kept = duplicate::sortedTiles(
-            duplicate::without(last.draw, last.topTiles).value_or(QString()));
+        t.kept = core::sortedTiles(
+            core::without(last.draw, last.topTiles).value_or(QString()));
     }
     t.rejected = m_game.rejectedSoFar();
     t.board = m_game.boardLines();

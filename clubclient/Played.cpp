@@ -4,7 +4,7 @@
 
 namespace clubclient {
 
-void boardOf(const QStringList& lines, game::Board& letters, game::Board& blanks) {
+void boardOf(const QStringList& lines, game::Grid& letters, game::Grid& blanks) {
     for (auto& column : letters)
         column.fill(QLatin1Char(' '));
     for (auto& column : blanks)
@@ -22,11 +22,11 @@ void boardOf(const QStringList& lines, game::Board& letters, game::Board& blanks
     }
 }
 
-std::optional<finder::Move> moveOf(const QString& word, const QString& coord, int points) {
-    const std::optional<duplicate::Placement> p = duplicate::parseCoordinate(coord);
+std::optional<core::Move> moveOf(const QString& word, const QString& coord, int points) {
+    const std::optional<core::Placement> p = core::parseCoordinate(coord);
     if (!p || word.isEmpty())
         return std::nullopt;
-    finder::Move m;
+    core::Move m;
     m.word = word;
     m.col = p->start.col;
     m.row = p->start.row;
@@ -40,7 +40,7 @@ duplicate::Turn turnOf(const Turn& turn, const Top& top, int player) {
     t.number = top.turn;
     t.rejected = turn.rejected;
     t.draw = turn.draw;
-    game::Board letters{}, blanks{};
+    game::Grid letters{}, blanks{};
     boardOf(turn.board, letters, blanks);
     if (const auto m = moveOf(top.word, top.coord, top.points)) {
         t.hasTop = true;
@@ -58,7 +58,7 @@ duplicate::Turn turnOf(const Turn& turn, const Top& top, int player) {
         t.top.tiles = t.topTiles;
         t.ties = std::max(1, top.ways);
         // Kept only when the draw really holds them: a record is read back strictly.
-        if (!duplicate::without(t.draw, t.topTiles))
+        if (!core::without(t.draw, t.topTiles))
             t.topTiles.clear();
     }
     for (const PlayerAnswer& a : top.answers) {

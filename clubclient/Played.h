@@ -9,9 +9,9 @@ namespace clubclient {
 
 // The board's 15 lines ("." empty, lower case a blank) as the board model: letters in capitals,
 // blanks marked.
-void boardOf(const QStringList& lines, game::Board& letters, game::Board& blanks);
+void boardOf(const QStringList& lines, game::Grid& letters, game::Grid& blanks);
 // "PAIES" at "H4" as a move; nothing when the coordinate is not one.
-std::optional<finder::Move> moveOf(const QString& word, const QString& coord, int points);
+std::optional<core::Move> moveOf(const QString& word, const QString& coord, int points);
 // The turn as the player played it: its draw and rejections, the top laid (the tiles it took
 // from the draw), the player's answer with its points.
 duplicate::Turn turnOf(const Turn& turn, const Top& top, int player);

@@ -237,12 +237,12 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
                 number("answerTiles", 0, 7, answerTiles) && number("ms", 0, 1LL << 40, ms) &&
                 o.value(QStringLiteral("rejected")).isArray() &&
                 o.value(QStringLiteral("answerLegal")).isBool() &&
-                o.value(QStringLiteral("sevenPossible")).isBool() && areTiles(t.draw) &&
-                t.draw.size() <= 7 && areTiles(t.topTiles) && without(t.draw, t.topTiles);
+                o.value(QStringLiteral("sevenPossible")).isBool() && core::areTiles(t.draw) &&
+                t.draw.size() <= 7 && core::areTiles(t.topTiles) && core::without(t.draw, t.topTiles);
             if (!ok)
                 return fail(where + QStringLiteral(" : tour incomplet ou faux"));
             for (const QJsonValue& d : o.value(QStringLiteral("rejected")).toArray()) {
-                if (!d.isString() || !areTiles(d.toString()) || d.toString().size() > 7)
+                if (!d.isString() || !core::areTiles(d.toString()) || d.toString().size() > 7)
                     return fail(where + QStringLiteral(" : tirage rejeté faux"));
                 t.rejected << d.toString();
             }

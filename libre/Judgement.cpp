@@ -4,7 +4,7 @@
 #include "libre/Assess.h"
 #include "libre/fast/Bridge.h"
 
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
 
 #include <QStringList>
 
@@ -167,8 +167,8 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
 namespace {
 
 QString moveText(const finder::Play& p) {
-    const finder::Move m = finder::Finder::toMove(p);
-    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+    const core::Move m = finder::Finder::toMove(p);
+    return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
 }
 
 QString percent(double v) {

@@ -456,7 +456,7 @@ void ArbiterWindow::showTurn(const clubclient::Turn& turn) {
     m_started = true;
     QString text = duplicate::announcedDraw(turn.kept, turn.draw);
     m_draw->setText(QStringLiteral("Tour %1 : %2").arg(turn.turn).arg(text));
-    game::Board letters{}, blanks{};
+    game::Grid letters{}, blanks{};
     clubclient::boardOf(turn.board, letters, blanks);
     m_board->setBoard(letters, blanks);
     m_board->setMarked({}, {});
@@ -489,11 +489,11 @@ void ArbiterWindow::showTop(const clubclient::Top& top) {
                .arg(top.points));
     // The top laid on the board as the next turn will show it.
     if (const auto m = clubclient::moveOf(top.word, top.coord, top.points)) {
-        game::Board letters{}, blanks{};
+        game::Grid letters{}, blanks{};
         clubclient::boardOf(m_arbiter->turn().board, letters, blanks);
         QList<BoardView::Tile> tiles;
         QList<game::Square> squares;
-        duplicate_view::squaresOf(*m, letters, tiles, squares);
+        move_view::squaresOf(*m, letters, tiles, squares);
         m_board->setMarked(tiles, squares);
     }
     if (!m_arbiter->settings().group.isEmpty())

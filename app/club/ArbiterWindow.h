@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/common/BoardView.h"
+#include "app/common/ModeWindow.h"
 #include "clubclient/Arbiter.h"
 #include "clubclient/Server.h"
 
@@ -24,7 +25,7 @@ class QTimer;
 
 namespace app {
 
-class ArbiterWindow : public QWidget {
+class ArbiterWindow : public QWidget, public ModeWindow {
     Q_OBJECT
   public:
     // `serverProgram`: the path of `brivane-club` (the game folder's, next to the game);
@@ -32,6 +33,8 @@ class ArbiterWindow : public QWidget {
     explicit ArbiterWindow(const QString& serverProgram, const QString& dataFolder = {},
                            QWidget* parent = nullptr);
     ~ArbiterWindow() override;
+    // The session is judged by the server, with its own list.
+    void useWordList(LexiconFuture, const QString&) override {}
 
     // The session's settings and how to reach the server, as the form holds them.
     void setSettings(const clubclient::SessionSettings& settings);

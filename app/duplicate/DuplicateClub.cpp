@@ -47,7 +47,7 @@ bool DuplicateWindow::entryOpen() const {
     return m_game && !m_reviewing && m_game->phase() == duplicate::Game::Phase::Thinking;
 }
 
-const game::Board& DuplicateWindow::entryBoard() const {
+const game::Grid& DuplicateWindow::entryBoard() const {
     return m_club ? m_clubBoard : m_game->board();
 }
 
@@ -125,20 +125,19 @@ void DuplicateWindow::joinClub(const QString& address, const QString& session, c
     connect(p, &clubclient::Player::turnStarted, this, &DuplicateWindow::clubTurnStarted);
     connect(p, &clubclient::Player::answerRestored, this,
             [this](const QString& word, const QString& coord) {
-                m_moveField->setText(word + QLatin1Char(' ') + coord);
-                m_fieldDriven = true;
+                m_entry.setWritten(word + QLatin1Char(' ') + coord);
                 m_clubSent = true;
                 m_clubMessage = QStringLiteral("Réponse reçue : %1 %2").arg(word, coord);
-                refreshEntry();
+                m_entry.refresh();
             });
     connect(p, &clubclient::Player::acknowledgedAnswer, this, [this](const clubclient::Ack& a) {
         QString text = QStringLiteral("Réponse reçue : %1 %2").arg(a.word, a.coord);
         if (a.judged)
-            text += a.legal ? QStringLiteral(" — %1").arg(duplicate::countText(
+            text += a.legal ? QStringLiteral(" — %1").arg(core::countText(
                                   a.points, QStringLiteral("point"), QStringLiteral("points")))
                             : QStringLiteral(" — refusée : %1").arg(a.reason);
         m_clubMessage = text;
-        refreshEntry();
+        m_entry.refresh();
     });
     connect(p, &clubclient::Player::topShown, this, &DuplicateWindow::clubTopShown);
     connect(p, &clubclient::Player::ended, this, &DuplicateWindow::clubEnded);
@@ -179,13 +178,9 @@ void DuplicateWindow::clubTurnStarted(const clubclient::Turn& turn) {
     if (!same) {
         m_clubSent = false;
         m_clubMessage.clear();
-        m_entry.reset(m_clubBoard, turn.draw);
+        m_entry.newTurn(m_clubBoard, turn.draw);
         if (m_clubBoard[8][8] == u' ')
-            m_entry.click({8, 8});
-        m_moveField->clear();
-        m_blankNext = false;
-        m_typedKeys.clear();
-        m_fieldDriven = false;
+            m_entry.entry().click({8, 8});
         m_bestList->clear();
         m_board->setFocus();
     } else {
@@ -202,7 +197,7 @@ void DuplicateWindow::sendClubAnswer() {
     const std::optional<clubclient::Written> w = clubclient::parseWritten(m_moveField->text());
     if (!w) {
         m_clubMessage = QStringLiteral("Écrivez le mot puis sa coordonnée : SEMAINE H4 ou SEMAINE 4H.");
-        refreshEntry();
+        m_entry.refresh();
         return;
     }
     m_clubSent = true;
@@ -211,23 +206,22 @@ void DuplicateWindow::sendClubAnswer() {
         return;
     m_club->answer(w->word, w->coord);
     m_clubMessage = QStringLiteral("Réponse envoyée : %1 %2").arg(w->word, w->coord);
-    refreshEntry();
+    m_entry.refresh();
 }
 
 void DuplicateWindow::clubTopShown(const clubclient::Top& top) {
     m_clubTurns << clubclient::turnOf(m_clubTurn, top, m_club->number());
     const duplicate::Turn& t = m_clubTurns.back();
     // The top laid: the next turn's board comes with the next draw.
-    m_entry.reset(m_clubBoard, QString());
-    m_moveField->clear();
+    m_entry.endTurn(m_clubBoard);
     QStringList lines{QStringLiteral("Tour %1 — top : %2 %3, %4")
                           .arg(top.turn)
                           .arg(top.word, top.coord,
-                               duplicate::countText(top.points, QStringLiteral("point"),
+                               core::countText(top.points, QStringLiteral("point"),
                                                     QStringLiteral("points")))};
     lines << (t.answer.given ? QStringLiteral("Vous : %1 %2 — %3")
                                    .arg(t.answer.word, t.answer.coordinate,
-                                        duplicate::countText(t.answer.points, QStringLiteral("point"),
+                                        core::countText(t.answer.points, QStringLiteral("point"),
                                                              QStringLiteral("points")))
                              : QStringLiteral("Vous : pas de réponse — 0 point."));
     m_clubMessage = lines.join(QLatin1Char('\n'));
@@ -307,7 +301,7 @@ void DuplicateWindow::showClubTurn() {
         if (!m_clubTurns.isEmpty() && m_clubTurns.back().hasTop) {
             QList<BoardView::Tile> tiles;
             QList<game::Square> squares;
-            duplicate_view::squaresOf(m_clubTurns.back().top, m_clubBoard, tiles, squares);
+            move_view::squaresOf(m_clubTurns.back().top, m_clubBoard, tiles, squares);
             m_board->setMarked(tiles, squares);
         }
         m_rack->setTiles({});
@@ -317,7 +311,7 @@ void DuplicateWindow::showClubTurn() {
     }
     showSummary();
     refreshSheet();
-    refreshEntry();
+    m_entry.refresh();
     refreshClubClock();
 }
 
@@ -330,13 +324,14 @@ void DuplicateWindow::refreshClubEntry() {
                                  : QString());
         return;
     }
-    m_board->setPending(duplicate_view::pendingTiles(m_entry, m_blankNext));
-    m_board->setCursor(m_entry.hasCursor() ? std::optional(m_entry.cursor()) : std::nullopt,
-                       m_entry.horizontal());
-    m_rack->setTiles(m_entry.rackLeft());
-    if (!m_fieldDriven) {
-        const auto candidate = m_entry.candidate();
-        m_moveField->setText(candidate ? duplicate::writtenMove(*candidate) : QString());
+    const core::Entry& entry = m_entry.entry();
+    m_board->setPending(move_view::pendingTiles(entry, m_entry.blankNext()));
+    m_board->setCursor(entry.hasCursor() ? std::optional(entry.cursor()) : std::nullopt,
+                       entry.horizontal());
+    m_rack->setTiles(entry.rackLeft());
+    if (!m_entry.fieldDriven()) {
+        const auto candidate = entry.candidate();
+        m_moveField->setText(candidate ? core::writtenMove(*candidate) : QString());
     }
     // Once sent, each change goes again: the last one before the bell counts.
     if (m_clubSent && clubclient::parseWritten(m_moveField->text())) {

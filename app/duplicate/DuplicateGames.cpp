@@ -4,7 +4,8 @@
 
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ void DuplicateWindow::makeGame(int minutes) {
     m_bestList->clear();
     m_bestWords.clear();
     m_topWords = 0;
-    m_typedKeys.clear();
+    m_entry.clearTypedKeys();
     m_turnResult->clear();
     m_summary->clear();
     m_ownMessage.clear();

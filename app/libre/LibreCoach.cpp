@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 // The move as the finder lists it, from the turn's record.
-finder::Play playOf(const finder::Move& m) {
+finder::Play playOf(const core::Move& m) {
     finder::Play p;
     p.points = m.points;
     p.col = std::uint8_t(m.col);

@@ -189,9 +189,9 @@ void GamesWindow::showGame() {
         QStringLiteral("Partie %1 du %2 — %3 en %4, %5 % %6 (%7) — %8")
             .arg(coach::kindText(g).toLower(), games::dateText(g.started),
                  coach::pointsText(g.score()))
-            .arg(duplicate ? ::duplicate::countText(r.steps.size(), QStringLiteral("tour"),
+            .arg(duplicate ? core::countText(r.steps.size(), QStringLiteral("tour"),
                                                   QStringLiteral("tours"))
-                           : ::duplicate::countText(r.steps.size(), QStringLiteral("coup"),
+                           : core::countText(r.steps.size(), QStringLiteral("coup"),
                                                   QStringLiteral("coups")))
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
@@ -315,7 +315,7 @@ void GamesWindow::showStep() {
     m_best->blockSignals(true);
     m_best->clear();
     if (s.bestKnown) {
-        for (const finder::Move& m : s.bestMoves)
+        for (const core::Move& m : s.bestMoves)
             m_best->addItem(QStringLiteral("%1  %2  %3")
                                 .arg(m.word, coach::squareLabel(m.col, m.row, m.horizontal),
                                      coach::pointsText(m.points)));

@@ -171,7 +171,7 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     EXPECT_TRUE(ranking.join(u'|').contains(QStringLiteral("← vous")));
 
     // Turn 2: the top's leave and new tiles; nobody answers.
-    QString draw = duplicate::without(t1.draw, t1.topTiles).value_or(QString());
+    QString draw = core::without(t1.draw, t1.topTiles).value_or(QString());
     draw += QStringLiteral("ERTIALU").left(7 - draw.size());
     arbiter.startOrNext();
     arbiter.offerDraw(draw);

@@ -6,8 +6,8 @@
 #include "app/wordlists/WordListChoice.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
-#include "game/tests/FakePorts.h"
-#include "game/tests/Files.h"
+#include "testing/ScriptedPorts.h"
+#include "testing/Files.h"
 
 #include <QApplication>
 #include <QDir>

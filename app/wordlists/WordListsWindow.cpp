@@ -176,7 +176,7 @@ void WordListsWindow::useSelected() {
         m_report->setPlainText(
             name.isEmpty() ? QStringLiteral("Le jeu utilise sa propre liste.")
                            : QStringLiteral("Le jeu utilise la liste « %1 » (%2).")
-                                 .arg(name, duplicate::countText(words, QStringLiteral("mot"),
+                                 .arg(name, core::countText(words, QStringLiteral("mot"),
                                                                  QStringLiteral("mots"))));
     else
         m_report->setPlainText(why + QStringLiteral("\nLa liste en service reste la même."));

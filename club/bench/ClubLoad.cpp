@@ -125,8 +125,8 @@ bool run(const QString& label, const QString& database, int players, int turns, 
         for (int i = 0; i < players; ++i) {
             const int kind = int(random.bounded(100));
             auto moveText = [&](const finder::Play& p) {
-                const finder::Move m = finder::Finder::toMove(p);
-                return std::make_pair(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+                const core::Move m = finder::Finder::toMove(p);
+                return std::make_pair(m.word, core::coordinateText(m.col, m.row, m.horizontal));
             };
             auto add = [&](std::vector<Shot>& to, qint64 at, const std::pair<QString, QString>& m) {
                 to.push_back({at, i, m.first, m.second});

@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
         ++played;
         const std::vector<finder::Play>& moves = shadow.moves();
         auto text = [](const finder::Play& p) {
-            const finder::Move m = finder::Finder::toMove(p);
-            return std::make_pair(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+            const core::Move m = finder::Finder::toMove(p);
+            return std::make_pair(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         };
         struct Step {
             qint64 at;

@@ -128,7 +128,7 @@ TEST_F(Page, APhoneJoinsAnswersTwoTurnsSurvivesAReloadAndShowsTheRanking) {
 
     // Turn 2, by touching a square then two tiles.
     const duplicate::Turn played = clubclient::turnOf(bob.turn(), top, 2);
-    QString draw = duplicate::without(played.draw, played.topTiles).value_or(QString());
+    QString draw = core::without(played.draw, played.topTiles).value_or(QString());
     draw += QStringLiteral("ERTIALU").left(7 - draw.size());
     arbiter.next();
     arbiter.draw(draw);
@@ -140,7 +140,7 @@ TEST_F(Page, APhoneJoinsAnswersTwoTurnsSurvivesAReloadAndShowsTheRanking) {
     ASSERT_TRUE(phone.click(QStringLiteral("#board button[data-r='1'][data-c='%1']").arg(col)));
     ASSERT_TRUE(phone.click(QStringLiteral("#draw .tile:nth-child(1)")));
     ASSERT_TRUE(phone.click(QStringLiteral("#draw .tile:nth-child(2)")));
-    const QString sorted = duplicate::sortedTiles(draw);
+    const QString sorted = core::sortedTiles(draw);
     // A blank asks for its letter; the first two tiles of a sorted draw are letters here.
     ASSERT_FALSE(sorted.left(2).contains(u'?'));
     QString expected = sorted.left(2);

@@ -103,12 +103,12 @@ TEST_F(Session, TwoTurnsOfAnOwnGameJudgedAtOnceWithTopsAndRanking) {
     // The second turn: the tiles the top left and new ones; the board holds the top. Nobody
     // answers: the ranks stay.
     const duplicate::Turn played = clubclient::turnOf(ann.turn(), top, 1);
-    QString draw = duplicate::without(played.draw, played.topTiles).value_or(QString());
+    QString draw = core::without(played.draw, played.topTiles).value_or(QString());
     draw += QStringLiteral("ERTIALU").left(7 - draw.size());
     arbiter.next();
     arbiter.draw(draw);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ann.turn().turn == 2; }, 5000));
-    EXPECT_EQ(ann.turn().draw, duplicate::sortedTiles(draw));
+    EXPECT_EQ(ann.turn().draw, core::sortedTiles(draw));
     EXPECT_LT(ann.turn().board.join(QString()).count(u'.'), 225);
     arbiter.bell();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ann.tops().size() == 2 && bob.tops().size() == 2; }, 10000));
@@ -256,7 +256,7 @@ TEST(Played, TheSessionAsADuplicateRecordReadBack) {
     turn.draw = QStringLiteral("EERSTU?");
     turn.board = QStringList(15, QString(15, u'.'));
     turn.board[7] = QStringLiteral("...MAiSON......"); // row H, a blank's I at H6
-    game::Board letters{}, blanks{};
+    game::Grid letters{}, blanks{};
     clubclient::boardOf(turn.board, letters, blanks);
     EXPECT_EQ(letters[4][8], u'M');
     EXPECT_EQ(letters[6][8], u'I');

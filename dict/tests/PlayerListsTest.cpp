@@ -1,7 +1,7 @@
 // The import of a player's own list: encodings, line rules, report, bad input, the build into
 // place, and the check of a list folder before use.
 #include "dict/PlayerLists.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include <QDateTime>
 #include <QDir>

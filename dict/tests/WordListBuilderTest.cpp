@@ -1,6 +1,6 @@
 // The word-list tool's folding, filtering, file writing and refusal of bad input.
 #include "dict/WordListBuilder.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include "dict/Fold.h"
 
