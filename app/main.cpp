@@ -96,7 +96,8 @@ int importList(int argc, char* argv[]) {
     }
     QString error;
     const auto report = dict::importPlayerList(
-        QFile::decodeName(argv[2]), QString::fromLocal8Bit(argv[3]), files::dataFolder(), &error);
+        QFile::decodeName(argv[2]), QString::fromLocal8Bit(argv[3]), files::dataFolder(), &error,
+        QDir::current().absoluteFilePath(QStringLiteral("Os")));
     if (!report) {
         std::fprintf(stderr, "brivane: %s\n", error.toLocal8Bit().constData());
         return 1;
@@ -165,12 +166,7 @@ int main(int argc, char* argv[]) {
                 QApplication::setWindowIcon(icon);
             });
         });
-        if (QApplication::arguments().contains(QStringLiteral("--duplicate")))
-            form.openDuplicate();
-        if (QApplication::arguments().contains(QStringLiteral("--libre")))
-            form.openLibre();
-        if (QApplication::arguments().contains(QStringLiteral("--study")))
-            form.openStudy();
+        form.openModes(QApplication::arguments());
         if (!settingsNote.isEmpty())
             QTimer::singleShot(0, &form,
                                [&dialogs, &settingsNote] { dialogs.message(settingsNote); });

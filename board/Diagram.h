@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 
 #include <QImage>
 #include <QList>
@@ -21,8 +21,8 @@ struct DiagramTile {
 };
 
 struct Diagram {
-    game::Board letters{};      // " " (or a null character) for an empty square
-    game::Board blanks{};       // "?" where a blank lies
+    game::Grid letters{};      // " " (or a null character) for an empty square
+    game::Grid blanks{};       // "?" where a blank lies
     QList<game::Square> marked; // tiles of the move in view, drawn in the marked colour
     QList<DiagramTile> shown;   // a move shown over the board (a best move): pale tiles
 };

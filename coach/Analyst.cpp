@@ -10,7 +10,7 @@ namespace coach {
 
 namespace {
 
-using MoveList = std::shared_ptr<const QList<finder::Move>>;
+using MoveList = std::shared_ptr<const QList<core::Move>>;
 
 qint64 nowNs() {
     static QElapsedTimer clock = [] {
@@ -57,7 +57,7 @@ void Analyst::positionNow(const move::Position& position, const TileCounts& unse
         const std::shared_ptr<const dict::Lexicon> words = lexicon.result();
         if (!words)
             return nullptr;
-        auto moves = std::make_shared<QList<finder::Move>>();
+        auto moves = std::make_shared<QList<core::Move>>();
         for (const finder::Play& p : finder::Finder(*words).allMoves(position))
             moves->push_back(finder::Finder::toMove(p));
         return moves;
@@ -69,7 +69,7 @@ void Analyst::positionNow(const move::Position& position, const TileCounts& unse
     dropUnneeded();
 }
 
-void Analyst::moveCommitted(const finder::Move& played, const QString& tiles) {
+void Analyst::moveCommitted(const core::Move& played, const QString& tiles) {
     Event e;
     e.kind = Event::Played;
     e.position = m_position;
@@ -149,7 +149,7 @@ void Analyst::process() {
                 m_coach.setPositionMoves(*moves);
             break;
         case Event::Played:
-            m_coach.movePlayed(e.played, e.tiles, e.rack, moves ? *moves : QList<finder::Move>());
+            m_coach.movePlayed(e.played, e.tiles, e.rack, moves ? *moves : QList<core::Move>());
             break;
         case Event::Ended:
             m_coach.gameEnded(e.how, e.score);

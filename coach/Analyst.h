@@ -31,7 +31,7 @@ class Analyst : public QObject {
     void positionNow(const move::Position& position, const TileCounts& unseen,
                      const std::optional<QString>& shownRack = std::nullopt);
     // Events of the game, in the order they happen.
-    void moveCommitted(const finder::Move& played, const QString& tiles);
+    void moveCommitted(const core::Move& played, const QString& tiles);
     void gameEnded(GameEnd how, int score);
     void newGame();
 
@@ -54,15 +54,15 @@ class Analyst : public QObject {
         int position = 0; // the position whose moves the event needs
         TileCounts unseen{};
         std::optional<QString> shown;
-        finder::Move played;
+        core::Move played;
         QString tiles;
         QString rack; // the whole rack of the position played from
         GameEnd how = GameEnd::Unfinished;
         int score = 0;
     };
     struct Job {
-        QFuture<std::shared_ptr<const QList<finder::Move>>> future;
-        std::unique_ptr<QFutureWatcher<std::shared_ptr<const QList<finder::Move>>>> watcher;
+        QFuture<std::shared_ptr<const QList<core::Move>>> future;
+        std::unique_ptr<QFutureWatcher<std::shared_ptr<const QList<core::Move>>>> watcher;
         qint64 startedNs = 0;
     };
 

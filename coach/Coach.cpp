@@ -47,11 +47,11 @@ PastGame pastOf(const GameRecord& game) {
 
 const QString HiddenTileNote = QStringLiteral(" (avec une lettre cachée)");
 
-bool needsHiddenTile(const finder::Move& move, const std::optional<QString>& shownRack) {
+bool needsHiddenTile(const core::Move& move, const std::optional<QString>& shownRack) {
     return shownRack && !without(*shownRack, move.tiles);
 }
 
-MoveLine lineOf(const finder::Move& m, const QString& rack,
+MoveLine lineOf(const core::Move& m, const QString& rack,
                 const std::optional<QString>& shownRack) {
     MoveLine line;
     line.word = m.word;
@@ -68,7 +68,7 @@ MoveLine lineOf(const finder::Move& m, const QString& rack,
 }
 
 Coach::Coach(const RecordStore& store)
-    : m_store(store), m_unseen(unseenTiles(game::Board{}, game::Board{}, QString())) {}
+    : m_store(store), m_unseen(unseenTiles(game::Grid{}, game::Grid{}, QString())) {}
 
 void Coach::awaitPosition() {
     // A new position: its moves are not known yet, and the hint starts again.
@@ -101,7 +101,7 @@ void Coach::setWordList(const QString& name) {
         m_game.wordList = name;
 }
 
-void Coach::setPositionMoves(const QList<finder::Move>& sortedMoves) {
+void Coach::setPositionMoves(const QList<core::Move>& sortedMoves) {
     m_position = Position::Known;
     m_positionMoves = sortedMoves;
     if (m_hintSteps == 0)
@@ -113,11 +113,11 @@ void Coach::setPositionUnavailable() {
     m_positionMoves.clear();
 }
 
-void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid, const QString& rack,
-                       const QList<finder::Move>& positionMoves) {
+void Coach::movePlayed(const core::Move& played, const QString& tilesLaid, const QString& rack,
+                       const QList<core::Move>& positionMoves) {
     if (!m_gameOpen || m_closed)
         newGame();
-    const finder::Move& best = positionMoves.isEmpty() ? played : positionMoves.first();
+    const core::Move& best = positionMoves.isEmpty() ? played : positionMoves.first();
     MoveRecord record;
     record.word = played.word;
     record.col = played.col;
@@ -130,7 +130,7 @@ void Coach::movePlayed(const finder::Move& played, const QString& tilesLaid, con
     record.sevenPlayed = played.tilesLaid >= 7;
     record.sevenPossible =
         record.sevenPlayed || std::any_of(positionMoves.begin(), positionMoves.end(),
-                                          [](const finder::Move& m) { return m.tilesLaid >= 7; });
+                                          [](const core::Move& m) { return m.tilesLaid >= 7; });
     record.hintUsed = m_hintSteps > 0;
     m_game.moves.append(record);
 
@@ -175,7 +175,7 @@ QString Coach::pressHint() {
     m_hintSteps = std::min(3, m_hintSteps + 1);
     // Only what the player can see: a tile hidden at the end of the bag is never told of.
     const auto visible =
-        std::find_if(m_positionMoves.begin(), m_positionMoves.end(), [this](const finder::Move& m) {
+        std::find_if(m_positionMoves.begin(), m_positionMoves.end(), [this](const core::Move& m) {
             return !needsHiddenTile(m, m_positionShown);
         });
     if (m_positionMoves.isEmpty()) {
@@ -184,7 +184,7 @@ QString Coach::pressHint() {
         m_hintText =
             QStringLiteral("Aucun mot ne peut être placé avec les lettres que vous voyez.");
     } else {
-        const finder::Move& best = *visible;
+        const core::Move& best = *visible;
         m_hintText = QStringLiteral("Le meilleur coup rapporte %1").arg(pointsText(best.points));
         if (m_hintSteps == 1)
             m_hintText += QLatin1Char('.');
@@ -216,7 +216,7 @@ GameTotals Coach::totals() const {
 QString Coach::stateBlock() const {
     QString last = QStringLiteral("last: none");
     if (m_lastPlayed) {
-        const finder::Move& best =
+        const core::Move& best =
             m_lastPositionMoves.isEmpty() ? *m_lastPlayed : m_lastPositionMoves.first();
         last = QStringLiteral("last: %1 | best: %2 | %3%")
                    .arg(moveCode(*m_lastPlayed), moveCode(best))
@@ -236,7 +236,7 @@ QString Coach::stateBlock() const {
 CoachView Coach::view() const {
     CoachView v;
     if (m_lastPlayed) {
-        const finder::Move& best =
+        const core::Move& best =
             m_lastPositionMoves.isEmpty() ? *m_lastPlayed : m_lastPositionMoves.first();
         v.hasLastMove = true;
         v.yours = lineOf(*m_lastPlayed, m_lastRack);
@@ -249,7 +249,7 @@ CoachView Coach::view() const {
                               .arg(v.share);
         // One word in five places says less than five words: each word once, at its best.
         QSet<QString> words;
-        for (const finder::Move& m : m_lastPositionMoves) {
+        for (const core::Move& m : m_lastPositionMoves) {
             if (v.topMoves.size() == 5)
                 break;
             const QString word = m.word.toUpper();
@@ -263,7 +263,7 @@ CoachView Coach::view() const {
         v.shownRack = m_lastShown;
         if (m_lastPlayed->tilesLaid < 7) {
             const auto seven = std::find_if(m_lastPositionMoves.begin(), m_lastPositionMoves.end(),
-                                            [](const finder::Move& m) { return m.tilesLaid >= 7; });
+                                            [](const core::Move& m) { return m.tilesLaid >= 7; });
             if (seven != m_lastPositionMoves.end()) {
                 v.missedSeven = lineOf(*seven, m_lastRack, m_lastShown);
                 v.missedSevenText =

@@ -4,7 +4,7 @@
 
 #include "coach/Record.h"
 #include "coach/Unseen.h"
-#include "finder/Move.h"
+#include "core/Move.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,12 +30,12 @@ struct MoveLine {
 
 // A move as the window lists it; `rack` the whole rack it is played from (empty: unknown),
 // `shownRack` the tiles the player can see (none: all of them).
-MoveLine lineOf(const finder::Move& move, const QString& rack = QString(),
+MoveLine lineOf(const core::Move& move, const QString& rack = QString(),
                 const std::optional<QString>& shownRack = std::nullopt);
 // Said of a move that lays a tile the rack does not show.
 extern const QString HiddenTileNote;
 // Whether `move` lays a tile beyond those of `shownRack` (never when all are shown).
-bool needsHiddenTile(const finder::Move& move, const std::optional<QString>& shownRack);
+bool needsHiddenTile(const core::Move& move, const std::optional<QString>& shownRack);
 
 struct GameTotals {
     int moves = 0;
@@ -66,7 +66,7 @@ struct CoachView {
     // The five best words of the position you played from, each at its best place.
     QList<MoveLine> topMoves;
     // Every move of that position in the finder's order, with its rack, for the full list.
-    QList<finder::Move> allMoves;
+    QList<core::Move> allMoves;
     QString rack;
     std::optional<QString> shownRack;
     std::optional<MoveLine> missedSeven; // a seven-tile move you could have played
@@ -98,15 +98,15 @@ class Coach {
 
     // The finder's list for the position the player now faces, in the finder's order (the
     // hint reads it). Until it comes the position is pending.
-    void setPositionMoves(const QList<finder::Move>& sortedMoves);
+    void setPositionMoves(const QList<core::Move>& sortedMoves);
     // The finder cannot work (a word-list file missing): no hint for this position.
     void setPositionUnavailable();
 
     // A committed move, the whole rack it was played from (hidden tiles included) and the
     // finder's list of that position (the best is its first; an empty list counts the move as
     // the best). Writes the record. The new position is pending until setPositionMoves().
-    void movePlayed(const finder::Move& played, const QString& tilesLaid, const QString& rack,
-                    const QList<finder::Move>& positionMoves);
+    void movePlayed(const core::Move& played, const QString& tilesLaid, const QString& rack,
+                    const QList<core::Move>& positionMoves);
 
     // The game ended by the end of the bag or by the stop button, with the game's Score.
     // Writes the record and makes the summary. A second call for the same game is ignored.
@@ -167,15 +167,15 @@ class Coach {
     bool m_closed = false; // ended, or replaced by a new game: in the history
 
     Position m_position = Position::Pending;
-    QList<finder::Move> m_positionMoves;
+    QList<core::Move> m_positionMoves;
     int m_hintSteps = 0;
     QString m_hintText;
 
     std::optional<QString> m_positionShown; // the tiles the player sees; none: all
 
     // The last move and the list of its position, with its rack whole and as shown.
-    std::optional<finder::Move> m_lastPlayed;
-    QList<finder::Move> m_lastPositionMoves;
+    std::optional<core::Move> m_lastPlayed;
+    QList<core::Move> m_lastPositionMoves;
     QString m_lastRack;
     std::optional<QString> m_lastShown;
 

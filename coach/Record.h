@@ -49,6 +49,8 @@ struct MoveRecord {
 struct DuplicateGame {
     std::uint32_t number = 0; // 0: a game of one's own draws
     QString ended;            // how it ended, in French; empty while unfinished
+    QString clubTitle;        // a club session's title; empty for a game played alone
+    QStringList clubRanking;  // a club session's ranking, one line a player
 };
 
 // What a game against the computer (« Partie libre ») adds to its review; such games keep

@@ -2,9 +2,11 @@
 #include "coach/Review.h"
 
 #include "coach/Texts.h"
+#include "core/Move.h"
 #include "finder/Finder.h"
 #include "game/LetterTable.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "libre/Judgement.h"
 
 #include <QDir>
@@ -18,15 +20,11 @@ namespace coach {
 
 namespace {
 
-game::Board emptyBoard(QChar fill) {
-    game::Board board;
+game::Grid emptyBoard(QChar fill) {
+    game::Grid board;
     for (auto& column : board)
         column.fill(fill);
     return board;
-}
-
-bool onBoard(int col, int row) {
-    return col >= 1 && col <= 15 && row >= 1 && row <= 15;
 }
 
 } // namespace
@@ -108,6 +106,19 @@ GameRecord fromDuplicate(const duplicate::Record& record) {
     case duplicate::Game::End::None:
         break;
     }
+    if (record.club) {
+        d.clubTitle = record.club->title.isEmpty() ? record.club->session : record.club->title;
+        for (const duplicate::ClubRanked& r : record.club->ranking)
+            d.clubRanking << QStringLiteral("%1. %2 — %3 (%4)%5")
+                                 .arg(r.rank)
+                                 .arg(r.name)
+                                 .arg(r.total)
+                                 .arg(r.gap)
+                                 .arg(r.player == record.club->player ? QStringLiteral(" ← vous")
+                                                                      : QString());
+        if (record.finished())
+            d.ended = QStringLiteral("séance terminée");
+    }
     game.duplicate = d;
     game.wordList = record.wordList;
     for (const duplicate::Turn& t : record.turns) {
@@ -158,8 +169,8 @@ GameReview replay(const GameRecord& game) {
     GameReview review;
     review.game = game;
     review.rules = rulesOf(game);
-    game::Board letters = emptyBoard(QLatin1Char(' '));
-    game::Board blanks = emptyBoard(QChar());
+    game::Grid letters = emptyBoard(QLatin1Char(' '));
+    game::Grid blanks = emptyBoard(QChar());
     QList<int> scores(game.libre ? game.libre->seats.size() : 0, 0);
     for (qsizetype i = 0; i < game.moves.size(); ++i) {
         const MoveRecord& m = game.moves[i];
@@ -176,20 +187,17 @@ GameReview replay(const GameRecord& game) {
         step.before = letters;
         step.blanks = blanks;
         step.move = m;
-        for (qsizetype p = 0; p < m.word.size(); ++p) {
-            const int col = m.horizontal ? m.col + int(p) : m.col;
-            const int row = m.horizontal ? m.row : m.row + int(p);
-            // A word running off the board is a damaged record: what lies on it is still shown.
-            if (!onBoard(col, row))
-                break;
-            const QChar c = m.word.at(p);
-            if (game::isEmptySquare(letters[col][row])) {
-                step.laid << game::Square{col, row};
-                letters[col][row] = c.toUpper();
+        // A word running off the board is a damaged record: what lies on it is still shown.
+        const game::Direction d =
+            m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+        core::walkSquares(m.word, {m.col, m.row}, d, [&](game::Square q, QChar c) {
+            if (game::isEmptySquare(letters[q.col][q.row])) {
+                step.laid << q;
+                letters[q.col][q.row] = c.toUpper();
                 if (c.isLower())
-                    blanks[col][row] = QLatin1Char('?');
+                    blanks[q.col][q.row] = QLatin1Char('?');
             }
-        }
+        });
         review.steps << step;
     }
     updateTotals(review);
@@ -212,7 +220,7 @@ void judgeLibre(const GameReview& review, ReviewStep& step, const dict::Lexicon&
     t.bag = m.bag;
     if (!m.word.isEmpty()) {
         t.kind = libre::Turn::Kind::Move;
-        t.move = finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
+        t.move = core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
     } else if (!m.exchanged.isEmpty()) {
         t.kind = libre::Turn::Kind::Exchange;
         t.exchanged = m.exchanged;
@@ -246,7 +254,7 @@ void findBest(GameReview& review, qsizetype index, const dict::Lexicon& lexicon,
     step.bestMoves.clear();
     QSet<QString> words;
     for (const finder::Play& play : plays) {
-        finder::Move m = finder::Finder::toMove(play);
+        core::Move m = finder::Finder::toMove(play);
         if (words.contains(m.word.toUpper()))
             continue;
         words.insert(m.word.toUpper());
@@ -269,8 +277,8 @@ namespace {
 // A turn of the judgement in the coach's words: « ZOUK H8 », « changer EEU », « passer ».
 QString judgedText(const libre::JudgedTurn& t) {
     if (t.kind == libre::Choice::Kind::Move) {
-        const finder::Move m = finder::Finder::toMove(t.play);
-        return m.word + QLatin1Char(' ') + ::duplicate::coordinateText(m.col, m.row, m.horizontal);
+        const core::Move m = finder::Finder::toMove(t.play);
+        return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
     }
     return t.kind == libre::Choice::Kind::Exchange ? QStringLiteral("changer ") + t.exchange
                                                    : QStringLiteral("passer");
@@ -295,18 +303,18 @@ std::optional<ChanceLoss> chanceOf(const GameReview& review, qsizetype index,
     std::optional<finder::Play> play;
     if (!m.word.isEmpty())
         play = libre::playOfMove(
-            finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles});
+            core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles});
     const libre::PositionJudgement j =
         play ? libre::judgePosition(s, lexicon, leaves, g.seed, &*play)
              : libre::judgePassOrExchange(s, lexicon, leaves, g.seed, m.exchanged);
     if (j.turns.isEmpty())
         return std::nullopt;
-    const QString exchanged = ::duplicate::sortedTiles(m.exchanged);
+    const QString exchanged = core::sortedTiles(m.exchanged);
     const auto mine = std::find_if(j.turns.begin(), j.turns.end(), [&](const libre::JudgedTurn& t) {
         if (play)
             return t.same(*play);
         if (!m.exchanged.isEmpty())
-            return t.kind == libre::Choice::Kind::Exchange && ::duplicate::sortedTiles(t.exchange) == exchanged;
+            return t.kind == libre::Choice::Kind::Exchange && core::sortedTiles(t.exchange) == exchanged;
         return t.kind == libre::Choice::Kind::Pass;
     });
     if (mine == j.turns.end())
@@ -493,6 +501,8 @@ QString kindText(const GameRecord& game) {
     }
     if (!game.duplicate)
         return QStringLiteral("Classique");
+    if (!game.duplicate->clubTitle.isEmpty())
+        return QStringLiteral("Club « %1 »").arg(game.duplicate->clubTitle);
     if (game.duplicate->number == 0)
         return QStringLiteral("Duplicate, tirages personnels");
     return QStringLiteral("Duplicate n° %1").arg(game.duplicate->number);
@@ -514,7 +524,7 @@ QString endText(const GameRecord& game) {
     return QStringLiteral("inachevée");
 }
 
-QString moveText(const finder::Move& move) {
+QString moveText(const core::Move& move) {
     return QStringLiteral("%1 %2 %3")
         .arg(move.word, squareLabel(move.col, move.row, move.horizontal))
         .arg(move.points);
@@ -533,7 +543,7 @@ QString playedText(const GameRecord& game, const MoveRecord& move) {
         return QStringLiteral("pas de réponse");
     // The answer in the notation of the review's other moves ("H04" written reads "H4"); a
     // coordinate that cannot be read stays as it was written.
-    const std::optional<duplicate::Placement> at = duplicate::parseCoordinate(move.answerAt);
+    const std::optional<core::Placement> at = core::parseCoordinate(move.answerAt);
     const QString written = QStringLiteral("%1 %2").arg(
         move.answer,
         at ? squareLabel(at->start.col, at->start.row, at->horizontal) : move.answerAt);

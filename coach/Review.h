@@ -5,9 +5,9 @@
 #include "coach/Record.h"
 #include "dict/Lexicon.h"
 #include "duplicate/Record.h"
-#include "finder/Move.h"
+#include "core/Move.h"
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 #include "libre/Assess.h"
 #include "libre/Record.h"
 #include "move/Rules.h"
@@ -29,14 +29,14 @@ struct ChanceLoss {
 
 struct ReviewStep {
     int number = 0;     // 1 for the first move
-    game::Board before; // letters (" " for empty) as the board stood before the move
-    game::Board blanks; // "?" where a blank lay before the move
+    game::Grid before; // letters (" " for empty) as the board stood before the move
+    game::Grid blanks; // "?" where a blank lay before the move
     MoveRecord move;
     QList<game::Square> laid; // the squares the move laid tiles on
 
     // The finder's best moves of the position, best first; empty when they cannot be known (an
     // old record without its rack, or no word lists).
-    QList<finder::Move> bestMoves;
+    QList<core::Move> bestMoves;
     bool bestKnown = false; // bestMoves come from the finder
     int best = 0;           // the best points: the finder's when known, else the stored ones
     int lost = 0;           // best - points, never below 0
@@ -139,7 +139,7 @@ std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary
 // The review's texts, shared by the window and the report.
 QString kindText(const GameRecord& game);   // "Classique", "Duplicate n° 12", "Libre contre l'expert"
 QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"…
-QString moveText(const finder::Move& move); // "CHEVAL H04 30"
+QString moveText(const core::Move& move); // "CHEVAL H04 30"
 QString playedText(const MoveRecord& move); // "CHEVAL H04"
 // The move the player made; in a duplicate game the answer ("CHEVAL H04", in the review's
 // notation), "pas de réponse" or "refusé : " and the answer as written.

@@ -21,7 +21,7 @@ int sharePercent(int points, int best) {
     return static_cast<int>((200 * p + b) / (2 * b));
 }
 
-QString moveCode(const finder::Move& move) {
+QString moveCode(const core::Move& move) {
     return QStringLiteral("%1 %2 %3 %4 %5")
         .arg(move.points)
         .arg(move.word)

@@ -1,7 +1,7 @@
 // Small texts and numbers the coach builds from a move: squares, directions, shares.
 #pragma once
 
-#include "finder/Move.h"
+#include "core/Move.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ QString directionText(bool horizontal);
 // 100 × points ÷ best, to the nearest whole number with halves up; 100 when best is 0.
 int sharePercent(int points, int best);
 // "<points> <WORD> <C> <R> <h|v>", the form of the finder's lists.
-QString moveCode(const finder::Move& move);
+QString moveCode(const core::Move& move);
 // "point" or "points" after a number, as French writes it (0 and 1 take the singular).
 QString pointsText(int points);
 

@@ -3,6 +3,8 @@
 
 #include "game/LetterTable.h"
 
+#include <QStringList>
+
 #include <numeric>
 
 namespace coach {
@@ -16,7 +18,7 @@ QString shownRackLetters(const std::array<int, 7>& slotImages) {
     return letters;
 }
 
-TileCounts unseenTiles(const game::Board& SG, const game::Board& SG2, const QString& shownRack) {
+TileCounts unseenTiles(const game::Grid& SG, const game::Grid& SG2, const QString& shownRack) {
     TileCounts counts{};
     for (int i = 0; i < 27; ++i)
         counts[static_cast<std::size_t>(i)] = game::tileCountOf(i);

@@ -1,7 +1,7 @@
 // The tiles the player has not seen: the bag's 102 less the board and the shown rack.
 #pragma once
 
-#include "game/GameState.h"
+#include "game/Grid.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ QString shownRackLetters(const std::array<int, 7>& slotImages);
 
 // The distribution less every tile on the board (a square marked as a blank counts as "?")
 // and the shown rack letters.
-TileCounts unseenTiles(const game::Board& SG, const game::Board& SG2, const QString& shownRack);
+TileCounts unseenTiles(const game::Grid& SG, const game::Grid& SG2, const QString& shownRack);
 
 int totalOf(const TileCounts& counts);
 

@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <iterator>
 
 namespace dict {
 
@@ -24,10 +25,14 @@ namespace {
 constexpr int ExampleCount = 5;
 
 // The reasons a line is dropped, in the order the report gives them.
-enum Reason { Empty, NotLetters, OneLetter, TooLong, Twice, ReasonCount };
+enum Reason { Empty, Header, Count, NotLetters, OneLetter, TooLong, Twice, ReasonCount };
 
-const char* const ReasonTexts[ReasonCount] = {"vides", "autre chose que des lettres",
-                                              "une seule lettre", "plus de 15 lettres",
+const char* const ReasonTexts[ReasonCount] = {"vides",
+                                              "en-tête de la liste",
+                                              "nombre de mots annoncé",
+                                              "autre chose que des lettres",
+                                              "une seule lettre",
+                                              "plus de 15 lettres",
                                               "en double (la même orthographe une fois pliée)"};
 
 QString number(qsizetype n) {
@@ -95,6 +100,20 @@ QString ImportReport::text() const {
     for (int length = 2; length <= 15; ++length)
         if (kept[length] > 0)
             out += QStringLiteral("  %1 lettres : %2\n").arg(length).arg(number(kept[length]));
+    if (statedCount)
+        out += *statedCount == words()
+                   ? QStringLiteral("Le nombre de mots annoncé (%1) est bien celui lu.\n")
+                         .arg(number(*statedCount))
+                   : QStringLiteral("La liste annonce %1 %2, %3 %4 lus.\n")
+                         .arg(number(*statedCount),
+                              *statedCount > 1 ? QStringLiteral("mots") : QStringLiteral("mot"),
+                              number(words()),
+                              words() > 1 ? QStringLiteral("ont été") : QStringLiteral("a été"));
+    if (difference)
+        out += difference->text();
+    else if (!differenceProblem.isEmpty())
+        out +=
+            QStringLiteral("Pas de comparaison avec la liste du jeu : %1\n").arg(differenceProblem);
     if (dropped.isEmpty()) {
         out += QStringLiteral("Aucune ligne écartée.\n");
         return out;
@@ -164,15 +183,32 @@ std::optional<WordLists> readPlayerList(const QByteArray& bytes, ImportReport* r
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast(); // the end of the last line, not a line of its own
     r.lines = lines.size();
-    for (QString& entry : lines) {
+    // The first and the last lines that hold something: where a header and a count stand.
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString& entry = lines[i];
         entry = entry.trimmed();
         if (entry.isEmpty()) {
             drop(Empty, entry);
             continue;
         }
         const QString folded = foldLetters(entry);
-        if (!std::all_of(folded.begin(), folded.end(),
-                         [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+        const bool letters = std::all_of(folded.begin(), folded.end(),
+                                         [](QChar c) { return c >= u'A' && c <= u'Z'; });
+        bool isNumber = false;
+        const qsizetype stated = entry.toLongLong(&isNumber);
+        if ((i == first || i == last) && isNumber && stated >= 0 && first != last) {
+            r.statedCount = stated;
+            drop(Count, entry);
+        } else if (i == first && !letters && first != last)
+            drop(Header, entry);
+        else if (!letters)
             drop(NotLetters, entry);
         else if (folded.size() < 2)
             drop(OneLetter, entry);
@@ -204,6 +240,74 @@ std::optional<WordLists> readPlayerList(const QByteArray& bytes, ImportReport* r
         std::sort(lists.byLength[length].begin(), lists.byLength[length].end());
     }
     return lists;
+}
+
+qsizetype ListDifference::addedCount() const {
+    qsizetype n = 0;
+    for (const auto& words : added)
+        n += words.size();
+    return n;
+}
+
+qsizetype ListDifference::lackingCount() const {
+    qsizetype n = 0;
+    for (const auto& words : lacking)
+        n += words.size();
+    return n;
+}
+
+QString ListDifference::text(int fullUpTo) const {
+    static constexpr qsizetype Shown = 8;
+    QString out = QStringLiteral("Par rapport à la liste du jeu : %1 en plus, %2 en moins.\n")
+                      .arg(number(addedCount()), number(lackingCount()));
+    auto words = [fullUpTo](const QList<QByteArray>& list, int length) {
+        QStringList shown;
+        const qsizetype n = length <= fullUpTo ? list.size() : std::min(list.size(), Shown);
+        for (qsizetype i = 0; i < n; ++i)
+            shown << QString::fromLatin1(list[i]);
+        if (n < list.size())
+            shown << QStringLiteral("…");
+        return shown.join(u' ');
+    };
+    for (int length = 2; length <= 15; ++length) {
+        if (added[length].isEmpty() && lacking[length].isEmpty())
+            continue;
+        out += QStringLiteral("  %1 lettres : %2 en plus, %3 en moins\n")
+                   .arg(length)
+                   .arg(number(added[length].size()), number(lacking[length].size()));
+        if (!added[length].isEmpty())
+            out += QStringLiteral("    en plus : %1\n").arg(words(added[length], length));
+        if (!lacking[length].isEmpty())
+            out += QStringLiteral("    en moins : %1\n").arg(words(lacking[length], length));
+    }
+    return out;
+}
+
+std::optional<ListDifference> compareWithFolder(const WordLists& lists, const QString& folder,
+                                                QString* why) {
+    if (!checkWordFolder(folder, why))
+        return std::nullopt;
+    ListDifference difference;
+    for (int length = 2; length <= 15; ++length) {
+        const QString path = QDir(folder).filePath(dictionaryFileName(length).mid(3));
+        QString problem;
+        const auto bytes = files::readRegularFile(path, WordFileMaxBytes, &problem);
+        if (!bytes) {
+            if (why)
+                *why = QStringLiteral("« %1 » ne peut pas être lu (%2).").arg(path, problem);
+            return std::nullopt;
+        }
+        QList<QByteArray> game = bytes->split('\n');
+        if (!game.isEmpty() && game.back().isEmpty())
+            game.removeLast(); // the files are checked: sorted, one word a line
+        QList<QByteArray> mine = lists.byLength[length];
+        std::sort(mine.begin(), mine.end());
+        std::set_difference(mine.begin(), mine.end(), game.begin(), game.end(),
+                            std::back_inserter(difference.added[length]));
+        std::set_difference(game.begin(), game.end(), mine.begin(), mine.end(),
+                            std::back_inserter(difference.lacking[length]));
+    }
+    return difference;
 }
 
 QString listNameProblem(const QString& name) {
@@ -270,7 +374,8 @@ void clearStaleImports(const QString& dataFolder) {
 }
 
 std::optional<ImportReport> importPlayerList(const QString& filePath, const QString& name,
-                                             const QString& dataFolder, QString* error) {
+                                             const QString& dataFolder, QString* error,
+                                             const QString& gameFolder) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -307,6 +412,8 @@ std::optional<ImportReport> importPlayerList(const QString& filePath, const QStr
     const auto lists = readPlayerList(*bytes, &report, &why);
     if (!lists)
         return fail(QStringLiteral("Le fichier %1 : %2").arg(shown, why));
+    if (!gameFolder.isEmpty())
+        report.difference = compareWithFolder(*lists, gameFolder, &report.differenceProblem);
 
     // Built whole in a hidden folder beside the lists, then renamed into place: a failure at
     // any step leaves no half-built list, and a list of the same name stays as it was.

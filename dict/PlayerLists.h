@@ -16,6 +16,22 @@ namespace dict {
 // The largest list imported: several times the largest official list (about 5 MB).
 inline constexpr qint64 ImportMaxBytes = 32 << 20;
 
+// What a list adds to the game's own and what it lacks, by length.
+struct ListDifference {
+    std::array<QList<QByteArray>, 16> added;   // in the list, not in the game's
+    std::array<QList<QByteArray>, 16> lacking; // in the game's, not in the list
+    qsizetype addedCount() const;
+    qsizetype lackingCount() const;
+    // In French: the counts per length, every word up to `fullUpTo` letters, the first few of
+    // the longer ones.
+    QString text(int fullUpTo = 3) const;
+};
+
+// The difference between `lists` and the fourteen files in `folder` (the game's list); nothing,
+// with why in French, when they cannot be read.
+std::optional<ListDifference> compareWithFolder(const WordLists& lists, const QString& folder,
+                                                QString* why);
+
 // What an import kept and left out, line by line.
 struct ImportReport {
     QString name;
@@ -28,6 +44,11 @@ struct ImportReport {
         QStringList examples; // the first few lines, as written
     };
     QList<Dropped> dropped; // only the reasons that dropped a line, in a fixed order
+    // A number alone on the first or the last line: the count of words some lists end with.
+    std::optional<qsizetype> statedCount;
+    // Against the game's own list, when it could be read.
+    std::optional<ListDifference> difference;
+    QString differenceProblem;
 
     qsizetype words() const;
     qsizetype droppedLines() const;
@@ -37,7 +58,9 @@ struct ImportReport {
 
 // Reads a plain text list, one word per line: UTF-8 or Latin-1 (with the Windows letters Œ, œ,
 // Š, š, Ž, ž, Ÿ), any case, CR LF or LF, a blank before or after the word ignored, letters folded
-// as everywhere in the game. A line that is not a word of 2 to 15 letters is dropped and counted.
+// as everywhere in the game. A line that is not a word of 2 to 15 letters is dropped and counted;
+// a first line that is no word is the list's header, a number alone on the first or last line
+// its count of words.
 // Nothing, with the reason in French in `error`, for bytes that are no text (binary, UTF-16) or a
 // list with no word left.
 std::optional<WordLists> readPlayerList(const QByteArray& bytes, ImportReport* report,
@@ -62,9 +85,11 @@ void clearStaleImports(const QString& dataFolder);
 
 // Imports the list at `filePath` as `name` under `dataFolder`: built whole in a temporary folder
 // beside the others, then renamed into place (an older list of the same name is replaced only
-// then). On failure returns nothing, sets `error` (in French) and leaves nothing behind.
+// then). On failure returns nothing, sets `error` (in French) and leaves nothing behind. With
+// `gameFolder` (the game's own `Os`), the report says what the list adds and lacks.
 std::optional<ImportReport> importPlayerList(const QString& filePath, const QString& name,
-                                             const QString& dataFolder, QString* error);
+                                             const QString& dataFolder, QString* error,
+                                             const QString& gameFolder = {});
 
 // Checks the fourteen files of a word folder as the builder writes them: each a regular file,
 // readable, each line a word of capitals of its file's length, in order. The number of words,

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -216,15 +218,15 @@ bool SymbolList::hasFlag(const QString& stem, const QString& flag) const {
 
 QList<SymbolList::Reading> SymbolList::readings(const QString& word) const {
     QList<Reading> found;
-    auto add = [&](const Entry& entry, bool throughSuffix) {
+    auto add = [&](const Entry& entry, bool throughSuffix, const QString& stem) {
         const bool hasSuffixes =
             std::any_of(entry.flags.begin(), entry.flags.end(),
                         [this](const QString& f) { return m_suffixFlags.contains(f); });
-        found.append({entry.tags, throughSuffix || hasSuffixes});
+        found.append({entry.tags, throughSuffix || hasSuffixes, stem});
     };
     for (const Entry& entry : m_stems.value(word))
         if (m_needAffix.isEmpty() || !entry.flags.contains(m_needAffix))
-            add(entry, false);
+            add(entry, false, word);
     for (int suffix = 0; suffix < 2; ++suffix) {
         for (qsizetype k = 0; k < word.size(); ++k) {
             const QString added = suffix ? word.right(k) : word.left(k);
@@ -237,7 +239,7 @@ QList<SymbolList::Reading> SymbolList::readings(const QString& word) const {
                     continue;
                 for (const Entry& entry : m_stems.value(stem))
                     if (entry.flags.contains(flag))
-                        add(entry, suffix);
+                        add(entry, suffix, stem);
             }
         }
     }
@@ -328,31 +330,48 @@ constexpr qsizetype ShortWordList = 3;
 constexpr qsizetype ShortHunspell = 4;
 
 // The judge of the entries of two sources, the word list then the hunspell forms, by what each
-// source and the dictionary say of them.
+// source and the dictionary say of them, and, when given, what the other lexicons say.
 class Judge {
   public:
+    struct Verdict {
+        std::optional<DropRule> rule;
+        QString support;    // what kept an entry a rule would have dropped
+        bool alone = false; // a word of one source alone judged under the votes
+    };
+
     Judge(const SymbolList* symbols, const Exclusions* exclusions, const QSet<QByteArray>* inList,
-          const QSet<QByteArray>* inForms)
-        : m_symbols(symbols), m_exclusions(exclusions), m_inList(inList), m_inForms(inForms) {}
+          const QSet<QByteArray>* inForms, const QList<Vote>* votes)
+        : m_symbols(symbols), m_exclusions(exclusions), m_inList(inList), m_inForms(inForms),
+          m_votes(votes && !votes->isEmpty() ? votes : nullptr) {}
+
+    static Verdict drop(DropRule rule, bool alone = false) { return {rule, {}, alone}; }
+    static Verdict keep(const QString& support = {}, bool alone = false) {
+        return {std::nullopt, support, alone};
+    }
 
     // Why the entry, folded to `word`, is left out; nothing when it is kept.
-    std::optional<DropRule> judge(const QString& entry, const QByteArray& word) const {
+    Verdict judge(const QString& entry, const QByteArray& word) const {
         if (lacksVowel(QString::fromLatin1(word)))
-            return DropRule::NoVowel;
+            return drop(DropRule::NoVowel);
         if (m_exclusions && m_exclusions->kept.contains(word))
-            return std::nullopt;
+            return keep();
         if (m_exclusions && m_exclusions->dropped.contains(word))
-            return DropRule::Listed;
+            return drop(DropRule::Listed);
+        const bool compared = m_symbols && m_inList && m_inForms;
+        const bool listed = compared && m_inList->contains(word);
+        // Nothing in the sources tells a unit named by its own symbol (un rad, un tex) from the
+        // others: those are "+" lines of the exclusion file.
         if (m_symbols && m_symbols->isSymbolOnly(entry))
-            return DropRule::Symbol;
-        if (!m_symbols || !m_inList || !m_inForms)
-            return std::nullopt;
+            return drop(DropRule::Symbol);
+        if (!compared)
+            return keep();
         // No French word ends in QU: qu', jusqu', lorsqu'… without their apostrophe.
         if (word.endsWith("QU"))
-            return DropRule::Elided;
-        const bool listed = m_inList->contains(word);
-        if (listed && word.size() > ShortWordList)
-            return std::nullopt;
+            return drop(DropRule::Elided);
+        const bool inForms = m_inForms->contains(word);
+        const bool isShort = word.size() <= ShortWordList;
+        if (listed && !isShort && (inForms || !m_votes))
+            return keep();
         const QList<SymbolList::Reading> readings = m_symbols->readings(entry);
         auto all = [&readings](auto test) {
             return !readings.isEmpty() && std::all_of(readings.begin(), readings.end(), test);
@@ -364,28 +383,172 @@ class Judge {
         if (all([&](const SymbolList::Reading& r) {
                 return r.tags.contains(QLatin1String("po:err"));
             }))
-            return DropRule::Elided;
+            return drop(DropRule::Elided);
         if (listed) {
-            // A short entry of the word list alone: hunspell neither gives it as a form nor has
-            // an entry for it.
-            if (!m_inForms->contains(word) && readings.isEmpty())
-                return DropRule::WordListOnly;
-            return std::nullopt;
+            if (inForms || !readings.isEmpty())
+                return keep();
+            // Of the word list alone: hunspell neither gives it as a form nor has an entry for it.
+            if (m_votes) {
+                if (const auto other = participleOfIntransitive(entry, word)) {
+                    if (other->isEmpty())
+                        return drop(DropRule::Participle, true);
+                    return keep(*other, true);
+                }
+            }
+            const QString vote = voteFor(word, false);
+            if (isShort) {
+                if (!vote.isEmpty())
+                    return keep(vote, true);
+                return drop(DropRule::WordListOnly);
+            }
+            if (!vote.isEmpty())
+                return keep(vote, true);
+            if (inflectsAForm(word))
+                return keep(QStringLiteral("morphology"), true);
+            return drop(DropRule::Unsupported, true);
         }
         if (all([&](const SymbolList::Reading& r) { return tagged(r, QLatin1String("po:loc")); }))
-            return DropRule::Locution;
+            return drop(DropRule::Locution);
         if (word.size() <= ShortHunspell && all([&](const SymbolList::Reading& r) {
                 return !r.inflects && !r.tags.contains(QLatin1String("po:interj"));
             }))
-            return DropRule::HunspellOnly;
-        return std::nullopt;
+            return drop(DropRule::HunspellOnly);
+        if (!m_votes || isShort)
+            return keep();
+        if (const QString vote = voteFor(word, true); !vote.isEmpty())
+            return keep(vote, true);
+        // A form of an entry the word list or a vote gives: the dictionary's own inflection of
+        // a word another source attests.
+        for (const SymbolList::Reading& r : readings) {
+            const QByteArray stem = foldLetters(r.stem).toLatin1();
+            if (stem != word && attests(stem))
+                return keep(QStringLiteral("morphology"), true);
+        }
+        for (const SymbolList::Reading& r : readings)
+            if (derivesAWord(foldLetters(r.stem).toLatin1()))
+                return keep(QStringLiteral("derivation"), true);
+        return drop(DropRule::Unsupported, true);
     }
 
   private:
+    // Whether another source than hunspell alone gives the entry `stem` as a word: the word
+    // list, a vote, or the short words, kept or added one by one.
+    bool attests(const QByteArray& stem) const {
+        return m_inList->contains(stem) || !voteFor(stem, true).isEmpty() ||
+               (m_exclusions && m_exclusions->kept.contains(stem)) ||
+               (stem.size() <= ShortWordList && m_inForms->contains(stem));
+    }
+
+    // The first vote that has `word`; on the hunspell forms only those that vote on them.
+    QString voteFor(const QByteArray& word, bool onForms) const {
+        if (!m_votes)
+            return {};
+        for (const Vote& vote : *m_votes)
+            if ((!onForms || vote.onForms) && vote.words.contains(word))
+                return vote.name;
+        return {};
+    }
+
+    // Whether the entry `stem` is a word another source attests with a productive prefix
+    // (rebrancher, désocialiser, précharger) or suffix (engazonneur from engazonner, aspect from
+    // a verb or a noun: -age, -ment, -ation, -isme, -iste, -able…) put on it.
+    bool derivesAWord(const QByteArray& stem) const {
+        auto attested = [this](const QByteArray& base) {
+            return base.size() >= 4 && attests(base);
+        };
+        static const char* const prefixes[] = {
+            "RE",     "R",       "DE",    "DES",    "PRE",    "SUR",   "SOUS",  "INTER", "ANTI",
+            "CONTRE", "AUTO",    "MULTI", "NON",    "SUPER",  "TRANS", "MICRO", "ENTRE", "HYPER",
+            "HYPO",   "POST",    "PRO",   "CO",     "IN",     "IM",    "IR",    "IL",    "DIS",
+            "MONO",   "POLY",    "NEO",   "PSEUDO", "SEMI",   "EX",    "EN",    "EM",    "MAL",
+            "MES",    "OUTRE",   "ULTRA", "EXTRA",  "RETRO",  "EURO",  "TELE",  "VIDEO", "PHOTO",
+            "RADIO",  "ELECTRO", "BIO",   "ECO",    "AERO",   "AGRO",  "CYBER", "NANO",  "MACRO",
+            "MEGA",   "MINI",    "PHYTO", "HYDRO",  "THERMO", "GEO",   "PALEO", "PROTO", "NEURO",
+            "PSYCHO", "SOCIO",   "CRYPTO"};
+        for (const char* prefix : prefixes)
+            if (stem.startsWith(prefix) && attested(stem.sliced(qstrlen(prefix))))
+                return true;
+        // The derived ending, then the endings of the word it is made from.
+        static const std::pair<const char*, std::array<const char*, 3>> suffixes[] = {
+            {"EUR", {"ER", "", "E"}},    {"ATEUR", {"ER", "ATION", ""}}, {"AGE", {"ER", "", "E"}},
+            {"EMENT", {"ER", "", "E"}},  {"MENT", {"", "E", "ER"}},      {"ATION", {"ER", "", "E"}},
+            {"ISME", {"", "E", "IQUE"}}, {"ISTE", {"", "E", "ISME"}},    {"ABLE", {"ER", "", "E"}},
+            {"IQUE", {"", "E", "IE"}},   {"ISER", {"", "E", "IQUE"}},    {"ITE", {"", "E", "IQUE"}},
+            {"IEN", {"", "E", "IE"}},    {"AIRE", {"", "E", "ER"}},      {"OIS", {"", "E", ""}},
+            {"ETTE", {"", "E", ""}},     {"ERIE", {"ER", "", "E"}},      {"EUX", {"", "E", ""}},
+            {"IER", {"", "E", ""}},      {"OLOGIE", {"", "E", "IQUE"}},  {"IE", {"", "E", ""}}};
+        for (const auto& [ending, bases] : suffixes) {
+            if (!stem.endsWith(ending))
+                continue;
+            const QByteArray root = stem.chopped(qstrlen(ending));
+            for (const char* base : bases)
+                if (attested(root + base))
+                    return true;
+        }
+        return false;
+    }
+
+    // A plural or feminine of a hunspell form: the regular agreement of a word it knows.
+    bool inflectsAForm(const QByteArray& word) const {
+        for (const char* ending : {"S", "X", "E", "ES"}) {
+            const qsizetype n = qsizetype(qstrlen(ending));
+            if (word.size() - n >= 2 && word.endsWith(ending) &&
+                m_inForms->contains(word.chopped(n)))
+                return true;
+        }
+        return false;
+    }
+
+    // When the entry is the agreed form (-ée, -és, -ées, -ie, -is, -ue…) of the past participle
+    // of a verb hunspell knows only as intransitive (the participle then stays invariable):
+    // empty, or the vote that reads it otherwise (a noun, an adjective). Nothing when it is not.
+    std::optional<QString> participleOfIntransitive(const QString& entry,
+                                                    const QByteArray& word) const {
+        for (const QLatin1String ending :
+             {QLatin1String("es"), QLatin1String("e"), QLatin1String("s")}) {
+            if (!entry.endsWith(ending))
+                continue;
+            const QString participle = entry.chopped(ending.size());
+            if (participle.size() < 2 || !QStringView(u"éiu").contains(participle.back()))
+                continue;
+            if (!m_inForms->contains(foldLetters(participle).toLatin1()))
+                continue;
+            const QList<SymbolList::Reading> readings = m_symbols->readings(participle);
+            const bool intransitive =
+                !readings.isEmpty() &&
+                std::all_of(readings.begin(), readings.end(), [](const SymbolList::Reading& r) {
+                    return std::any_of(r.tags.begin(), r.tags.end(), [](const QString& t) {
+                        return t.startsWith(QLatin1String("po:v")) && !agrees(t);
+                    });
+                });
+            if (!intransitive)
+                continue;
+            if (m_votes)
+                for (const Vote& vote : *m_votes)
+                    if (vote.otherReadings.contains(word))
+                        return QStringLiteral("another reading in %1").arg(vote.name);
+            return QString();
+        }
+        return std::nullopt;
+    }
+
+    // Whether a verb's tag (po:v1_it_q__a: intransitive, transitive, indirect, pronominal,
+    // impersonal, then the auxiliaries) allows an agreed participle: a direct object, a
+    // pronominal use, or the auxiliary être.
+    static bool agrees(const QString& tag) {
+        const qsizetype at = tag.indexOf(u'_');
+        if (at < 0)
+            return true; // no transitivity given: no ground to drop
+        const QStringView use = QStringView(tag).mid(at + 1);
+        auto is = [&use](qsizetype i, QChar c) { return i < use.size() && use[i] == c; };
+        return is(1, u't') || is(3, u'p') || is(3, u'e') || is(5, u'e');
+    }
+
     const SymbolList* m_symbols;
     const Exclusions* m_exclusions;
     const QSet<QByteArray>* m_inList;
     const QSet<QByteArray>* m_inForms;
+    const QList<Vote>* m_votes;
 };
 
 struct Entry {
@@ -396,7 +559,8 @@ struct Entry {
 } // namespace
 
 std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const SymbolList* symbols,
-                                        QString* error, const Exclusions* exclusions) {
+                                        QString* error, const Exclusions* exclusions,
+                                        const QList<Vote>* votes) {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
@@ -448,18 +612,44 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
             for (const Entry& e : std::as_const(entries[k]))
                 inSource[k].insert(e.word);
     const Judge judge(symbols, exclusions, compared ? &inSource[0] : nullptr,
-                      compared ? &inSource[1] : nullptr);
+                      compared ? &inSource[1] : nullptr, compared ? votes : nullptr);
 
     WordLists lists;
+    QHash<QString, qsizetype> supportIndex;
     QSet<QByteArray> before; // the words of the sources already read
     for (qsizetype k = 0; k < sources.size(); ++k) {
         const bool several = sources.size() > 1;
         QList<QByteArray> kept;
         for (const Entry& e : std::as_const(entries[k])) {
-            if (const std::optional<DropRule> rule = judge.judge(e.text, e.word))
-                lists.droppedBy(*rule).append(e.word);
+            const Judge::Verdict verdict = judge.judge(e.text, e.word);
+            if (verdict.rule)
+                lists.droppedBy(*verdict.rule).append(e.word);
             else
                 kept.append(e.word);
+            if (!verdict.rule && !verdict.support.isEmpty()) {
+                auto at = supportIndex.constFind(verdict.support);
+                if (at == supportIndex.constEnd()) {
+                    at = supportIndex.insert(verdict.support, lists.supported.size());
+                    lists.supported.append({verdict.support, 0});
+                }
+                ++lists.supported[*at].second;
+            }
+            if (verdict.alone) {
+                static const char* const ruleNames[DropRuleCount] = {
+                    "no vowel",
+                    "symbol",
+                    "exclusion file",
+                    "elided",
+                    "locution",
+                    "short, word list alone",
+                    "short, hunspell alone",
+                    "agreed participle of an intransitive verb",
+                    "no other source"};
+                lists.decisions.append({e.word, int(k), !verdict.rule,
+                                        verdict.rule
+                                            ? QString::fromLatin1(ruleNames[int(*verdict.rule)])
+                                            : verdict.support});
+            }
         }
         sortDistinct(kept);
         if (several && kept.isEmpty())
@@ -476,16 +666,51 @@ std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const 
             for (const QByteArray& word : std::as_const(kept))
                 before.insert(word);
     }
+    // The words of the file's "+" lines that no source gives: words of the game all the same.
+    if (exclusions) {
+        for (auto it = exclusions->kept.constBegin(); it != exclusions->kept.constEnd(); ++it) {
+            const QByteArray& word = it.key();
+            if (word.size() < 2 || word.size() > 15)
+                continue;
+            const bool given =
+                compared ? inSource[0].contains(word) || inSource[1].contains(word)
+                         : std::any_of(entries.begin(), entries.end(), [&word](const auto& es) {
+                               return std::any_of(es.begin(), es.end(), [&word](const Entry& e) {
+                                   return e.word == word;
+                               });
+                           });
+            if (!given)
+                lists.added.append(word);
+        }
+        sortDistinct(lists.added);
+        for (const QByteArray& word : std::as_const(lists.added))
+            lists.byLength[word.size()].append(word);
+    }
     for (auto& words : lists.byLength)
         sortDistinct(words);
     // A spelling dropped from one entry may still come from another, an ordinary word.
-    for (QList<QByteArray>& dropped : lists.dropped) {
+    for (int rule = 0; rule < DropRuleCount; ++rule) {
+        QList<QByteArray>& dropped = lists.dropped[rule];
         sortDistinct(dropped);
         dropped.removeIf([&lists](const QByteArray& word) {
             const auto& kept = lists.byLength[word.size()];
             return std::binary_search(kept.begin(), kept.end(), word);
         });
+        if (compared)
+            for (const QByteArray& word : std::as_const(dropped)) {
+                const bool a = inSource[0].contains(word), b = inSource[1].contains(word);
+                ++lists.droppedFrom[rule][a && b ? 2 : a ? 0 : 1];
+            }
     }
+    // One decision a word and source (a spelling may come from several entries).
+    std::sort(lists.decisions.begin(), lists.decisions.end(), [](const auto& x, const auto& y) {
+        return std::tie(x.source, x.word) < std::tie(y.source, y.word);
+    });
+    lists.decisions.erase(std::unique(lists.decisions.begin(), lists.decisions.end(),
+                                      [](const auto& x, const auto& y) {
+                                          return x.source == y.source && x.word == y.word;
+                                      }),
+                          lists.decisions.end());
     if (lists.total() == 0)
         return fail(QStringLiteral("the word list holds no word of 2 to 15 letters"));
     return lists;
@@ -747,7 +972,9 @@ QString describeWordLists(const WordLists& lists) {
     for (qsizetype i = 0; i < lists.sources.size(); ++i) {
         const WordLists::SourceCount& source = lists.sources[i];
         report += QStringLiteral("from %1: %2 words").arg(source.name).arg(source.words);
-        if (i > 0)
+        if (source.added < 0)
+            report += QStringLiteral(", a vote on the words of one source alone");
+        else if (i > 0)
             report += QStringLiteral(", %1 of them new").arg(source.added);
         report += u'\n';
     }
@@ -759,7 +986,12 @@ QString describeWordLists(const WordLists& lists) {
         "as fragments of locutions",
         "as short entries of the word list alone",
         "as short invariable entries of hunspell alone",
+        "as agreed participles of intransitive verbs",
+        "as long words of one source alone that nothing else supports",
     };
+    const bool compared =
+        std::count_if(lists.sources.begin(), lists.sources.end(),
+                      [](const WordLists::SourceCount& s) { return s.added >= 0; }) == 2;
     for (int rule = 0; rule < DropRuleCount; ++rule) {
         const QList<QByteArray>& words = lists.dropped[rule];
         QStringList shown;
@@ -767,18 +999,89 @@ QString describeWordLists(const WordLists& lists) {
             shown << QString::fromLatin1(words[i]);
         if (words.size() > shown.size())
             shown << QStringLiteral("...");
-        report += QStringLiteral("dropped %1: %2 words (%3)\n")
+        report += QStringLiteral("dropped %1: %2 words (%3)")
                       .arg(QLatin1String(why[rule]))
                       .arg(words.size())
+                      .arg(shown.join(QStringLiteral(", ")));
+        if (compared && !words.isEmpty())
+            report +=
+                QStringLiteral(", of the word list alone %1, of hunspell alone %2, of both %3")
+                    .arg(lists.droppedFrom[rule][0])
+                    .arg(lists.droppedFrom[rule][1])
+                    .arg(lists.droppedFrom[rule][2]);
+        report += u'\n';
+    }
+    for (const auto& [support, count] : lists.supported)
+        report += QStringLiteral("kept by %1: %2 entries\n").arg(support).arg(count);
+    if (!lists.added.isEmpty()) {
+        QStringList shown;
+        for (const QByteArray& word : lists.added)
+            shown << QString::fromLatin1(word);
+        report += QStringLiteral("added by the exclusion file: %1 words (%2)\n")
+                      .arg(lists.added.size())
                       .arg(shown.join(QStringLiteral(", ")));
     }
     return report;
 }
 
+Vote parseVote(const QString& name, const QByteArray& text, bool onForms) {
+    Vote vote;
+    vote.name = name;
+    vote.onForms = onForms;
+    for (QByteArrayView rest(text); !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype tab = line.indexOf('\t');
+        const QByteArrayView form = tab < 0 ? line : line.first(tab);
+        const QByteArrayView tags = tab < 0 ? QByteArrayView() : line.sliced(tab + 1);
+        // As with the hunspell forms: a capital anywhere is a proper noun or a unit symbol (pA,
+        // mA), and so is what the lexicon tags as a symbol.
+        const QString text = QString::fromUtf8(form);
+        if (tags.contains(";S") ||
+            std::any_of(text.begin(), text.end(), [](QChar c) { return c.isUpper(); }))
+            continue;
+        const QString word = foldLine(form);
+        if (word.size() < 2 || word.size() > 15)
+            continue;
+        const QByteArray folded = word.toLatin1();
+        vote.words.insert(folded);
+        if (tags.startsWith(":N") || tags.startsWith(":A"))
+            vote.otherReadings.insert(folded);
+    }
+    return vote;
+}
+
+QStringList sampleDecisions(const WordLists& lists, unsigned seed, int count) {
+    std::mt19937 random(seed);
+    QStringList lines;
+    for (const bool kept : {true, false}) {
+        QList<const WordLists::Decision*> pool;
+        for (const WordLists::Decision& d : lists.decisions)
+            if (d.kept == kept && d.word.size() > 3)
+                pool.append(&d);
+        std::shuffle(pool.begin(), pool.end(), random);
+        pool.resize(std::min<qsizetype>(pool.size(), count));
+        std::sort(pool.begin(), pool.end(),
+                  [](const auto* x, const auto* y) { return x->word < y->word; });
+        for (const WordLists::Decision* d : pool)
+            lines << QStringLiteral("%1 %2 %3 (%4)")
+                         .arg(kept ? QStringLiteral("kept") : QStringLiteral("dropped"),
+                              d->source == 0 ? QStringLiteral("wordlist")
+                                             : QStringLiteral("hunspell"),
+                              QString::fromLatin1(d->word), d->why);
+    }
+    return lines;
+}
+
 std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                                            const QString& hunspellDicPath, const QString& outDir,
                                            QString* error, const QString& formsPath,
-                                           const QString& exclusionsPath) {
+                                           const QString& exclusionsPath,
+                                           const QList<std::pair<QString, QString>>& votePaths,
+                                           WordLists* built) {
     const auto symbols = readSymbolList(hunspellDicPath, error);
     if (!symbols)
         return std::nullopt;
@@ -803,11 +1106,35 @@ std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
             sources.append({path, file.readAll()});
         }
         sources[1].name = QStringLiteral("the hunspell forms %1").arg(formsPath);
-        lists = buildWordLists(sources, &*symbols, error, exclusions ? &*exclusions : nullptr);
+        QList<Vote> votes;
+        for (const auto& [name, path] : votePaths) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                if (error)
+                    *error = path + QStringLiteral(": ") + file.errorString();
+                return std::nullopt;
+            }
+            const bool own = name.endsWith(QLatin1String("/own"));
+            votes.append(parseVote(own ? name.chopped(4) : name, file.readAll(), !own));
+            if (votes.back().words.isEmpty()) {
+                if (error)
+                    *error = path + QStringLiteral(": no word of 2 to 15 letters");
+                return std::nullopt;
+            }
+        }
+        lists =
+            buildWordLists(sources, &*symbols, error, exclusions ? &*exclusions : nullptr, &votes);
+        if (lists)
+            for (const Vote& vote : std::as_const(votes))
+                lists->sources.append(
+                    {QStringLiteral("vote %1").arg(vote.name), vote.words.size(), -1});
     }
     if (!lists || !writeWordLists(*lists, outDir, error))
         return std::nullopt;
-    return describeWordLists(*lists);
+    QString report = describeWordLists(*lists);
+    if (built)
+        *built = std::move(*lists);
+    return report;
 }
 
 } // namespace dict

@@ -21,8 +21,12 @@ enum class DropRule {
     Locution, // a word hunspell knows only inside a locution (ad hoc, in vitro) and wfrench lacks
     WordListOnly, // a short entry of wfrench alone that hunspell does not know: abbreviations
     HunspellOnly, // a short invariable entry of hunspell alone, no interjection: abbreviations
+    Participle,   // an agreed participle (-ée, -és, -ies…) of a verb hunspell knows only as
+                  // intransitive, which no other reading makes valid
+    Unsupported,  // a long entry of one source alone that no other lexicon and no inflection of
+                  // a word of the other source supports
 };
-inline constexpr int DropRuleCount = 7;
+inline constexpr int DropRuleCount = 9;
 
 // The words of each length, sorted and distinct, in capitals A..Z.
 struct WordLists {
@@ -33,13 +37,31 @@ struct WordLists {
     QList<QByteArray>& droppedBy(DropRule rule) { return dropped[int(rule)]; }
     const QList<QByteArray>& droppedBy(DropRule rule) const { return dropped[int(rule)]; }
     // What each source gave, in the order given: its distinct words kept, and how many of them
-    // no source before it gave.
+    // no source before it gave; then each vote, its number of forms, `added` -1.
     struct SourceCount {
         QString name;
         qsizetype words = 0;
         qsizetype added = 0;
     };
     QList<SourceCount> sources;
+    // With the two compared sources: how many entries each rule dropped from the word list alone,
+    // from the hunspell forms alone, and from both.
+    std::array<std::array<qsizetype, 3>, DropRuleCount> droppedFrom{};
+    // What kept a word of one source alone that a rule would have dropped, and how many: a vote
+    // ("aspell-fr"), the inflection of a word of the other source ("morphology"), a symbol the
+    // word list gives as a word, another reading of a participle, in the order first met.
+    QList<std::pair<QString, qsizetype>> supported;
+    // The words of the exclusion file's "+" lines that no source gives, added.
+    QList<QByteArray> added;
+    // Every judgement of a word of one source alone under the votes: the word, its source (0 the
+    // word list, 1 the forms), and why it was kept or dropped; for the measures on samples.
+    struct Decision {
+        QByteArray word;
+        int source = 0;
+        bool kept = false;
+        QString why; // the support, or the rule's name
+    };
+    QList<Decision> decisions;
 
     qsizetype total() const;
 };
@@ -49,6 +71,20 @@ struct WordSource {
     QString name;
     QByteArray text;
 };
+
+// Another French lexicon, made apart from the two sources, that votes for a word of one source
+// alone: its forms folded, and those it reads as something other than a verb form (a noun, an
+// adjective), which keep an agreed participle.
+struct Vote {
+    QString name;
+    QSet<QByteArray> words;
+    QSet<QByteArray> otherReadings;
+    // Whether it votes on the hunspell forms too: a lexicon of hunspell's own project repeats it.
+    bool onForms = true;
+};
+// A vote from a text of one form per line, UTF-8, optionally followed by a tab and the lexicon's
+// tags (Grammalecte's: ":V1_i…:Q" a participle, ":N" a noun, ":A" an adjective).
+Vote parseVote(const QString& name, const QByteArray& text, bool onForms);
 
 // Abbreviations and unit symbols as a French hunspell dictionary knows them: its entries carrying
 // the KEEPCASE flag (in the French dictionaries only symbols have it: km, kg, Hz, atm, ppm…), with
@@ -69,6 +105,7 @@ class SymbolList {
     struct Reading {
         QStringList tags;      // the entry's morphological fields: po:nom, is:inv…
         bool inflects = false; // through a suffix, or from an entry that has suffixes
+        QString stem;          // the dictionary's entry read
     };
     QList<Reading> readings(const QString& word) const;
 
@@ -129,8 +166,12 @@ std::optional<WordLists> buildWordLists(const QByteArray& source, const SymbolLi
 // at all is refused too. With two sources, the word list then the hunspell forms, and the
 // dictionary in `symbols`, the rules that compare them apply too (elided forms, locutions, short
 // entries of one source alone), and `exclusions` has the last word.
+// With `votes`, a long word of one source alone stays only when a vote or the inflection of a
+// word of the other source supports it, a short one of the word list alone when a vote has it,
+// and the agreed participles of intransitive verbs go.
 std::optional<WordLists> buildWordLists(const QList<WordSource>& sources, const SymbolList* symbols,
-                                        QString* error, const Exclusions* exclusions = nullptr);
+                                        QString* error, const Exclusions* exclusions = nullptr,
+                                        const QList<Vote>* votes = nullptr);
 
 // The forms a hunspell dictionary accepts among those its affixes generate: the expansion of
 // every stem by its affixes (`unmunch`, package hunspell-tools) over-generates, so each form that
@@ -154,17 +195,25 @@ std::optional<WordLists> readWordListFile(const QString& path, const SymbolList*
 bool writeWordLists(const WordLists& lists, const QString& outDir, QString* error);
 
 // The report of a build: words per file, the total, what each source gave, then what was left
-// out and why (the first 40 of each).
+// out and why (the first 40 of each), per source, and what kept the words of one source alone.
 QString describeWordLists(const WordLists& lists);
 
 // The whole job of the word-list tool: reads `sourcePath`, the hunspell dictionary
 // `hunspellDicPath` and, when `formsPath` is given, the forms expandHunspellForms accepted, writes
 // the files under `outDir` and returns the report to print. On failure returns nothing, sets
 // `error` and leaves every file as it was.
-// `exclusionsPath`, when given, is the exclusion file.
+// `exclusionsPath`, when given, is the exclusion file; `votePaths` the other lexicons' forms
+// (parseVote), by name; a name ending in "/own" votes on the word list alone.
 std::optional<QString> makeDictionaryFiles(const QString& sourcePath,
                                            const QString& hunspellDicPath, const QString& outDir,
                                            QString* error, const QString& formsPath = {},
-                                           const QString& exclusionsPath = {});
+                                           const QString& exclusionsPath = {},
+                                           const QList<std::pair<QString, QString>>& votePaths = {},
+                                           WordLists* built = nullptr);
+
+// A fixed sample of the decisions on words of one source alone: up to `count` kept and `count`
+// dropped, drawn with std::mt19937 from `seed`, sorted; one line each, "kept|dropped SOURCE WORD
+// (why)".
+QStringList sampleDecisions(const WordLists& lists, unsigned seed, int count);
 
 } // namespace dict

@@ -10,93 +10,13 @@ namespace duplicate {
 
 namespace {
 
-QString moveLine(const finder::Move& m) {
+QString moveLine(const core::Move& m) {
     return QStringLiteral("%1 %2 %3")
         .arg(m.points)
-        .arg(m.word, coordinateText(m.col, m.row, m.horizontal));
-}
-
-// The first cross-word of `c` the list lacks, with its place ("EH (I6)"); empty when none.
-QString missingCrossWord(const move::Position& pos, const move::Candidate& c,
-                         const dict::WordList& words) {
-    const bool across = c.direction.isHorizontal();
-    for (int p = 1; p <= c.word.size(); ++p) {
-        const game::Square q = c.direction.position(c.start, p);
-        if (q.col < 1 || q.col > 15 || q.row < 1 || q.row > 15 || pos.SG[q.col][q.row] != u' ')
-            continue;
-        // The run through q the other way: along a column for a word across, else a row.
-        auto letterAt = [&](int k) {
-            const int col = across ? q.col : k;
-            const int row = across ? k : q.row;
-            return k >= 1 && k <= 15 ? pos.SG[col][row] : QChar(u' ');
-        };
-        const int at = across ? q.row : q.col;
-        int first = at;
-        while (letterAt(first - 1) != u' ')
-            --first;
-        int last = at;
-        while (letterAt(last + 1) != u' ')
-            ++last;
-        if (first == last)
-            continue;
-        QString text;
-        for (int k = first; k <= last; ++k)
-            text += k == at ? c.word.at(p - 1).toUpper() : letterAt(k);
-        if (dict::checkCrossWord(words, text) == dict::Lookup::NotFound)
-            return QStringLiteral("%1 (%2)").arg(
-                text, across ? coordinateText(q.col, first, false)
-                             : coordinateText(first, q.row, true));
-    }
-    return {};
+        .arg(m.word, core::coordinateText(m.col, m.row, m.horizontal));
 }
 
 } // namespace
-
-// Why a candidate is not a move yet, for a player who is typing it.
-QString reasonOf(const move::Verdict& v, const move::Candidate& c, const move::Position& pos,
-                 const dict::WordList& words) {
-    using move::Refusal;
-    switch (v.refusal) {
-    case Refusal::None:
-        return {};
-    case Refusal::EmptyWord:
-        return QStringLiteral("Entrez un mot.");
-    case Refusal::Length:
-        return QStringLiteral("Un mot a de 2 à 15 lettres (le premier, de 2 à 7).");
-    case Refusal::UnknownWord:
-        return QStringLiteral("« %1 » n'est pas dans la liste de mots.").arg(c.word.toUpper());
-    case Refusal::Rack:
-        // A lower-case letter asks for a blank: say so when the draw has none.
-        if (!pos.rack.contains(u'?') &&
-            std::any_of(c.word.begin(), c.word.end(), [](QChar l) { return l.isLower(); }))
-            return QStringLiteral("Le tirage n'a pas de joker (minuscule = joker) : écrivez "
-                                  "ses lettres en majuscules.");
-        return QStringLiteral("Une lettre n'est pas dans le tirage.");
-    case Refusal::FirstPlace:
-        return QStringLiteral("Le premier mot doit couvrir la case centrale H8.");
-    case Refusal::Ends:
-        return QStringLiteral("Le mot doit tenir sur la grille et n'être ni précédé ni suivi "
-                              "d'une lettre.");
-    case Refusal::Overlap:
-        return QStringLiteral("Le mot ne correspond pas aux lettres déjà posées.");
-    case Refusal::CrossWord:
-        if (const QString word = missingCrossWord(pos, c, words); !word.isEmpty())
-            return QStringLiteral("Le mot croisé %1 n'est pas dans la liste de mots.").arg(word);
-        return QStringLiteral("Un mot croisé n'est pas dans la liste de mots.");
-    case Refusal::NoContact:
-        return QStringLiteral("Le mot ne touche aucune lettre de la grille.");
-    case Refusal::NoNewTile:
-        return QStringLiteral("Le mot ne pose aucune lettre nouvelle.");
-    }
-    return QStringLiteral("Ce n'est pas un coup valable.");
-}
-
-QString coordinateReason(QStringView coordinate) {
-    return coordinate.isEmpty()
-               ? QStringLiteral("Donnez la coordonnée (H4 : horizontal, 4H : vertical).")
-               : QStringLiteral("Coordonnée mal formée : une lettre de A à O et un nombre "
-                                "de 1 à 15 (H4 : horizontal, 4H : vertical).");
-}
 
 int sharePercent(int part, int whole) {
     if (whole <= 0)
@@ -145,11 +65,7 @@ void Game::reset() {
     m_draw.clear();
     m_rejected.clear();
     m_rejectedInARow = 0;
-    for (auto& column : m_SG)
-        column.fill(QLatin1Char(' '));
-    for (auto& column : m_SG2)
-        column.fill(QChar());
-    m_empty = true;
+    m_board = core::Board();
     m_score = 0;
     m_topSum = 0;
     m_turns.clear();
@@ -170,7 +86,7 @@ QList<Event> Game::startNumbered(std::uint32_t number, DrawRule rule) {
     m_numbered = true;
     m_number = number;
     m_rule = rule;
-    m_bag = numberedBag(number, m_twister);
+    m_bag = core::numberedBag(number, m_twister);
     QList<Event> events{Event(Event::Kind::Started, 0, QString::number(number))};
     beginTurn(events);
     return events;
@@ -181,7 +97,7 @@ QList<Event> Game::startOwn(DrawRule rule) {
     m_numbered = false;
     m_number = 0;
     m_rule = rule;
-    m_bag = numberedBag(1); // the tiles only: their order plays no part in these games
+    m_bag = core::numberedBag(1); // the tiles only: their order plays no part in these games
     QList<Event> events{Event(Event::Kind::Started, 0, QStringLiteral("own"))};
     beginTurn(events);
     return events;
@@ -196,9 +112,7 @@ void Game::beginTurn(QList<Event>& events) {
         return;
     }
     for (;;) {
-        const qsizetype taken = std::min<qsizetype>(7 - m_kept.size(), m_bag.size());
-        m_draw = m_kept + m_bag.left(taken);
-        m_bag.remove(0, taken);
+        m_draw = core::keptAndNew(m_kept, m_bag);
         m_kept.clear();
         if (meetsRule(m_draw, need))
             return accept(events);
@@ -208,14 +122,14 @@ void Game::beginTurn(QList<Event>& events) {
 }
 
 bool Game::reject(QList<Event>& events) {
-    const QString back = sortedTiles(m_draw);
+    const QString back = core::sortedTiles(m_draw);
     events.append(Event(Event::Kind::Rejected, m_turn, back));
     m_rejected << back;
     m_bag += back;
     // As an arbiter puts every tile back and mixes the bag: without it the same few draws can
     // come round again and again while the bag still holds enough vowels and consonants.
     if (m_numbered && m_rule == DrawRule::Reshuffle)
-        shuffleTiles(m_bag, m_twister);
+        core::shuffleTiles(m_bag, m_twister);
     m_draw.clear();
     if (++m_rejectedInARow < maxRejections(m_rule))
         return false;
@@ -224,7 +138,7 @@ bool Game::reject(QList<Event>& events) {
 }
 
 void Game::accept(QList<Event>& events) {
-    m_draw = sortedTiles(m_draw);
+    m_draw = core::sortedTiles(m_draw);
     m_phase = Phase::Thinking;
     freshTurn();
     events.append(Event(Event::Kind::Draw, m_turn, m_draw));
@@ -235,14 +149,14 @@ QList<Event> Game::offerDraw(QStringView tiles) {
     QList<Event> events;
     const qsizetype left = m_kept.size() + m_bag.size();
     std::optional<QString> fresh;
-    const bool fits = !m_numbered && m_phase == Phase::AwaitingDraw && areTiles(tiles) &&
+    const bool fits = !m_numbered && m_phase == Phase::AwaitingDraw && core::areTiles(tiles) &&
                       tiles.size() == std::min<qsizetype>(7, left) &&
-                      (fresh = without(tiles, m_kept)) && without(m_bag, *fresh);
+                      (fresh = core::without(tiles, m_kept)) && core::without(m_bag, *fresh);
     if (!fits) {
         events.append(Event(Event::Kind::Refused));
         return events;
     }
-    m_bag = *without(m_bag, *fresh);
+    m_bag = *core::without(m_bag, *fresh);
     m_kept.clear();
     m_draw = tiles.toString();
     if (meetsRule(m_draw, needEach(m_turn))) {
@@ -254,62 +168,23 @@ QList<Event> Game::offerDraw(QStringView tiles) {
 }
 
 move::Position Game::position() const {
-    move::Position p;
-    p.SG = m_SG;
-    p.SG2 = m_SG2;
-    p.rack = m_draw;
-    p.firstMove = m_empty;
-    p.letterTable = game::standardLetterTable();
-    return p;
-}
-
-std::optional<move::Candidate> writtenCandidate(const game::Board& board, QStringView word,
-                                                QStringView coordinate) {
-    const std::optional<Placement> at = parseCoordinate(coordinate);
-    if (!at)
-        return std::nullopt;
-    move::Candidate c;
-    c.start = at->start;
-    c.direction = at->direction();
-    c.word = word.toString();
-    // The case of a letter already on the board says nothing: it is the board's letter.
-    for (int p = 1; p <= c.word.size(); ++p) {
-        const game::Square q = c.direction.position(c.start, p);
-        if (q.col >= 1 && q.col <= 15 && q.row >= 1 && q.row <= 15 && board[q.col][q.row] != u' ')
-            c.word[p - 1] = c.word.at(p - 1).toUpper();
-    }
-    return c;
+    return m_board.position(m_draw);
 }
 
 std::optional<move::Candidate> Game::candidateOf(QStringView word, QStringView coordinate) const {
-    return writtenCandidate(m_SG, word, coordinate);
+    return m_board.written(word, coordinate);
 }
 
-Judgement Game::judge(QStringView word, QStringView coordinate) const {
+core::Judgement Game::judge(QStringView word, QStringView coordinate) const {
     if (const auto c = candidateOf(word, coordinate))
         return judge(*c);
-    Judgement j;
-    j.reason = coordinateReason(coordinate);
-    return j;
+    return core::notAMove(core::coordinateReason(coordinate));
 }
 
-Judgement Game::judge(const move::Candidate& candidate) const {
-    Judgement j;
-    j.candidate = candidate;
-    if (m_phase != Phase::Thinking) {
-        j.reason = QStringLiteral("Aucun tirage en cours.");
-        return j;
-    }
-    const move::Position pos = position();
-    j.verdict = move::evaluate(pos, candidate, *m_lexicon, move::Rules::club());
-    j.legal = j.verdict.accepted();
-    if (j.legal) {
-        j.points = j.verdict.total;
-        j.tilesLaid = int(j.verdict.newSquares.size());
-    } else {
-        j.reason = reasonOf(j.verdict, candidate, pos, *m_lexicon);
-    }
-    return j;
+core::Judgement Game::judge(const move::Candidate& candidate) const {
+    if (m_phase != Phase::Thinking)
+        return core::notAMove(QStringLiteral("Aucun tirage en cours."), candidate);
+    return core::judge(m_board, m_draw, candidate, *m_lexicon, core::Holder::Draw);
 }
 
 const std::vector<finder::Play>& Game::moves() {
@@ -331,7 +206,7 @@ QList<Event> Game::submit(QStringView word, QStringView coordinate) {
     a.given = true;
     a.word = word.toString();
     a.coordinate = coordinate.toString();
-    const Judgement j = judge(word, coordinate);
+    const core::Judgement j = judge(word, coordinate);
     a.legal = j.legal;
     a.points = j.legal ? j.points : 0;
     a.tilesLaid = j.tilesLaid;
@@ -388,18 +263,18 @@ class AnyWord final : public dict::WordList {
 } // namespace
 
 QString Game::topMisfit(const Turn& t, QString* laid) const {
-    const finder::Move& top = t.top;
+    const core::Move& top = t.top;
     const std::optional<move::Candidate> c =
-        candidateOf(top.word, coordinateText(top.col, top.row, top.horizontal));
+        candidateOf(top.word, core::coordinateText(top.col, top.row, top.horizontal));
     if (!c)
         return QStringLiteral("le top est hors de la grille");
     const move::Verdict v = move::evaluate(position(), *c, AnyWord(), move::Rules::club());
     if (!v.accepted())
         return QStringLiteral("le top %1 %2 ne peut pas être posé sur la grille avec ce tirage")
-            .arg(top.word, coordinateText(top.col, top.row, top.horizontal));
+            .arg(top.word, core::coordinateText(top.col, top.row, top.horizontal));
     if (v.total != top.points)
         return QStringLiteral("le top %1 %2 vaut %3 points, pas %4")
-            .arg(top.word, coordinateText(top.col, top.row, top.horizontal))
+            .arg(top.word, core::coordinateText(top.col, top.row, top.horizontal))
             .arg(v.total)
             .arg(top.points);
     *laid = v.tiles;
@@ -416,20 +291,10 @@ void Game::closeTurn(Turn t, const QString& laid, QList<Event>& events) {
     }
     // The top is laid: its letters on empty squares are the draw's tiles, a lower-case one a
     // blank. It was checked to fit before anything changed.
-    const finder::Move& top = t.top;
-    const game::Direction d =
-        top.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
-    for (int p = 1; p <= top.word.size(); ++p) {
-        const game::Square q = d.position({top.col, top.row}, p);
-        const QChar c = top.word.at(p - 1);
-        if (m_SG[q.col][q.row] != u' ')
-            continue;
-        m_SG[q.col][q.row] = c.toUpper();
-        m_SG2[q.col][q.row] = c.isLower() ? QLatin1Char('?') : QChar();
-    }
+    const core::Move& top = t.top;
+    m_board.lay(top);
     t.topTiles = laid;
-    m_empty = false;
-    m_kept = *without(m_draw, laid);
+    m_kept = *core::without(m_draw, laid);
     m_topSum += top.points;
     m_turns << t;
 
@@ -491,16 +356,16 @@ QString Game::replay(const Turn& t) {
     QString why;
     if (m_phase != Phase::Thinking || m_turn != t.number)
         why = QStringLiteral("ce n'est pas le tour %1 de la partie").arg(m_turn);
-    else if (m_draw != sortedTiles(t.draw) || m_rejected != t.rejected)
+    else if (m_draw != core::sortedTiles(t.draw) || m_rejected != t.rejected)
         why = QStringLiteral("le tirage enregistré %1 n'est pas celui de la partie, %2")
-                  .arg(sortedTiles(t.draw), m_draw);
+                  .arg(core::sortedTiles(t.draw), m_draw);
     QString laid;
     if (why.isEmpty() && !t.hasTop && !moves().empty())
         why = QStringLiteral("aucun top n'est enregistré pour un tirage qui a des coups");
     if (why.isEmpty() && t.hasTop)
         why = topMisfit(t, &laid);
     if (why.isEmpty() && t.answer.given) {
-        const Judgement j = judge(t.answer.word, t.answer.coordinate);
+        const core::Judgement j = judge(t.answer.word, t.answer.coordinate);
         if (j.legal != t.answer.legal || (j.legal && j.points != t.answer.points))
             why = QStringLiteral("votre coup %1 %2 ne vaut pas ce qui est enregistré")
                       .arg(t.answer.word, t.answer.coordinate);
@@ -556,26 +421,6 @@ void Game::onTick(int ms) {
     const bool legal = !m_entryWord.isEmpty() && judge(m_entryWord, m_entryCoordinate).legal;
     const QList<Event> events = legal ? submit(m_entryWord, m_entryCoordinate) : submitNothing();
     emit timedOut(events);
-}
-
-QStringList Game::boardLines() const {
-    return duplicate::boardLines(m_SG, m_SG2);
-}
-
-QStringList boardLines(const game::Board& SG, const game::Board& SG2) {
-    QStringList lines;
-    for (int row = 1; row <= 15; ++row) {
-        QString line;
-        for (int col = 1; col <= 15; ++col) {
-            const QChar letter = SG[col][row];
-            if (letter == u' ')
-                line += QLatin1Char('.');
-            else
-                line += game::isBlankMark(SG2[col][row]) ? letter.toLower() : letter;
-        }
-        lines << line;
-    }
-    return lines;
 }
 
 } // namespace duplicate

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "dict/Lexicon.h"
+#include "core/Board.h"
+#include "core/Judgement.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "duplicate/Clock.h"
 #include "duplicate/Tiles.h"
 #include "finder/Finder.h"
@@ -33,16 +37,6 @@ struct Answer {
     qint64 ms = 0; // time taken
 };
 
-// A move entered, judged against the turn's draw and board without playing it.
-struct Judgement {
-    bool legal = false;
-    int points = 0;
-    int tilesLaid = 0;
-    QString reason; // in plain French when not legal
-    move::Candidate candidate;
-    move::Verdict verdict;
-};
-
 // One turn as it went.
 struct Turn {
     int number = 0;
@@ -50,11 +44,11 @@ struct Turn {
     QString draw;         // sorted A–Z, then blanks
     Answer answer;
     bool hasTop = false;
-    finder::Move top;
+    core::Move top;
     QString topTiles; // the draw's tiles the top laid, "?" for a blank
     int ties = 0;     // moves with the top's points, the top included
     bool sevenPossible = false;
-    QList<finder::Move> best; // the turn's first moves, the top first (up to ten)
+    QList<core::Move> best; // the turn's first moves, the top first (up to ten)
 };
 
 // What happened, in order: the lines the runner prints.
@@ -66,7 +60,7 @@ struct Event {
     int turn = 0;
     QString text; // Started: "N" or "own"; Draw, Rejected: the sorted tiles
     Answer answer;
-    finder::Move top;
+    core::Move top;
     int ties = 0;
     int score = 0;
     int topSum = 0;
@@ -75,23 +69,8 @@ struct Event {
     QString line() const;
 };
 
-// Why a candidate is not a move yet, in plain French, for a player who is typing it.
-// Why a written coordinate names no square and direction: missing or malformed.
-QString coordinateReason(QStringView coordinate);
-// `position` and `words` let it name a refused cross-word and its place.
-QString reasonOf(const move::Verdict& verdict, const move::Candidate& candidate,
-                 const move::Position& position, const dict::WordList& words);
-
 // 100 × part ÷ whole rounded to the nearest whole number, halves up; 100 when whole is 0.
 int sharePercent(int part, int whole);
-
-// The candidate a move written by the player stands for on `board`: the letters already on the
-// board in capitals, whatever their case; nothing for a malformed coordinate.
-std::optional<move::Candidate> writtenCandidate(const game::Board& board, QStringView word,
-                                                QStringView coordinate);
-
-// The board lines as the runner prints them: "." empty, a blank's letter in lower case.
-QStringList boardLines(const game::Board& SG, const game::Board& SG2);
 
 class Game : public QObject {
     Q_OBJECT
@@ -118,8 +97,8 @@ class Game : public QObject {
     QList<Event> offerDraw(QStringView tiles);
 
     // The move `word` at `coordinate` (as the player writes them) on this turn's board.
-    Judgement judge(QStringView word, QStringView coordinate) const;
-    Judgement judge(const move::Candidate& candidate) const;
+    core::Judgement judge(QStringView word, QStringView coordinate) const;
+    core::Judgement judge(const move::Candidate& candidate) const;
     // The candidate a written move stands for, letters on the board in capitals; nothing for a
     // malformed coordinate.
     std::optional<move::Candidate> candidateOf(QStringView word, QStringView coordinate) const;
@@ -165,14 +144,14 @@ class Game : public QObject {
     QStringList rejectedSoFar() const { return m_rejected; }
     int score() const { return m_score; }
     int topSum() const { return m_topSum; }
-    const game::Board& board() const { return m_SG; }
-    const game::Board& blanks() const { return m_SG2; }
+    const game::Grid& board() const { return m_board.letters(); }
+    const game::Grid& blanks() const { return m_board.blanks(); }
     const QList<Turn>& turns() const { return m_turns; }
     // Every move of the turn just ended, in the finder's order (none for a turn replayed from a
     // record): the best moves listed per word.
     const std::vector<finder::Play>& lastTurnMoves() const { return m_lastMoves; }
     // The board lines as the runner prints them: "." empty, a blank's letter in lower case.
-    QStringList boardLines() const;
+    QStringList boardLines() const { return m_board.lines(); }
 
   signals:
     void clockChanged(qint64 msLeft);
@@ -209,9 +188,7 @@ class Game : public QObject {
     QString m_draw;
     QStringList m_rejected;
     int m_rejectedInARow = 0;
-    game::Board m_SG{};
-    game::Board m_SG2{};
-    bool m_empty = true;
+    core::Board m_board;
     int m_score = 0;
     int m_topSum = 0;
     QList<Turn> m_turns;

@@ -17,7 +17,8 @@ namespace duplicate {
 
 namespace {
 
-// 3: the header says how rejected draws went back (`draws`).
+// 3: the header says how rejected draws went back (`draws`); a club session's game says so in
+// its header (`club`), as a training game does.
 constexpr int Version = 3;
 constexpr qint64 MaxRecordBytes = 4 << 20;
 const QString Extension = QStringLiteral(".jsonl");
@@ -78,6 +79,22 @@ QByteArray toJsonLines(const Record& r) {
     // Only a training game says so: the header of a club game stays as it always was.
     if (r.training)
         header.insert(QStringLiteral("training"), true);
+    if (r.club) {
+        QJsonArray ranking;
+        for (const ClubRanked& c : r.club->ranking)
+            ranking.append(QJsonObject{{QStringLiteral("rank"), c.rank},
+                                       {QStringLiteral("player"), c.player},
+                                       {QStringLiteral("name"), c.name},
+                                       {QStringLiteral("total"), c.total},
+                                       {QStringLiteral("gap"), c.gap}});
+        header.insert(QStringLiteral("club"),
+                      QJsonObject{{QStringLiteral("session"), r.club->session},
+                                  {QStringLiteral("title"), r.club->title},
+                                  {QStringLiteral("player"), r.club->player},
+                                  {QStringLiteral("name"), r.club->name},
+                                  {QStringLiteral("topsTotal"), r.club->topsTotal},
+                                  {QStringLiteral("ranking"), ranking}});
+    }
     QByteArray text = line(header);
     for (const Turn& t : r.turns) {
         QJsonArray rejected;
@@ -179,6 +196,27 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
                     return fail(where + QStringLiteral(" : liste de mots refusée : ") +
                                 why.chopped(1));
             r.training = o.value(QStringLiteral("training")).toBool();
+            if (o.contains(QStringLiteral("club"))) {
+                const QJsonObject c = o.value(QStringLiteral("club")).toObject();
+                ClubPart club;
+                club.session = c.value(QStringLiteral("session")).toString().left(40);
+                club.title = c.value(QStringLiteral("title")).toString().left(60);
+                club.player = c.value(QStringLiteral("player")).toInt();
+                club.name = c.value(QStringLiteral("name")).toString().left(30);
+                club.topsTotal = c.value(QStringLiteral("topsTotal")).toInt();
+                const QJsonArray ranking = c.value(QStringLiteral("ranking")).toArray();
+                if (club.session.isEmpty() || club.player < 1 || ranking.size() > 100000)
+                    return fail(where + QStringLiteral(" : séance de club incomplète"));
+                for (const QJsonValue& v : ranking) {
+                    const QJsonObject e = v.toObject();
+                    club.ranking << ClubRanked{e.value(QStringLiteral("rank")).toInt(),
+                                               e.value(QStringLiteral("player")).toInt(),
+                                               e.value(QStringLiteral("name")).toString().left(30),
+                                               e.value(QStringLiteral("total")).toInt(),
+                                               e.value(QStringLiteral("gap")).toInt()};
+                }
+                r.club = club;
+            }
             header = true;
             continue;
         }
@@ -199,12 +237,12 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
                 number("answerTiles", 0, 7, answerTiles) && number("ms", 0, 1LL << 40, ms) &&
                 o.value(QStringLiteral("rejected")).isArray() &&
                 o.value(QStringLiteral("answerLegal")).isBool() &&
-                o.value(QStringLiteral("sevenPossible")).isBool() && areTiles(t.draw) &&
-                t.draw.size() <= 7 && areTiles(t.topTiles) && without(t.draw, t.topTiles);
+                o.value(QStringLiteral("sevenPossible")).isBool() && core::areTiles(t.draw) &&
+                t.draw.size() <= 7 && core::areTiles(t.topTiles) && core::without(t.draw, t.topTiles);
             if (!ok)
                 return fail(where + QStringLiteral(" : tour incomplet ou faux"));
             for (const QJsonValue& d : o.value(QStringLiteral("rejected")).toArray()) {
-                if (!d.isString() || !areTiles(d.toString()) || d.toString().size() > 7)
+                if (!d.isString() || !core::areTiles(d.toString()) || d.toString().size() > 7)
                     return fail(where + QStringLiteral(" : tirage rejeté faux"));
                 t.rejected << d.toString();
             }
@@ -283,7 +321,8 @@ std::optional<RecordFolder::Loaded> RecordFolder::unfinished() const {
         record = fromJsonLines(*text, &why);
     if (!record)
         return Loaded{names.back(), {}, why};
-    if (record->finished() || record->turns.isEmpty())
+    // A club session goes on at its server, never here.
+    if (record->finished() || record->turns.isEmpty() || record->club)
         return std::nullopt;
     return Loaded{names.back(), *record, {}};
 }

@@ -13,6 +13,24 @@
 
 namespace duplicate {
 
+// A club session played from this window: the session, the player's number and name, and the
+// ranking as the server last gave it (the turns are the player's, each with the session's top).
+struct ClubRanked {
+    int rank = 0;
+    int player = 0;
+    QString name;
+    int total = 0;
+    int gap = 0;
+};
+struct ClubPart {
+    QString session;
+    QString title;
+    int player = 0;
+    QString name;
+    QList<ClubRanked> ranking;
+    int topsTotal = 0;
+};
+
 struct Record {
     int version = 0; // the format version read; 0 for one being played
     QDateTime started;
@@ -26,6 +44,7 @@ struct Record {
     int score = 0;
     int topSum = 0;
     QString wordList; // the imported list the game is played with; empty: the game's own
+    std::optional<ClubPart> club; // a club session's game (never taken up again here)
 
     bool finished() const { return end != Game::End::None; }
     int share() const { return sharePercent(score, topSum); }

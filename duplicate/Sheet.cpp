@@ -31,31 +31,27 @@ QString wordOf(const finder::Play& p) {
 
 } // namespace
 
-QString countText(qsizetype n, const QString& singular, const QString& plural) {
-    return QStringLiteral("%1 %2").arg(n).arg(n > 1 || n < -1 ? plural : singular);
-}
-
 QString keptBefore(const QList<Turn>& turns, qsizetype index) {
     if (index <= 0 || index > turns.size() || !turns.at(index).rejected.isEmpty())
         return {};
     const Turn& before = turns.at(index - 1);
     if (!before.hasTop)
         return {};
-    return sortedTiles(without(before.draw, before.topTiles).value_or(QString()));
+    return core::sortedTiles(core::without(before.draw, before.topTiles).value_or(QString()));
 }
 
 QString announcedDraw(const QString& kept, const QString& draw) {
     if (kept.isEmpty())
         return draw;
-    const std::optional<QString> fresh = without(draw, kept);
+    const std::optional<QString> fresh = core::without(draw, kept);
     if (!fresh)
         return draw;
-    return kept + QLatin1Char('+') + sortedTiles(*fresh);
+    return kept + QLatin1Char('+') + core::sortedTiles(*fresh);
 }
 
 QString placeText(const QString& written) {
-    if (const std::optional<Placement> at = parseCoordinate(written))
-        return coordinateText(*at);
+    if (const std::optional<core::Placement> at = core::parseCoordinate(written))
+        return core::coordinateText(*at);
     return written;
 }
 
@@ -99,7 +95,7 @@ QList<SheetRow> sheetRows(const QList<Turn>& turns) {
         r.hasTop = t.hasTop;
         if (t.hasTop) {
             r.topWord = t.top.word;
-            r.topPlace = coordinateText(t.top.col, t.top.row, t.top.horizontal);
+            r.topPlace = core::coordinateText(t.top.col, t.top.row, t.top.horizontal);
             r.topPoints = t.top.points;
         }
         r.given = t.answer.given;
@@ -155,7 +151,7 @@ QString summaryText(const SheetTotals& s) {
                      .arg(s.sevenFound)
                      .arg(s.sevenPossible);
         lines << QStringLiteral("Temps moyen par tour : %1")
-                     .arg(countText(s.averageSeconds(), QStringLiteral("seconde"),
+                     .arg(core::countText(s.averageSeconds(), QStringLiteral("seconde"),
                                     QStringLiteral("secondes")));
     }
     return lines.join(QLatin1Char('\n'));
@@ -219,8 +215,8 @@ QString tiesText(int ways, int words) {
     if (ways <= 1)
         return QStringLiteral("seul à ce score");
     return QStringLiteral("%1, %2").arg(
-        countText(ways, QStringLiteral("façon"), QStringLiteral("façons")),
-        countText(words, QStringLiteral("mot"), QStringLiteral("mots")));
+        core::countText(ways, QStringLiteral("façon"), QStringLiteral("façons")),
+        core::countText(words, QStringLiteral("mot"), QStringLiteral("mots")));
 }
 
 } // namespace duplicate

@@ -17,8 +17,6 @@
 
 namespace duplicate {
 
-// "1 tour", "2 tours": a number and its noun, singular for 0 and 1 as French writes it.
-QString countText(qsizetype n, const QString& singular, const QString& plural);
 
 // The tiles turn `index` kept from the turn before (the draw less the tiles the top laid),
 // sorted; none on the first turn and after a rejected draw, which took every tile back.
@@ -86,7 +84,7 @@ QByteArray sheetCsv(const Record& record);
 // One placed word among a turn's moves: its best move (the finder's first of that word) and how
 // many moves place it (blank choices, other squares).
 struct BestWord {
-    finder::Move move;
+    core::Move move;
     int ways = 0;
 };
 // The words of `plays` (in the finder's order) best first, at most `count` of them (all for a

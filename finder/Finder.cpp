@@ -3,6 +3,8 @@
 
 #include "finder/Generator.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <memory>
 
@@ -93,8 +95,8 @@ std::vector<Play> Finder::allMoves(const move::Position& position, move::Rules r
     return plays;
 }
 
-Move Finder::toMove(const Play& play) {
-    Move m;
+core::Move Finder::toMove(const Play& play) {
+    core::Move m;
     for (int i = 0; i < play.length; ++i) {
         const char c = play.letters[i];
         const bool blank = (play.blanks >> i) & 1;
@@ -112,8 +114,8 @@ Move Finder::toMove(const Play& play) {
 
 move::Candidate Finder::candidateOf(const Play& play) {
     move::Candidate c;
-    c.word = play.rules.isClub() ? toMove(play).word
-                                 : QString::fromLatin1(play.letters.data(), play.length);
+    c.word = play.rules.playerNamesBlanks ? toMove(play).word
+                                          : QString::fromLatin1(play.letters.data(), play.length);
     c.start = {play.col, play.row};
     c.direction = play.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     return c;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dict/Lexicon.h"
-#include "finder/Move.h"
+#include "core/Move.h"
 #include "move/Evaluate.h"
 
 #include <array>
@@ -36,7 +36,7 @@ class Finder {
     std::vector<Play> allMoves(const move::Position& position,
                                move::Rules rules = move::Rules::own()) const;
 
-    static Move toMove(const Play& play);
+    static core::Move toMove(const Play& play);
     // The candidate the click would be given for `play`; under club rules its blanks are written
     // in lower case, so that the evaluation judges exactly this choice of blanks.
     static move::Candidate candidateOf(const Play& play);

@@ -32,15 +32,6 @@ inline std::uint32_t countBits(std::uint32_t x) {
 constexpr std::uint32_t AllLetters = (1u << 26) - 1;
 constexpr std::uint8_t Unknown = 27; // a board character that is no letter: nothing matches it
 
-int updated(int multiplier, int wordFactor) {
-    // The same steps as the click's word multiplier.
-    if (wordFactor == 2 && (multiplier == 1 || multiplier == 2))
-        return multiplier * 2;
-    if (wordFactor == 3 && (multiplier == 1 || multiplier == 3 || multiplier == 9))
-        return multiplier * 3;
-    return multiplier;
-}
-
 // The premiums of every square, read once: the layout is asked in the inner loops.
 struct PremiumTable {
     move::Premiums at[17][17];
@@ -74,8 +65,8 @@ struct Line {
     int wf[17]{};
 };
 
-// Club is the rule set, fixed at compile time: the inner loops ask it at every square.
-template <bool Club> class Generator {
+// R is the rule set, fixed at compile time: the inner loops read its fields at every square.
+template <move::Rules R> class Generator {
   public:
     Generator(const Lex& lex, const move::Position& pos, std::vector<Record>& out)
         : m_lex(lex), m_edges(lex.edges()), m_out(out) {
@@ -168,14 +159,13 @@ template <bool Club> class Generator {
     int wordFactorAt(int k, int offset) const {
         return m_premiums.at[colOf(k, offset)][rowOf(k, offset)].word;
     }
-    // Club rules: an old tile scores its face value, a blank nothing.
+    // Without premiums under old tiles: an old tile scores its face value, a blank nothing.
     int faceValueAt(int k, int offset) const {
         return blankAt(k, offset) ? 0 : m_value[at(k, offset)];
     }
-    // The word multiplier after one more square: the click's steps under the own rules, a plain
-    // product under club rules.
-    int times(int multiplier, int wordFactor) const {
-        return m_club ? multiplier * wordFactor : updated(multiplier, wordFactor);
+    // The word multiplier after one more square, as the evaluation counts it.
+    static constexpr int times(int multiplier, int wordFactor) {
+        return move::wordFactorAfter(R, multiplier, wordFactor);
     }
 
     void prepare() {
@@ -188,8 +178,10 @@ template <bool Club> class Generator {
         for (int k = 1; k <= 15; ++k) {
             const move::Premiums prem = m_premiums.at[colOf(k)][rowOf(k)];
             L.lf[k] = prem.letter;
-            // Club rules: the centre doubles like any double-word square, first move or not.
-            L.wf[k] = m_club && colOf(k) == 8 && rowOf(k) == 8 ? 2 : (m_first ? 1 : prem.word);
+            // The centre doubles like any double-word square, first move or not, when the rules
+            // say so; otherwise the first move's other squares hold no word premium.
+            L.wf[k] = R.centreIsDoubleWord && colOf(k) == 8 && rowOf(k) == 8 ? 2
+                                                                            : (m_first ? 1 : prem.word);
             L.cross[k] = false;
             L.occCross[k] = 0;
             L.occValid[k] = true;
@@ -211,21 +203,22 @@ template <bool Club> class Generator {
             int down = 0;
             while (line + down + 1 <= 15 && at(k, down + 1) != 0)
                 ++down;
-            if (m_club && L.letter[k] != 0)
+            if (!R.checkEveryRun && L.letter[k] != 0)
                 continue; // an old tile's run across is neither checked nor scored
             int base = 0;
-            int mult = m_club ? L.wf[k] : updated(1, wordFactorAt(k, 0));
-            for (int i = 1; m_club && i <= up; ++i)
+            int mult = times(1, L.wf[k]);
+            constexpr bool oldPremiums = R.premiumsUnderOldTiles;
+            for (int i = 1; !oldPremiums && i <= up; ++i)
                 base += faceValueAt(k, -i);
-            for (int i = 1; m_club && i <= down; ++i)
+            for (int i = 1; !oldPremiums && i <= down; ++i)
                 base += faceValueAt(k, i);
-            for (int i = 1; !m_club && i <= up; ++i) {
+            for (int i = 1; oldPremiums && i <= up; ++i) {
                 base += pointsAt(k, -i);
-                mult = updated(mult, wordFactorAt(k, -i));
+                mult = times(mult, wordFactorAt(k, -i));
             }
-            for (int i = 1; !m_club && i <= down; ++i) {
+            for (int i = 1; oldPremiums && i <= down; ++i) {
                 base += pointsAt(k, i);
-                mult = updated(mult, wordFactorAt(k, i));
+                mult = times(mult, wordFactorAt(k, i));
             }
             if (L.letter[k] != 0) {
                 // Every tile of a run asks whether it is a word: the graph answers once a run.
@@ -307,8 +300,9 @@ template <bool Club> class Generator {
                     return;
                 put(len, L.letter[i], L.boardBlank[i], false);
                 ++len;
-                sum += L.boardBlank[i] ? 0 : m_value[L.letter[i]] * (m_club ? 1 : L.lf[i]);
-                mult = m_club ? mult : updated(mult, L.wf[i]);
+                sum += L.boardBlank[i] ? 0
+                                       : m_value[L.letter[i]] * (R.premiumsUnderOldTiles ? L.lf[i] : 1);
+                mult = R.premiumsUnderOldTiles ? times(mult, L.wf[i]) : mult;
                 cross += L.occCross[i];
                 node = Lex::childOf(m_edges[e]);
             }
@@ -422,8 +416,9 @@ template <bool Club> class Generator {
                 return;
             const Lex::Edge e = m_edges[edgeOf(node, letters, x)];
             put(len, x, L.boardBlank[j], false);
-            const int sum2 = sum + (L.boardBlank[j] ? 0 : m_value[x] * (m_club ? 1 : L.lf[j]));
-            const int mult2 = m_club ? mult : updated(mult, L.wf[j]);
+            const int sum2 =
+                sum + (L.boardBlank[j] ? 0 : m_value[x] * (R.premiumsUnderOldTiles ? L.lf[j] : 1));
+            const int mult2 = R.premiumsUnderOldTiles ? times(mult, L.wf[j]) : mult;
             const int cross2 = cross + L.occCross[j];
             if (Lex::endsWord(e) && L.letter[j + 1] == 0)
                 record(len + 1, sum2, mult2, cross2, tiles);
@@ -499,10 +494,11 @@ template <bool Club> class Generator {
     void record(int len, int sum, int mult, int cross, int tiles) {
         if (m_first && len > 7)
             return;
-        int points = m_first && !m_club ? sum * 2 : cross + sum * mult;
-        if (m_club ? tiles == 7 : tiles == m_rackSize)
+        // The first word doubled whole where the centre is a plain square.
+        int points = m_first && !R.centreIsDoubleWord ? sum * 2 : cross + sum * mult;
+        if (move::earnsBonus(R, tiles, m_rackSize))
             points += move::FullRackBonus;
-        if (m_club && m_blanks > 0)
+        if (R.playerNamesBlanks && m_blanks > 0)
             recordBlankChoices(len, points, mult);
         else
             keep(len, points, m_written[len], tiles);
@@ -592,7 +588,6 @@ template <bool Club> class Generator {
     const Lex::Edge* m_edges;
     const PremiumTable& m_premiums = premiums();
     std::vector<Record>& m_out;
-    static constexpr bool m_club = Club;
     bool m_first = false;
     std::uint8_t m_grid[17][17]{};
     bool m_blank[17][17]{};
@@ -633,10 +628,11 @@ template <bool Club> class Generator {
 
 void generateAll(const Lex& lexicon, const move::Position& position, move::Rules rules,
                  std::vector<Record>& out) {
-    if (rules.isClub())
-        Generator<true>(lexicon, position, out).run();
+    // Built for the two rule sets the games play by.
+    if (rules == move::Rules::club())
+        Generator<move::Rules::club()>(lexicon, position, out).run();
     else
-        Generator<false>(lexicon, position, out).run();
+        Generator<move::Rules::own()>(lexicon, position, out).run();
 }
 
 } // namespace

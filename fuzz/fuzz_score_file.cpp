@@ -1,5 +1,5 @@
 // The score file's update against a reader that collects the old lines first.
-#include "game/ScoreFile.h"
+#include "classic/ScoreFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // Every old line kept, in order, then the score: nothing lost, nothing added.
     std::vector<std::string> lines = linesOf(old);
     const std::string updated = str(
-        game::scoreFileContent(QByteArray(old.data(), static_cast<qsizetype>(old.size())), score));
+        classic::scoreFileContent(QByteArray(old.data(), static_cast<qsizetype>(old.size())), score));
     lines.push_back(std::to_string(score));
     if (updated != crLf(lines) || linesOf(updated) != lines)
         std::abort();
 
     // A file the game wrote is only appended to on the next save.
-    const std::string again = str(game::scoreFileContent(
+    const std::string again = str(classic::scoreFileContent(
         QByteArray(updated.data(), static_cast<qsizetype>(updated.size())), 0));
     if (again != updated + "0\r\n")
         std::abort();

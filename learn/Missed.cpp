@@ -8,7 +8,7 @@
 
 namespace learn {
 
-QString boardLettersOf(const finder::Move& move) {
+QString boardLettersOf(const core::Move& move) {
     QString rest = move.word;
     for (QChar t : move.tiles) {
         // A laid blank is a lower-case letter of the word, any other tile its capital.
@@ -32,7 +32,7 @@ Missed missedOf(const std::string& word, const QString& draw, const QString& boa
 
 } // namespace
 
-std::vector<Missed> wordsOf(const finder::Move& move, const QString& draw,
+std::vector<Missed> wordsOf(const core::Move& move, const QString& draw,
                             const study::Searches& searches, const QString& source, qint64 when) {
     const QString board = boardLettersOf(move);
     std::vector<Missed> out{missedOf(capitals(move.word), draw, board, source, when)};
@@ -81,10 +81,10 @@ std::vector<Missed> missedInLibre(const libre::Game& before, const libre::Turn& 
     const libre::Choice expert = before.advice();
     if (expert.kind != libre::Choice::Kind::Move)
         return {};
-    const finder::Move m = finder::Finder::toMove(expert.play);
+    const core::Move m = finder::Finder::toMove(expert.play);
     if (played.kind == libre::Turn::Kind::Move && played.move.word.toUpper() == m.word.toUpper())
         return {};
-    return wordsOf(m, duplicate::sortedTiles(before.rack(before.toPlay())), searches, QStringLiteral("libre"), when);
+    return wordsOf(m, core::sortedTiles(before.rack(before.toPlay())), searches, QStringLiteral("libre"), when);
 }
 
 std::vector<Missed> missedInLibreRecord(const libre::Record& record,

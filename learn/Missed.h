@@ -15,11 +15,11 @@ namespace learn {
 
 // The board's letters a move took: its word less the tiles it laid (a blank already on the board
 // in lower case).
-QString boardLettersOf(const finder::Move& move);
+QString boardLettersOf(const core::Move& move);
 
 // The words a move teaches: its own, and when it laid all seven tiles every other word of the
 // same letters (the same board letters taken).
-std::vector<Missed> wordsOf(const finder::Move& move, const QString& draw,
+std::vector<Missed> wordsOf(const core::Move& move, const QString& draw,
                             const study::Searches& searches, const QString& source, qint64 when);
 
 // Turn `index` of a duplicate game: the top when the player's answer scored less (and every

@@ -1,8 +1,8 @@
 // The expert's judgement of a turn: the same weighing as its own choice (Computer::choose).
 #include "libre/Assess.h"
 
-#include "duplicate/Sheet.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "finder/Finder.h"
 #include "game/LetterTable.h"
 
@@ -17,12 +17,12 @@ namespace {
 constexpr double Same = 0.05;
 
 QString allTiles() {
-    static const QString tiles = duplicate::sortedTiles(duplicate::numberedBag(1));
+    static const QString tiles = core::sortedTiles(core::numberedBag(1));
     return tiles;
 }
 
 QString keptOf(const QString& rack, const QString& tiles) {
-    return duplicate::sortedTiles(duplicate::without(rack, tiles).value_or(QString()));
+    return core::sortedTiles(core::without(rack, tiles).value_or(QString()));
 }
 
 Weighed ofPlay(const Judge::Ranked& r, const Situation& s) {
@@ -39,9 +39,9 @@ Weighed ofPlay(const Judge::Ranked& r, const Situation& s) {
 Weighed ofExchange(const Judge& judge, const Situation& s, const QString& tiles) {
     Weighed w;
     w.kind = Choice::Kind::Exchange;
-    w.exchanged = duplicate::sortedTiles(tiles);
+    w.exchanged = core::sortedTiles(tiles);
     w.kept = keptOf(s.position.rack, tiles);
-    w.leave = judge.leaveValue(duplicate::countsOf(w.kept));
+    w.leave = judge.leaveValue(core::countsOf(w.kept));
     w.equity = w.leave;
     return w;
 }
@@ -49,29 +49,29 @@ Weighed ofExchange(const Judge& judge, const Situation& s, const QString& tiles)
 // A pass keeps the whole rack and draws nothing; with the bag empty its tiles may be lost twice.
 Weighed ofPass(const Judge& judge, const Situation& s) {
     Weighed w;
-    w.kept = duplicate::sortedTiles(s.position.rack);
+    w.kept = core::sortedTiles(s.position.rack);
     w.endgame = s.bag == 0;
-    w.leave = w.endgame ? -2.0 * tilesValue(w.kept) : judge.leaveValue(duplicate::countsOf(w.kept));
+    w.leave = w.endgame ? -2.0 * core::tilesValue(w.kept) : judge.leaveValue(core::countsOf(w.kept));
     w.equity = w.leave;
     return w;
 }
 
-bool sameMove(const finder::Move& a, const finder::Move& b) {
+bool sameMove(const core::Move& a, const core::Move& b) {
     return a.word == b.word && a.col == b.col && a.row == b.row && a.horizontal == b.horizontal;
 }
 
 // A move played that the finder does not list (another word list): weighed as the expert weighs
 // the moves it does not look at in depth.
-Weighed ofUnlisted(const Judge& judge, const Situation& s, const finder::Move& m) {
+Weighed ofUnlisted(const Judge& judge, const Situation& s, const core::Move& m) {
     Weighed w;
     w.kind = Choice::Kind::Move;
     w.move = m;
     w.kept = keptOf(s.position.rack, m.tiles);
     w.endgame = s.bag == 0;
     if (!w.endgame)
-        w.leave = judge.leaveValue(duplicate::countsOf(w.kept));
+        w.leave = judge.leaveValue(core::countsOf(w.kept));
     else
-        w.leave = w.kept.isEmpty() ? 2.0 * tilesValue(s.unseen) : -2.0 * tilesValue(w.kept);
+        w.leave = w.kept.isEmpty() ? 2.0 * core::tilesValue(s.unseen) : -2.0 * core::tilesValue(w.kept);
     w.equity = m.points + w.leave;
     return w;
 }
@@ -114,7 +114,7 @@ bool Assessment::playedBest() const {
     return played && (best.isEmpty() || played->sameTurn(best.front()) || loss() < Same);
 }
 
-Situation situationOf(const game::Board& letters, const game::Board& blanks, const QString& rack,
+Situation situationOf(const game::Grid& letters, const game::Grid& blanks, const QString& rack,
                       int bag, int opponents) {
     Situation s;
     s.position.SG = letters;
@@ -198,7 +198,7 @@ QString turnText(const Weighed& w) {
     switch (w.kind) {
     case Choice::Kind::Move:
         return w.move.word + QLatin1Char(' ') +
-               duplicate::coordinateText(w.move.col, w.move.row, w.move.horizontal);
+               core::coordinateText(w.move.col, w.move.row, w.move.horizontal);
     case Choice::Kind::Exchange:
         return QStringLiteral("change ") + w.exchanged;
     case Choice::Kind::Pass:
@@ -209,7 +209,7 @@ QString turnText(const Weighed& w) {
 
 // "0 point", "1 point", "12 points", as French writes them.
 static QString pointsOf(int points) {
-    return duplicate::countText(points, QStringLiteral("point"), QStringLiteral("points"));
+    return core::countText(points, QStringLiteral("point"), QStringLiteral("points"));
 }
 
 QString leaveText(const Weighed& w) {

@@ -17,7 +17,7 @@ namespace libre {
 // One way of playing a turn, as the expert weighs it.
 struct Weighed {
     Choice::Kind kind = Choice::Kind::Pass;
-    finder::Move move; // a move
+    core::Move move; // a move
     QString exchanged; // an exchange: the tiles put back, sorted
     QString kept;      // the tiles left on the rack, sorted
     double leave = 0;  // what the tiles kept are worth to the expert; with the bag empty, what
@@ -43,7 +43,7 @@ inline constexpr int WeighedKept = 5;
 
 // What the player to play can know from a position alone: the tiles not on the board and not on
 // `rack` are in the bag or on the other racks.
-Situation situationOf(const game::Board& letters, const game::Board& blanks, const QString& rack,
+Situation situationOf(const game::Grid& letters, const game::Grid& blanks, const QString& rack,
                       int bag, int opponents);
 
 // The expert's best turns of `situation` and, when `played` is given (a turn played from it),

@@ -63,7 +63,7 @@ Choice championChoice(const Situation& s, const std::vector<Judge::Ranked>& rank
             std::swap(pool[i], pool[j]);
         }
         const QString rack = pool.left(rackSize);
-        const TileCounts counts = duplicate::countsOf(rack);
+        const TileCounts counts = core::countsOf(rack);
         for (std::size_t c = 0; c < n; ++c) {
             const finder::Play& mine = ranked[c].play;
             const bool bagLeft = s.bag > mine.tilesLaid;
@@ -88,7 +88,7 @@ Choice championChoice(const Situation& s, const std::vector<Judge::Ranked>& rank
             again.rack = next;
             const auto moves = finder.allMoves(again, move::Rules::club());
             const double nextValue =
-                bestOf(moves, duplicate::countsOf(next), bagThen > 0, judge, leaves).second;
+                bestOf(moves, core::countsOf(next), bagThen > 0, judge, leaves).second;
             total[c] += mine.points - replyValue + nextValue;
         }
     }

@@ -6,7 +6,8 @@
 #include "libre/Champion.h"
 #include "libre/fast/Bridge.h"
 
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "game/LetterTable.h"
 
 #include <QHash>
@@ -52,15 +53,6 @@ QString tilesOf(const finder::Play& play) {
         if (play.newTiles & (1u << p))
             tiles += (play.blanks & (1u << p)) ? QChar(u'?') : QChar(QLatin1Char(play.letters[std::size_t(p)]));
     return tiles;
-}
-
-int tilesValue(QStringView tiles) {
-    const auto& table = game::standardLetterTable();
-    int sum = 0;
-    for (QChar t : tiles)
-        if (t != u'?')
-            sum += std::max(0, game::letterValue(table, t));
-    return sum;
 }
 
 namespace {
@@ -116,7 +108,7 @@ double Judge::leaveValue(const TileCounts& leave) const {
 }
 
 std::vector<Judge::Ranked> Judge::rank(const Situation& s, const std::vector<finder::Play>& plays) const {
-    const TileCounts rack = duplicate::countsOf(s.position.rack);
+    const TileCounts rack = core::countsOf(s.position.rack);
     std::vector<Ranked> ranked;
     ranked.reserve(plays.size());
     QHash<quint64, double> known;
@@ -134,7 +126,7 @@ std::vector<Judge::Ranked> Judge::rank(const Situation& s, const std::vector<fin
         return ranked;
     }
     // The bag is empty: going out wins the others' racks; a tile kept may be lost twice over.
-    const int unseenValue = tilesValue(s.unseen);
+    const int unseenValue = core::tilesValue(s.unseen);
     const int rackSize = size(rack);
     for (const finder::Play& play : plays) {
         const TileCounts leave = leaveOf(rack, play);
@@ -176,9 +168,9 @@ std::optional<Choice> Judge::bestExchange(const Situation& s) const {
         QString kept;
         for (int i = 0; i < n; ++i)
             ((mask >> i) & 1 ? back : kept) += rack.at(i);
-        const double v = leaveValue(duplicate::countsOf(kept));
+        const double v = leaveValue(core::countsOf(kept));
         if (!best || v > best->equity) {
-            best = Choice{Choice::Kind::Exchange, {}, duplicate::sortedTiles(back), v};
+            best = Choice{Choice::Kind::Exchange, {}, core::sortedTiles(back), v};
         }
     }
     return best;
@@ -201,7 +193,7 @@ Choice Computer::choose(const Situation& s) {
             if (m_level == Level::Expert || m_level == Level::Champion)
                 return *m_judge.bestExchange(s);
             choice.kind = Choice::Kind::Exchange;
-            choice.exchange = duplicate::sortedTiles(s.position.rack);
+            choice.exchange = core::sortedTiles(s.position.rack);
         }
         return choice;
     }

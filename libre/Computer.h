@@ -44,8 +44,6 @@ struct Choice {
 
 // The tiles `play` takes from the rack, "?" for a blank.
 QString tilesOf(const finder::Play& play);
-// The sum of the tiles' values; blanks are worth 0.
-int tilesValue(QStringView tiles);
 // The tiles left on `rack` once `play` is laid.
 TileCounts leaveOf(const TileCounts& rack, const finder::Play& play);
 // The position once `play` is laid, with `rack` the next to play.

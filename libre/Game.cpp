@@ -1,8 +1,8 @@
 // A classic game under club rules against the computer: deal, turns, exchanges and the end.
 #include "libre/Game.h"
 
-#include "duplicate/Game.h"
-#include "game/LetterTable.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ QString Event::line() const {
         return QStringLiteral("MOVE %1 %2 %3 %4")
             .arg(who)
             .arg(move.points)
-            .arg(move.word, duplicate::coordinateText(move.col, move.row, move.horizontal));
+            .arg(move.word, core::coordinateText(move.col, move.row, move.horizontal));
     case Kind::Pass:
         return QStringLiteral("PASS ") + who;
     case Kind::Exchange:
@@ -57,16 +57,12 @@ QList<Event> Game::start(std::uint32_t seed, const QList<Seat>& seats) {
     m_s = State{};
     m_s.seed = seed;
     m_s.seats = seats;
-    m_s.bag = duplicate::numberedBag(seed, m_s.twister);
+    m_s.bag = core::numberedBag(seed, m_s.twister);
     for (const Seat& seat : seats) {
         m_s.computers.emplace_back(seat.level, seed, *m_lexicon, m_leaves);
         m_s.racks << QString();
         m_s.scores << 0;
     }
-    for (auto& column : m_s.SG)
-        column.fill(QLatin1Char(' '));
-    for (auto& column : m_s.SG2)
-        column.fill(QChar());
     QStringList names;
     for (const Seat& seat : seats)
         names << seat.name();
@@ -80,28 +76,19 @@ QList<Event> Game::start(std::uint32_t seed, const QList<Seat>& seats) {
 }
 
 void Game::draw(int seat) {
-    QString& rack = m_s.racks[seat];
-    const qsizetype taken = std::min<qsizetype>(7 - rack.size(), m_s.bag.size());
-    rack += m_s.bag.left(taken);
-    m_s.bag.remove(0, taken);
+    m_s.racks[seat] = core::keptAndNew(m_s.racks[seat], m_s.bag);
 }
 
 void Game::beginTurn(QList<Event>& events) {
     Event e;
     e.kind = Event::Kind::Rack;
     e.seat = m_s.toPlay;
-    e.text = duplicate::sortedTiles(m_s.racks[m_s.toPlay]);
+    e.text = core::sortedTiles(m_s.racks[m_s.toPlay]);
     events.append(e);
 }
 
 move::Position Game::position(int seat) const {
-    move::Position p;
-    p.SG = m_s.SG;
-    p.SG2 = m_s.SG2;
-    p.rack = m_s.racks.value(seat);
-    p.firstMove = m_s.empty;
-    p.letterTable = game::standardLetterTable();
-    return p;
+    return m_s.board.position(m_s.racks.value(seat));
 }
 
 QString Game::unseen(int seat) const {
@@ -109,7 +96,7 @@ QString Game::unseen(int seat) const {
     for (int s = 0; s < m_s.racks.size(); ++s)
         if (s != seat)
             tiles += m_s.racks[s];
-    return duplicate::sortedTiles(tiles);
+    return core::sortedTiles(tiles);
 }
 
 Situation Game::situation() const {
@@ -133,10 +120,6 @@ Situation Game::situation() const {
 Choice Game::advice() const {
     Computer expert(Level::Expert, m_s.seed, *m_lexicon, m_leaves);
     return expert.choose(situation());
-}
-
-QStringList Game::boardLines() const {
-    return duplicate::boardLines(m_s.SG, m_s.SG2);
 }
 
 QList<Event> Game::refused(const char* command) const {
@@ -187,72 +170,36 @@ QList<Event> Game::playComputers() {
     return events;
 }
 
-Judgement Game::judge(QStringView word, QStringView coordinate) const {
-    if (const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate))
+core::Judgement Game::judge(QStringView word, QStringView coordinate) const {
+    if (const auto c = m_s.board.written(word, coordinate))
         return judge(*c);
-    Judgement j;
-    j.reason = duplicate::coordinateReason(coordinate);
-    return j;
+    return core::notAMove(core::coordinateReason(coordinate));
 }
 
-Judgement Game::judge(const move::Candidate& candidate) const {
-    if (!humanToPlay()) {
-        Judgement j;
-        j.candidate = candidate;
-        j.reason = QStringLiteral("Ce n'est pas à vous de jouer.");
-        return j;
-    }
+core::Judgement Game::judge(const move::Candidate& candidate) const {
+    if (!humanToPlay())
+        return core::notAMove(QStringLiteral("Ce n'est pas à vous de jouer."), candidate);
     return evaluate(candidate);
 }
 
-Judgement Game::evaluate(const move::Candidate& candidate) const {
-    Judgement j;
-    j.candidate = candidate;
-    const move::Position here = position(m_s.toPlay);
-    j.verdict = move::evaluate(here, candidate, *m_lexicon, move::Rules::club());
-    j.legal = j.verdict.accepted();
-    if (j.legal)
-        j.points = j.verdict.total;
-    else if (j.verdict.refusal == move::Refusal::Rack)
-        j.reason = QStringLiteral("Une lettre n'est pas sur votre chevalet.");
-    else
-        j.reason = duplicate::reasonOf(j.verdict, candidate, here, *m_lexicon);
-    return j;
-}
-
-finder::Move Game::moveOf(const move::Candidate& candidate, const Judgement& j) const {
-    finder::Move m;
-    m.col = candidate.start.col;
-    m.row = candidate.start.row;
-    m.horizontal = candidate.direction.isHorizontal();
-    m.points = j.points;
-    m.tilesLaid = int(j.verdict.newSquares.size());
-    m.tiles = j.verdict.tiles;
-    for (int p = 1; p <= candidate.word.size(); ++p) {
-        const game::Square q = candidate.direction.position(candidate.start, p);
-        const QChar c = candidate.word.at(p - 1);
-        if (m_s.SG[q.col][q.row] != u' ')
-            m.word += game::isBlankMark(m_s.SG2[q.col][q.row]) ? m_s.SG[q.col][q.row].toLower()
-                                                                 : m_s.SG[q.col][q.row];
-        else
-            m.word += c;
-    }
-    return m;
+core::Judgement Game::evaluate(const move::Candidate& candidate) const {
+    return core::judge(m_s.board, m_s.racks.value(m_s.toPlay), candidate, *m_lexicon,
+                       core::Holder::Rack);
 }
 
 QList<Event> Game::play(QStringView word, QStringView coordinate) {
-    const auto c = duplicate::writtenCandidate(m_s.SG, word, coordinate);
+    const auto c = m_s.board.written(word, coordinate);
     if (!c || !humanToPlay())
         return refused("play");
     return play(*c);
 }
 
 QList<Event> Game::play(const move::Candidate& candidate) {
-    const Judgement j = judge(candidate);
+    const core::Judgement j = judge(candidate);
     if (!j.legal)
         return refused("play");
     QList<Event> events;
-    doMove(moveOf(candidate, j), events);
+    doMove(m_s.board.moveOf(candidate, j.verdict), events);
     return events;
 }
 
@@ -265,8 +212,8 @@ QList<Event> Game::pass() {
 }
 
 QList<Event> Game::exchange(QStringView tiles) {
-    if (!humanToPlay() || m_s.bag.size() < 7 || tiles.isEmpty() || !duplicate::areTiles(tiles) ||
-        !duplicate::without(m_s.racks[m_s.toPlay], tiles))
+    if (!humanToPlay() || m_s.bag.size() < 7 || tiles.isEmpty() || !core::areTiles(tiles) ||
+        !core::without(m_s.racks[m_s.toPlay], tiles))
         return refused("exchange");
     QList<Event> events;
     doExchange(tiles.toString(), events);
@@ -285,7 +232,7 @@ QString Game::replay(const QList<Turn>& turns) {
             return refuse(QStringLiteral("c'était au joueur %1 de jouer, pas au joueur %2")
                               .arg(m_s.toPlay + 1)
                               .arg(t.seat + 1));
-        const QString rack = duplicate::sortedTiles(m_s.racks[m_s.toPlay]);
+        const QString rack = core::sortedTiles(m_s.racks[m_s.toPlay]);
         if (t.rack != rack)
             return refuse(QStringLiteral("le chevalet est %1, pas %2").arg(rack, t.rack));
         if (t.bag != m_s.bag.size())
@@ -298,12 +245,12 @@ QString Game::replay(const QList<Turn>& turns) {
         QList<Event> events;
         switch (t.kind) {
         case Turn::Kind::Move: {
-            const QString at = duplicate::coordinateText(t.move.col, t.move.row, t.move.horizontal);
+            const QString at = core::coordinateText(t.move.col, t.move.row, t.move.horizontal);
             const QString written = t.move.word + QLatin1Char(' ') + at;
-            const auto c = duplicate::writtenCandidate(m_s.SG, t.move.word, at);
+            const auto c = m_s.board.written(t.move.word, at);
             if (!c || t.move.word.isEmpty())
                 return refuse(QStringLiteral("le coup %1 ne se lit pas").arg(written));
-            const Judgement j = evaluate(*c);
+            const core::Judgement j = evaluate(*c);
             if (!j.legal)
                 // The judge's sentence ends with its own full stop; the refusal adds one.
                 return refuse(QStringLiteral("%1 ne se joue pas : %2")
@@ -311,16 +258,16 @@ QString Game::replay(const QList<Turn>& turns) {
                                                                         : j.reason));
             if (j.points != t.move.points)
                 return refuse(QStringLiteral("%1 vaut %2 points, pas %3").arg(written).arg(j.points).arg(t.move.points));
-            if (duplicate::sortedTiles(j.verdict.tiles) != duplicate::sortedTiles(t.move.tiles))
+            if (core::sortedTiles(j.verdict.tiles) != core::sortedTiles(t.move.tiles))
                 return refuse(QStringLiteral("%1 pose %2, pas %3").arg(written, j.verdict.tiles, t.move.tiles));
-            doMove(moveOf(*c, j), events);
+            doMove(m_s.board.moveOf(*c, j.verdict), events);
             break;
         }
         case Turn::Kind::Exchange:
             if (m_s.bag.size() < 7)
                 return refuse(QStringLiteral("un échange avec moins de 7 lettres dans le sac"));
-            if (t.exchanged.isEmpty() || !duplicate::areTiles(t.exchanged) ||
-                !duplicate::without(m_s.racks[m_s.toPlay], t.exchanged))
+            if (t.exchanged.isEmpty() || !core::areTiles(t.exchanged) ||
+                !core::without(m_s.racks[m_s.toPlay], t.exchanged))
                 return refuse(QStringLiteral("l'échange de %1 ne se fait pas avec %2").arg(t.exchanged, rack));
             doExchange(t.exchanged, events);
             break;
@@ -332,28 +279,15 @@ QString Game::replay(const QList<Turn>& turns) {
     return {};
 }
 
-void Game::lay(const finder::Move& m) {
-    const game::Direction d = m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
-    for (int p = 1; p <= m.word.size(); ++p) {
-        const game::Square q = d.position({m.col, m.row}, p);
-        if (m_s.SG[q.col][q.row] != u' ')
-            continue;
-        const QChar c = m.word.at(p - 1);
-        m_s.SG[q.col][q.row] = c.toUpper();
-        m_s.SG2[q.col][q.row] = c.isLower() ? QChar(u'?') : QChar();
-    }
-    m_s.empty = false;
-}
-
-void Game::doMove(const finder::Move& m, QList<Event>& events) {
+void Game::doMove(const core::Move& m, QList<Event>& events) {
     const int seat = m_s.toPlay;
     Turn t;
     t.kind = Turn::Kind::Move;
     t.move = m;
-    t.rack = duplicate::sortedTiles(m_s.racks[seat]);
+    t.rack = core::sortedTiles(m_s.racks[seat]);
     t.bag = int(m_s.bag.size());
-    lay(m);
-    m_s.racks[seat] = duplicate::without(m_s.racks[seat], m.tiles).value_or(QString());
+    m_s.board.lay(m);
+    m_s.racks[seat] = core::without(m_s.racks[seat], m.tiles).value_or(QString());
     m_s.scores[seat] += m.points;
     Event e;
     e.kind = Event::Kind::Move;
@@ -374,16 +308,16 @@ void Game::doExchange(const QString& tiles, QList<Event>& events) {
     const int seat = m_s.toPlay;
     Turn t;
     t.kind = Turn::Kind::Exchange;
-    t.rack = duplicate::sortedTiles(m_s.racks[seat]);
-    t.exchanged = duplicate::sortedTiles(tiles);
+    t.rack = core::sortedTiles(m_s.racks[seat]);
+    t.exchanged = core::sortedTiles(tiles);
     t.bag = int(m_s.bag.size());
     // New tiles first, then the old ones go back and the whole bag is shuffled again.
-    QString rack = *duplicate::without(m_s.racks[seat], tiles);
+    QString rack = *core::without(m_s.racks[seat], tiles);
     rack += m_s.bag.left(tiles.size());
     m_s.bag.remove(0, tiles.size());
     m_s.racks[seat] = rack;
     m_s.bag += t.exchanged;
-    duplicate::shuffleTiles(m_s.bag, m_s.twister);
+    core::shuffleTiles(m_s.bag, m_s.twister);
     Event e;
     e.kind = Event::Kind::Exchange;
     e.seat = seat;
@@ -395,7 +329,7 @@ void Game::doExchange(const QString& tiles, QList<Event>& events) {
 void Game::close(Turn t, int points, QList<Event>& events) {
     t.seat = m_s.toPlay;
     if (t.rack.isEmpty())
-        t.rack = duplicate::sortedTiles(m_s.racks[m_s.toPlay]);
+        t.rack = core::sortedTiles(m_s.racks[m_s.toPlay]);
     if (t.kind == Turn::Kind::Pass) {
         t.bag = int(m_s.bag.size());
         Event e;
@@ -417,7 +351,7 @@ void Game::finish(End why, QList<Event>& events) {
     m_s.end = why;
     int others = 0;
     for (int s = 0; s < m_s.seats.size(); ++s) {
-        const int value = tilesValue(m_s.racks[s]);
+        const int value = core::tilesValue(m_s.racks[s]);
         m_s.scores[s] -= value;
         others += value;
     }

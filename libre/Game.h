@@ -3,9 +3,12 @@
 // window, the runner, the benchmark and the leave values' tool drive the same object.
 #pragma once
 
+#include "core/Board.h"
+#include "core/Judgement.h"
 #include "dict/Lexicon.h"
-#include "duplicate/Tiles.h"
-#include "finder/Move.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
+#include "core/Move.h"
 #include "libre/Computer.h"
 #include "libre/Leaves.h"
 #include "move/Evaluate.h"
@@ -36,7 +39,7 @@ struct Turn {
     int seat = 0; // 0-based
     Kind kind = Kind::Pass;
     QString rack;      // the seat's tiles before the turn, sorted A–Z, then blanks
-    finder::Move move; // a move: the word (blanks in lower case), square, points, tiles laid
+    core::Move move; // a move: the word (blanks in lower case), square, points, tiles laid
     QString exchanged; // an exchange: the tiles put back, sorted
     int bag = 0;       // tiles in the bag before the turn
 };
@@ -47,18 +50,9 @@ struct Event {
     Kind kind = Kind::Started;
     int seat = 0; // 0-based
     QString text; // Started: "SEED players"; Rack, Exchange: tiles; Refused: the command
-    finder::Move move;
+    core::Move move;
     QList<int> scores; // End
     QString line() const;
-};
-
-// Why a move is not legal, in plain French.
-struct Judgement {
-    bool legal = false;
-    int points = 0;
-    QString reason;
-    move::Candidate candidate;
-    move::Verdict verdict;
 };
 
 class Game {
@@ -105,8 +99,12 @@ class Game {
     bool canExchange() const { return humanToPlay() && m_s.bag.size() >= 7; }
 
     // A move judged from the rack of the seat to play, without playing it.
-    Judgement judge(QStringView word, QStringView coordinate) const;
-    Judgement judge(const move::Candidate& candidate) const;
+    core::Judgement judge(QStringView word, QStringView coordinate) const;
+    core::Judgement judge(const move::Candidate& candidate) const;
+    // The candidate a written move stands for on this board; nothing for a malformed coordinate.
+    std::optional<move::Candidate> candidateOf(QStringView word, QStringView coordinate) const {
+        return m_s.board.written(word, coordinate);
+    }
     // What the seat to play can know.
     Situation situation() const;
     // The expert's choice for the seat to play, without playing it (the hint).
@@ -120,11 +118,11 @@ class Game {
     int turnsPlayed() const { return int(m_s.turns.size()); }
     const QList<Turn>& turns() const { return m_s.turns; }
     int scoreless() const { return m_s.scoreless; }
-    const game::Board& board() const { return m_s.SG; }
-    const game::Board& blanks() const { return m_s.SG2; }
-    bool boardEmpty() const { return m_s.empty; }
+    const game::Grid& board() const { return m_s.board.letters(); }
+    const game::Grid& blanks() const { return m_s.board.blanks(); }
+    bool boardEmpty() const { return m_s.board.isEmpty(); }
     // The board lines as the runner prints them: "." empty, a blank's letter in lower case.
-    QStringList boardLines() const;
+    QStringList boardLines() const { return m_s.board.lines(); }
     // Tiles the seat to play cannot see: the bag and the other racks.
     QString unseen(int seat) const;
     const std::shared_ptr<const Leaves>& leaves() const { return m_leaves; }
@@ -143,9 +141,7 @@ class Game {
         int toPlay = 0;
         int scoreless = 0;
         End end = End::None;
-        game::Board SG{};
-        game::Board SG2{};
-        bool empty = true;
+        core::Board board;
         QList<Turn> turns;
     };
     const State& state() const { return m_s; }
@@ -154,16 +150,13 @@ class Game {
   private:
     move::Position position(int seat) const;
     // `candidate` judged from the rack of the seat to play, a person's or a computer's.
-    Judgement evaluate(const move::Candidate& candidate) const;
-    // The move as recorded: a blank's letter in lower case, laid now or before.
-    finder::Move moveOf(const move::Candidate& candidate, const Judgement& j) const;
+    core::Judgement evaluate(const move::Candidate& candidate) const;
     QList<Event> playChoice(const Choice& choice);
     void beginTurn(QList<Event>& events);
     void draw(int seat);
-    void lay(const finder::Move& m);
     // The turn is over: the end, or the next seat's turn.
     void close(Turn turn, int points, QList<Event>& events);
-    void doMove(const finder::Move& m, QList<Event>& events);
+    void doMove(const core::Move& m, QList<Event>& events);
     void doExchange(const QString& tiles, QList<Event>& events);
     void doPass(QList<Event>& events);
     void finish(End why, QList<Event>& events);

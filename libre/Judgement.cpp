@@ -4,7 +4,7 @@
 #include "libre/Assess.h"
 #include "libre/fast/Bridge.h"
 
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ bool JudgedTurn::same(const finder::Play& p) const {
            play.blanks == p.blanks;
 }
 
-finder::Play playOfMove(const finder::Move& m) {
+finder::Play playOfMove(const core::Move& m) {
     finder::Play p;
     p.points = m.points;
     p.col = std::uint8_t(m.col);
@@ -205,8 +205,8 @@ PositionJudgement judgePassOrExchange(const Situation& s, const dict::Lexicon& l
 namespace {
 
 QString moveText(const finder::Play& p) {
-    const finder::Move m = finder::Finder::toMove(p);
-    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+    const core::Move m = finder::Finder::toMove(p);
+    return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
 }
 
 QString percent(double v) {

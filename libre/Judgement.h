@@ -37,7 +37,7 @@ struct PositionJudgement {
 };
 
 // The move as the finder lists it, from a turn's record (a lower-case letter for a blank).
-finder::Play playOfMove(const finder::Move& m);
+finder::Play playOfMove(const core::Move& m);
 
 // Deterministic from `seed` (the game's): the same position judged again gives the same figures.
 // `played` (if any) is judged too, among the candidates or beside them.

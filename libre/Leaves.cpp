@@ -162,9 +162,9 @@ std::optional<Leaves> Leaves::fromText(const QByteArray& bytes, QString* why) {
             leaves.weights[std::size_t(i)] = v;
         } else if (words.at(0) == QLatin1String("leave")) {
             const QString tiles = words.at(1) == QLatin1String("-") ? QString() : words.at(1);
-            if (tiles.size() > 6 || !duplicate::areTiles(tiles))
+            if (tiles.size() > 6 || !core::areTiles(tiles))
                 return fail(QStringLiteral("reliquat mal formé ") + tiles);
-            leaves.table.insert(keyOf(duplicate::countsOf(tiles)), v);
+            leaves.table.insert(keyOf(core::countsOf(tiles)), v);
         } else {
             return fail(QStringLiteral("ligne mal formée"));
         }

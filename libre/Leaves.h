@@ -2,7 +2,7 @@
 // value per leave seen often enough, and a model of the leave's features for the others.
 #pragma once
 
-#include "duplicate/Tiles.h"
+#include "core/Tiles.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,7 +14,7 @@
 
 namespace libre {
 
-using duplicate::TileCounts;
+using core::TileCounts;
 
 class Leaves {
   public:

@@ -138,7 +138,7 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* why) {
                 t.move.points = o.value("points").toInt();
                 t.move.tilesLaid = int(t.move.tiles.size());
                 if (t.move.word.isEmpty() || !onBoard(t.move.col) || !onBoard(t.move.row) ||
-                    t.move.tiles.isEmpty() || !duplicate::without(t.rack, t.move.tiles))
+                    t.move.tiles.isEmpty() || !core::without(t.rack, t.move.tiles))
                     return fail(QStringLiteral("coup mal formé"));
             } else if (play == QLatin1String("exchange")) {
                 t.kind = Turn::Kind::Exchange;
@@ -147,7 +147,7 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* why) {
                 return fail(QStringLiteral("tour mal formé"));
             }
             if (t.seat < 0 || t.seat >= r.seats.size() || t.rack.size() > 7 ||
-                !duplicate::areTiles(t.rack))
+                !core::areTiles(t.rack))
                 return fail(QStringLiteral("tour mal formé"));
             r.turns << t;
         } else if (type == QLatin1String("end")) {

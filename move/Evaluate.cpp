@@ -6,6 +6,7 @@
 #include "move/RackTiles.h"
 #include "move/Scoring.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace move {
@@ -37,14 +38,6 @@ Verdict refused(Verdict v, Refusal why, const QString& message, bool emptiesFiel
     v.blankSquares.clear();
     v.words.clear();
     return v;
-}
-
-// Letter points of `letter` on square q; nothing for a blank or a character without a value.
-int letterPointsAt(const Position& pos, Square q, QChar letter, bool blank) {
-    if (blank)
-        return 0;
-    const int value = game::letterValue(pos.letterTable, letter);
-    return value < 0 ? 0 : value * premiumsAt(q.col, q.row).letter;
 }
 
 bool holdsLetter(const Position& pos, Square q) {
@@ -128,21 +121,6 @@ CrossRun crossRunAt(const Position& pos, Direction d, Square q, QChar letter) {
     return run;
 }
 
-// Club rules: the centre is a double-word square like any other.
-Premiums clubPremiumsAt(Square q) {
-    if (q.col == 8 && q.row == 8)
-        return {1, 2};
-    return premiumsAt(q.col, q.row);
-}
-
-// Club rules: the face value of a letter, nothing for a blank (an old tile's premium is spent).
-int clubValue(const Position& pos, QChar letter, bool blank) {
-    if (blank)
-        return 0;
-    const int value = game::letterValue(pos.letterTable, letter);
-    return value < 0 ? 0 : value;
-}
-
 // The word as the player writes it under club rules: a lower-case letter a..z stands for a blank
 // (on a new square), every other character is read as it is.
 struct WrittenWord {
@@ -180,7 +158,50 @@ std::optional<QString> takeNamedTiles(const QString& rack, const WrittenWord& w,
     return tiles;
 }
 
-Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::WordList& words) {
+// The tiles the move takes from the rack for the new squares at `positions`, one per square in
+// word order, "?" for a blank; nothing when the rack does not hold them.
+std::optional<QString> takeFromRack(const Position& pos, const WrittenWord& w,
+                                    const QList<int>& positions, const Rules& rules) {
+    if (rules.playerNamesBlanks)
+        return takeNamedTiles(pos.rack, w, positions);
+    const TileTaking taking = takeTiles(pos.rack, w.letters, positions);
+    if (!taking.ok)
+        return std::nullopt;
+    return taking.tiles;
+}
+
+// A word's score, square by square: a letter's value (none for a blank) with its square's
+// premiums when the rules count them there.
+class WordScore {
+  public:
+    WordScore(const Position& pos, const Rules& rules) : m_pos(pos), m_rules(rules) {}
+
+    void add(Square q, QChar letter, bool blank, bool isNew) {
+        const int value = blank ? 0 : std::max(0, game::letterValue(m_pos.letterTable, letter));
+        if (!isNew && !m_rules.premiumsUnderOldTiles) {
+            m_word.letterPoints += value;
+            return;
+        }
+        const Premiums premiums = premiumsAt(m_rules, q.col, q.row);
+        m_word.letterPoints += value * premiums.letter;
+        m_word.multiplier = wordFactorAfter(m_rules, m_word.multiplier, premiums.word);
+    }
+    ScoredWord done(const QString& text, int firstWordFactor = 1) {
+        m_word.text = text;
+        m_word.multiplier *= firstWordFactor;
+        return m_word;
+    }
+
+  private:
+    const Position& m_pos;
+    const Rules& m_rules;
+    ScoredWord m_word{QString(), 0, 1};
+};
+
+} // namespace
+
+Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordList& words,
+                 Rules rules) {
     Verdict v;
     const int length = static_cast<int>(cand.word.size());
     const Direction d = cand.direction;
@@ -190,11 +211,15 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
         return refused(v, Refusal::EmptyWord, EmptyWord);
     if (length < 2 || length > (pos.firstMove ? 7 : 15))
         return refused(v, Refusal::Length, pos.firstMove ? FirstLength : LaterLength, true);
-    const WrittenWord written = readWritten(cand.word);
+    // Where the player names the blanks, a lower-case letter is a blank standing for its capital.
+    const WrittenWord written =
+        rules.playerNamesBlanks ? readWritten(cand.word) : WrittenWord{cand.word, {}};
     const QString& word = written.letters;
     if (!playedWordKnown(v, words, word))
         return v;
 
+    // The word must be the whole run of letters on its line, lie on the board and agree with
+    // the letters already there.
     QList<int> emptyPositions;
     std::array<bool, 16> onBoard{};
     if (pos.firstMove) {
@@ -216,7 +241,7 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
         if (overlap)
             return refused(v, Refusal::Overlap, Overlap);
     }
-    const std::optional<QString> tiles = takeNamedTiles(pos.rack, written, emptyPositions);
+    const std::optional<QString> tiles = takeFromRack(pos, written, emptyPositions, rules);
     if (!tiles)
         return refused(v, Refusal::Rack, NotOnRack, true);
     if (pos.firstMove) {
@@ -234,187 +259,52 @@ Verdict evaluateClub(const Position& pos, const Candidate& cand, const dict::Wor
         if (newBlank[std::size_t(p)])
             v.blankSquares.push_back(q);
     }
+    auto blankAt = [&](int p, Square q) { return newBlank[std::size_t(p)] || isBlankAt(pos, q); };
 
-    // The cross-word of each new tile: its letters at face value, the new square's premiums.
+    // Cross-words: the run of letters across the line through each square the rules check,
+    // scored from that square outwards, before the square and then after it.
     bool anyCross = false;
     if (!pos.firstMove)
-        for (int p : emptyPositions) {
+        for (int p = 1; p <= length; ++p) {
+            const bool isNew = !onBoard[std::size_t(p)];
+            if (!isNew && !rules.checkEveryRun)
+                continue;
             const Square q = d.position(start, p);
             const bool before = holdsLetter(pos, d.acrossFrom(q, -1));
             const bool after = holdsLetter(pos, d.acrossFrom(q, +1));
             if (!before && !after)
                 continue;
             anyCross = true;
-            const Premiums premiums = clubPremiumsAt(q);
+            WordScore cross(pos, rules);
+            cross.add(q, word.at(p - 1), blankAt(p, q), isNew);
             const CrossRun run = crossRunAt(pos, d, q, word.at(p - 1));
-            ScoredWord cross{run.text, 0, premiums.word};
-            cross.letterPoints =
-                clubValue(pos, word.at(p - 1), newBlank[std::size_t(p)]) * premiums.letter;
             for (int i = 0; i < run.count; ++i) {
                 const Square r = run.others[std::size_t(i)];
-                cross.letterPoints += clubValue(pos, pos.SG[r.col][r.row], isBlankAt(pos, r));
+                cross.add(r, pos.SG[r.col][r.row], isBlankAt(pos, r), false);
             }
-            if (!crossWordKnown(v, words, cross.text))
+            const ScoredWord scored = cross.done(run.text);
+            if (!crossWordKnown(v, words, scored.text))
                 return v;
-            v.words.push_back(cross);
+            v.words.push_back(scored);
         }
+
+    // Connection: through a cross-word, or by containing a tile of the board.
     if (!pos.firstMove && !anyCross && emptyPositions.size() == length)
         return refused(v, Refusal::NoContact, NoContact);
     if (emptyPositions.isEmpty())
         return refused(v, Refusal::NoNewTile, NoContact);
 
-    // The main word: premiums under the new tiles only, word premiums multiplied together (the
-    // first move's centre among them: the other squares it can reach hold letter premiums only).
-    ScoredWord main{word, 0, 1};
+    WordScore main(pos, rules);
     for (int p = 1; p <= length; ++p) {
         const Square q = d.position(start, p);
-        if (onBoard[std::size_t(p)]) {
-            main.letterPoints += clubValue(pos, word.at(p - 1), isBlankAt(pos, q));
-            continue;
-        }
-        const Premiums premiums = clubPremiumsAt(q);
-        main.letterPoints +=
-            clubValue(pos, word.at(p - 1), newBlank[std::size_t(p)]) * premiums.letter;
-        main.multiplier *= premiums.word;
+        main.add(q, word.at(p - 1), blankAt(p, q), !onBoard[std::size_t(p)]);
     }
-    v.words.push_back(main);
+    const bool doubledWhole = pos.firstMove && !rules.centreIsDoubleWord;
+    v.words.push_back(main.done(word, doubledWhole ? 2 : 1));
 
     for (const ScoredWord& w : v.words)
         v.total += w.points();
-    if (v.tiles.size() == 7)
-        v.bonus = FullRackBonus;
-    v.total += v.bonus;
-    return v;
-}
-
-} // namespace
-
-Position Position::of(const game::GameState& s) {
-    Position p;
-    p.SG = s.SG;
-    p.SG2 = s.SG2;
-    p.rack = s.Jai;
-    p.firstMove = s.MoveCount == 0;
-    p.letterTable = s.LetterTable;
-    return p;
-}
-
-Verdict evaluate(const Position& pos, const Candidate& cand, const dict::WordList& words,
-                 Rules rules) {
-    if (rules.isClub())
-        return evaluateClub(pos, cand, words);
-    Verdict v;
-    const QString& word = cand.word;
-    const int length = static_cast<int>(word.size());
-    const Direction d = cand.direction;
-    const Square start = cand.start;
-
-    if (length == 0)
-        return refused(v, Refusal::EmptyWord, EmptyWord);
-    if (length < 2 || length > (pos.firstMove ? 7 : 15))
-        return refused(v, Refusal::Length, pos.firstMove ? FirstLength : LaterLength, true);
-    if (!playedWordKnown(v, words, word))
-        return v;
-
-    if (pos.firstMove) {
-        QList<int> all;
-        for (int p = 1; p <= length; ++p)
-            all << p;
-        const TileTaking taking = takeTiles(pos.rack, word, all);
-        if (!taking.ok)
-            return refused(v, Refusal::Rack, NotOnRack, true);
-        const int along = d.start(start);
-        if (d.across(start) != 8 || along < 9 - length || along > 8)
-            return refused(v, Refusal::FirstPlace, FirstPlace);
-        v.tiles = taking.tiles;
-        ScoredWord scored{word, 0, 2}; // the centre doubles the whole first word
-        for (int p = 1; p <= length; ++p) {
-            const Square q = d.position(start, p);
-            v.newSquares.push_back(q);
-            const bool blank = v.tiles.at(p - 1) == QLatin1Char('?');
-            if (blank)
-                v.blankSquares.push_back(q);
-            scored.letterPoints += letterPointsAt(pos, q, word.at(p - 1), blank);
-        }
-        v.words.push_back(scored);
-    } else {
-        // The word must be the whole run of letters on its line, and lie on the board.
-        if (!isWholeRun(pos, start, d, length))
-            return refused(v, Refusal::Ends, LaterPlace);
-        QList<int> emptyPositions;
-        bool overlap = false;
-        for (int p = 1; p <= length; ++p) {
-            const QChar onBoard = lineAt(pos, start, d, d.start(start) + p - 1);
-            if (onBoard == u' ')
-                emptyPositions << p;
-            else if (onBoard != word.at(p - 1))
-                overlap = true;
-        }
-        if (overlap)
-            return refused(v, Refusal::Overlap, Overlap);
-        const TileTaking taking = takeTiles(pos.rack, word, emptyPositions);
-        if (!taking.ok)
-            return refused(v, Refusal::Rack, NotOnRack, true);
-        v.tiles = taking.tiles;
-        std::array<bool, 16> newBlank{};
-        for (int p : taking.blankPositions)
-            newBlank[p] = true;
-        for (int p : emptyPositions) {
-            v.newSquares.push_back(d.position(start, p));
-            if (newBlank[p])
-                v.blankSquares.push_back(d.position(start, p));
-        }
-
-        // Cross-words: the run of letters across the line through each square of the word,
-        // scored from that square outwards, before the square and then after it.
-        bool anyCross = false;
-        for (int p = 1; p <= length; ++p) {
-            const Square q = d.position(start, p);
-            const bool before = holdsLetter(pos, d.acrossFrom(q, -1));
-            const bool after = holdsLetter(pos, d.acrossFrom(q, +1));
-            if (!before && !after)
-                continue;
-            anyCross = true;
-            ScoredWord cross{word.at(p - 1), 0, 1};
-            WordMultiplier multiplier;
-            auto addSquare = [&](Square r, QChar letter, bool blank) {
-                cross.letterPoints += letterPointsAt(pos, r, letter, blank);
-                multiplier.update(premiumsAt(r.col, r.row).word);
-            };
-            addSquare(q, word.at(p - 1), newBlank[p] || isBlankAt(pos, q));
-            const CrossRun run = crossRunAt(pos, d, q, word.at(p - 1));
-            for (int i = 0; i < run.count; ++i) {
-                const Square r = run.others[std::size_t(i)];
-                addSquare(r, pos.SG[r.col][r.row], isBlankAt(pos, r));
-            }
-            cross.text = run.text;
-            cross.multiplier = multiplier.value();
-            if (!crossWordKnown(v, words, cross.text))
-                return v;
-            v.words.push_back(cross);
-        }
-
-        // Connection: through a cross-word, or by containing a tile of the board.
-        if (!anyCross && emptyPositions.size() == length)
-            return refused(v, Refusal::NoContact, NoContact);
-        if (emptyPositions.isEmpty())
-            return refused(v, Refusal::NoNewTile, NoContact);
-
-        ScoredWord main{word, 0, 1};
-        WordMultiplier multiplier;
-        for (int p = 1; p <= length; ++p) {
-            const Square q = d.position(start, p);
-            main.letterPoints +=
-                letterPointsAt(pos, q, word.at(p - 1), newBlank[p] || isBlankAt(pos, q));
-            multiplier.update(premiumsAt(q.col, q.row).word);
-        }
-        main.multiplier = multiplier.value();
-        v.words.push_back(main);
-    }
-
-    for (const ScoredWord& w : v.words)
-        v.total += w.points();
-    if (removeTiles(pos.rack, v.tiles).isEmpty())
+    if (earnsBonus(rules, int(v.tiles.size()), int(pos.rack.size())))
         v.bonus = FullRackBonus;
     v.total += v.bonus;
     return v;

@@ -4,7 +4,7 @@
 
 #include "dict/WordList.h"
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 #include "move/Rules.h"
 
 #include <array>
@@ -14,13 +14,11 @@ namespace move {
 
 // What a move is judged against.
 struct Position {
-    game::Board SG{};  // letters, " " for empty, border 0 and 16
-    game::Board SG2{}; // "?" where a blank lies
+    game::Grid SG{};  // letters, " " for empty, border 0 and 16
+    game::Grid SG2{}; // "?" where a blank lies
     QString rack;      // every tile the player holds, "?" for a blank
     bool firstMove = false;
     std::array<QString, 27> letterTable;
-
-    static Position of(const game::GameState& s);
 };
 
 struct Candidate {

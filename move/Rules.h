@@ -1,22 +1,32 @@
-// Which rules a move is judged by: the game's own, or the clubs' (duplicate and tournaments).
+// Which rules a move is judged by, as a value: each field says one thing the game's own rules
+// (the classic window's) and the clubs' rules (duplicate, « Partie libre », tournaments) do
+// differently. The evaluation and the finder read the fields; nothing asks which set it is.
 #pragma once
-
-#include <cstdint>
 
 namespace move {
 
-// The game's own rules are the classic window's: premiums count under every tile of a word, the
-// rack decides which tiles are blanks, and every run a move touches is checked. Club rules:
-// premiums only under the tiles laid by the move, the player says which new tiles are blanks
-// (lower-case letters in the candidate's word), only the main word and the cross-word of each new
-// tile are checked, and seven tiles laid add 50 points.
+// One bit a field: a found move keeps the rules it was found under, and there are many.
 struct Rules {
-    enum class Set : std::uint8_t { Own, Club };
-    Set set = Set::Own;
+    // Letter and word premiums count under every tile of a word, the old ones too; otherwise only
+    // under the tiles the move lays, an old tile scoring its face value.
+    bool premiumsUnderOldTiles : 1 = true;
+    // The player names the blanks (a lower-case letter on a new square); otherwise the rack does
+    // (a blank wherever the rest of the rack lacks the letter).
+    bool playerNamesBlanks : 1 = false;
+    // Every run across the word is checked and scored, those through its old tiles too; otherwise
+    // only the run through each new tile.
+    bool checkEveryRun : 1 = true;
+    // The centre is a double-word square like any other; otherwise it is a plain square and the
+    // first word is doubled whole.
+    bool centreIsDoubleWord : 1 = false;
+    // Word premiums multiply; otherwise they follow the classic window's steps (a double after
+    // two doubles or after a triple adds nothing, nor a triple after a double or three triples).
+    bool wordPremiumsMultiply : 1 = false;
+    // The bonus goes to seven tiles laid; otherwise to a move that empties the rack.
+    bool bonusForSevenTiles : 1 = false;
 
-    static constexpr Rules own() { return {Set::Own}; }
-    static constexpr Rules club() { return {Set::Club}; }
-    constexpr bool isClub() const { return set == Set::Club; }
+    static constexpr Rules own() { return {}; }
+    static constexpr Rules club() { return {false, true, false, true, true, true}; }
     constexpr bool operator==(const Rules&) const = default;
 };
 

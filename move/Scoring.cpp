@@ -20,21 +20,4 @@ Premiums premiumsAt(int col, int row) {
     }
 }
 
-void WordMultiplier::update(int wordFactor) {
-    if (wordFactor == 2 && (m_value == 1 || m_value == 2))
-        m_value *= 2;
-    else if (wordFactor == 3 && (m_value == 1 || m_value == 3 || m_value == 9))
-        m_value *= 3;
-}
-
-QString moveText(int points) {
-    return QStringLiteral("Ce coup vous rapporte: ") + QString::number(points) +
-           QStringLiteral(" Points.");
-}
-
-QString scoreText(int score) {
-    return QStringLiteral("Votre score actuel: ") + QString::number(score) +
-           QStringLiteral(" Points.");
-}
-
 } // namespace move

@@ -1,7 +1,7 @@
 // Points of a move: letter values, letter and word premiums, blanks, word totals.
 #pragma once
 
-#include "game/GameState.h"
+#include "move/Rules.h"
 
 namespace move {
 
@@ -13,19 +13,28 @@ struct Premiums {
 // word's, applied to the whole word).
 Premiums premiumsAt(int col, int row);
 
-// The word multiplier of the word being scored, updated from each square's WordFactor.
-class WordMultiplier {
-  public:
-    void update(int wordFactor);
-    int value() const { return m_value; }
-    void reset() { m_value = 1; }
+// The factors of a square under `rules`: the centre doubles the word when the rules say so.
+inline Premiums premiumsAt(const Rules& rules, int col, int row) {
+    if (rules.centreIsDoubleWord && col == 8 && row == 8)
+        return {1, 2};
+    return premiumsAt(col, row);
+}
 
-  private:
-    int m_value = 1;
-};
+// The word multiplier once one more square's word factor is met, under `rules`.
+constexpr int wordFactorAfter(const Rules& rules, int multiplier, int wordFactor) {
+    if (rules.wordPremiumsMultiply)
+        return multiplier * wordFactor;
+    if (wordFactor == 2 && (multiplier == 1 || multiplier == 2))
+        return multiplier * 2;
+    if (wordFactor == 3 && (multiplier == 1 || multiplier == 3 || multiplier == 9))
+        return multiplier * 3;
+    return multiplier;
+}
 
-QString moveText(int points); // the text of Label8
-QString scoreText(int score); // the text of Label9
+// Whether a move laying `tilesLaid` tiles from a rack of `rackSize` earns the bonus.
+constexpr bool earnsBonus(const Rules& rules, int tilesLaid, int rackSize) {
+    return rules.bonusForSevenTiles ? tilesLaid == 7 : tilesLaid == rackSize;
+}
 
 inline constexpr int FullRackBonus = 50;
 

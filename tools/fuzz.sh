@@ -21,7 +21,7 @@ seconds="${1:-300}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(fuzz_line_scan fuzz_score_file fuzz_bag_check fuzz_word_field fuzz_script)
+  targets=(fuzz_line_scan fuzz_score_file fuzz_bag_check fuzz_word_field fuzz_script fuzz_club_message)
 fi
 
 bash tools/setup.sh

@@ -15,12 +15,20 @@ packages=(
   wfrench               # the French word list the dictionary is built from
   hunspell-fr-classical # its forms join the word list, its abbreviations and unit symbols leave it
   hunspell hunspell-tools  # unmunch expands that dictionary, hunspell keeps the forms it accepts
+  aspell aspell-fr      # the GUTenberg dictionary, a vote on the words of one source alone
+                        # (myspell-fr-gut holds the same but conflicts with hunspell-fr-classical)
+  python3-grammalecte   # Grammalecte's lexicon and its tags, a vote on wfrench's words alone
   xvfb xauth xdotool    # virtual X server and window lookup for screenshots and end-to-end tests
   fonts-liberation fonts-dejavu-core fonts-comic-neue
   qt6-translations-l10n # Qt's own dialogs in French (qtbase_fr.qm)
   dpkg-dev file fakeroot  # cpack -G DEB: dpkg-shlibdeps finds the package's dependencies
   desktop-file-utils appstream  # checks of the menu entry and the AppStream metadata
   lintian               # the package test's check of its description and copyright file
+  qt6-httpserver-dev qt6-websockets-dev  # brivane-club: HTTP and WebSocket on one port
+  libqt6sql6-sqlite     # brivane-club's default database
+  libqt6sql6-psql postgresql  # brivane-club on PostgreSQL, and the throwaway cluster its tests start
+  libqrencode-dev       # the QR code to join a club session, in « Arbitrage » and on the projector
+  chromium chromium-driver  # the player's web page tested in a real headless browser
   e2fsprogs mount       # mkfs.ext4 and mount -o loop: the tests' small disk that fills truly
 )
 

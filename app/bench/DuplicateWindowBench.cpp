@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
             const bool blanks = game->draw().count(QLatin1Char('?')) == 2;
             QString answer;
             if (!game->moves().empty()) {
-                const finder::Move top = finder::Finder::toMove(game->moves().front());
+                const core::Move top = finder::Finder::toMove(game->moves().front());
                 answer = top.word + QLatin1Char(' ') +
-                         duplicate::coordinateText(top.col, top.row, top.horizontal);
+                         core::coordinateText(top.col, top.row, top.horizontal);
             }
             window.moveField()->setText(answer);
             QElapsedTimer t;

@@ -1,6 +1,7 @@
 // The main window: builds the controls, routes events to the rules and mirrors the state.
 #include "app/classic/TForm1.h"
 
+#include "app/club/ArbiterWindow.h"
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
 #include "app/duplicate/DuplicateWindow.h"
@@ -12,10 +13,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "board/Selection.h"
+#include "classic/Selection.h"
 #include "game/LetterTable.h"
-#include "game/Lifecycle.h"
-#include "move/PlaceWord.h"
+#include "classic/Lifecycle.h"
+#include "classic/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@
 
 namespace app {
 
-TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
+TForm1::TForm1(classic::Dialogs& dialogs, const QString& siteAddress, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_dialogs(*this, dialogs),
       m_siteAddress(siteAddress) {
     setObjectName(QStringLiteral("Form1"));
@@ -86,14 +87,10 @@ TForm1::TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* pare
         }
         // One graph for every open window. The duplicate and libre windows' next games take
         // the new list; a game under way keeps its own.
-        if (m_duplicateWindow || m_studyWindow || m_libreWindow) {
+        if (!m_modeWindows.empty()) {
             const auto words = lexiconInUse();
-            if (m_duplicateWindow)
-                m_duplicateWindow->useWordList(words, m_wordLists.name());
-            if (m_studyWindow)
-                m_studyWindow->setList(words, m_wordLists.name());
-            if (m_libreWindow)
-                m_libreWindow->useWordList(words, m_wordLists.name());
+            for (const auto& [name, window] : m_modeWindows)
+                dynamic_cast<ModeWindow*>(window.get())->useWordList(words, m_wordLists.name());
         }
     });
 
@@ -189,7 +186,7 @@ void TForm1::FormActivate() {
     m_started = true;
     // The word graph is built off the interface thread while the first game is dealt.
     startAnalyst();
-    game::StartUp(m_ctx, QDir::currentPath());
+    classic::StartUp(m_ctx, QDir::currentPath());
     refresh();
 }
 
@@ -203,22 +200,22 @@ void TForm1::startAnalyst() {
 }
 
 void TForm1::Shape2MouseDown(int x, int y) {
-    board::Shape2MouseDown(m_state, x, y);
+    classic::Shape2MouseDown(m_state, x, y);
     refresh();
 }
 
 void TForm1::PlaceHClick() {
-    move::PlaceHClick(m_ctx);
+    classic::PlaceHClick(m_ctx);
     refresh();
 }
 
 void TForm1::PlaceVClick() {
-    move::PlaceVClick(m_ctx);
+    classic::PlaceVClick(m_ctx);
     refresh();
 }
 
 void TForm1::SpeedButton1Click() {
-    game::SpeedButton1Click(m_ctx);
+    classic::SpeedButton1Click(m_ctx);
     refresh();
 }
 

@@ -6,8 +6,8 @@
 #include "board/BankImg.h"
 #include "coach/Analyst.h"
 #include "duplicate/Record.h"
-#include "game/GameState.h"
-#include "game/Ports.h"
+#include "classic/GameState.h"
+#include "classic/Ports.h"
 #include "rack/RackDrag.h"
 
 #include <QFutureWatcher>
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -27,19 +28,20 @@ class QToolButton;
 namespace app {
 
 class CoachWindow;
+class ArbiterWindow;
 class DuplicateWindow;
 class LibreWindow;
 class GamesWindow;
 class StudyWindow;
 class WordListsWindow;
 
-class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
+class TForm1 : public QWidget, public classic::Pictures, public classic::GameEvents {
   public:
     // `siteAddress` is the author's web site, opened unchanged.
-    TForm1(game::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
+    TForm1(classic::Dialogs& dialogs, const QString& siteAddress, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    game::GameState& state() { return m_state; }
+    classic::GameState& state() { return m_state; }
     const rack::RackDrag& rackDrag() const { return m_rack; }
 
     // The handlers the player's mouse and keyboard reach.
@@ -81,17 +83,24 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void toggleGames();
     GamesWindow* gamesWindow() const { return m_gamesWindow.get(); }
     QString coachBlock();
-    // The duplicate window (F3 or its button): opened, or brought to the front.
-    void openDuplicate();
-    DuplicateWindow* duplicateWindow() const { return m_duplicateWindow.get(); }
-    // « Partie libre » against the computer (F7 or its button): opened, or brought to the front.
-    void openLibre();
+    // The window of the way of playing `name` (its key or its button, app/classic/Modes.h):
+    // opened, or brought to the front.
+    void openMode(const QString& name);
+    // Every way of playing named by an option `--NAME` among `arguments`, opened.
+    void openModes(const QStringList& arguments);
+    QWidget* modeWindow(const QString& name) const;
+    void openDuplicate() { openMode(QStringLiteral("duplicate")); }
+    DuplicateWindow* duplicateWindow() const;
+    LibreWindow* libreWindow() const;
+    StudyWindow* studyWindow() const;
+    ArbiterWindow* arbiterWindow() const;
+    // The word graph of the list in use, for the windows the main window opens: the coach's
+    // when it has one, else built afresh.
+    QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;
+    // A duplicate game ended with this share of the tops, its record under `fileName`.
+    void duplicateFinished(const QString& fileName, int share);
     // A game of another window ended: « Mes parties », when open, lists it anew.
     void gameRecorded();
-    LibreWindow* libreWindow() const { return m_libreWindow.get(); }
-    // The window « Vocabulaire » (F6 or its button): opened, or brought to the front.
-    void openStudy();
-    StudyWindow* studyWindow() const { return m_studyWindow.get(); }
     QString pressHint();
 
     // The word list in use, for every lookup of the game: the classic window's (through the
@@ -105,12 +114,12 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // « Listes de mots… »: the window that imports lists and chooses the one in use.
     void showWordListsWindow();
 
-    // game::GameEvents
-    void moveCommitted(const game::CommittedMove& move) override;
+    // classic::GameEvents
+    void moveCommitted(const classic::CommittedMove& move) override;
     void gameEnded(bool byStop) override;
     void newGameStarted() override;
 
-    // game::Pictures
+    // classic::Pictures
     void paintTile(int col, int row, int tileIndex) override;
     void setSlotTile(int slot, int tileIndex) override;
     QString setSlotEmpty(int slot) override;
@@ -125,9 +134,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     // The form's own way to the boxes: a box may open in the middle of a handler, so the
     // window is brought up to date from the state first, and the player sees behind it what
     // has happened by then.
-    class UpToDateDialogs : public game::Dialogs {
+    class UpToDateDialogs : public classic::Dialogs {
       public:
-        UpToDateDialogs(TForm1& form, game::Dialogs& boxes) : m_form(form), m_boxes(boxes) {}
+        UpToDateDialogs(TForm1& form, classic::Dialogs& boxes) : m_form(form), m_boxes(boxes) {}
         void message(const QString& text) override;
         bool ask(const QString& text, std::optional<QPoint> topLeft) override;
         void closeMainWindow() override;
@@ -135,7 +144,7 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
 
       private:
         TForm1& m_form;
-        game::Dialogs& m_boxes;
+        classic::Dialogs& m_boxes;
     };
 
     void buildControls();
@@ -143,9 +152,6 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     void notePosition();
     void showCoach();
     void startAnalyst();
-    // The word graph of the list in use for another window: the coach's while it has one, else
-    // built afresh.
-    QFuture<std::shared_ptr<const dict::Lexicon>> lexiconInUse() const;
     bool boardToolTip(QHelpEvent* event);
     // The coach's state for the next run, once: when the game's window closes.
     void saveCoachWindow();
@@ -156,9 +162,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                      const QFont& font, const QString& colour);
 
-    game::GameState m_state;
+    classic::GameState m_state;
     UpToDateDialogs m_dialogs;
-    game::Context m_ctx{m_state, m_dialogs, *this, this};
+    classic::Context m_ctx{m_state, m_dialogs, *this, this};
     QString m_siteAddress;
     bool m_started = false;
     int m_moveRequests = 0;
@@ -200,10 +206,9 @@ class TForm1 : public QWidget, public game::Pictures, public game::GameEvents {
     std::unique_ptr<coach::Coach> m_coach;
     std::unique_ptr<coach::Analyst> m_analyst;
     std::unique_ptr<CoachWindow> m_coachWindow;
-    std::unique_ptr<DuplicateWindow> m_duplicateWindow;
-    std::unique_ptr<LibreWindow> m_libreWindow;
     std::unique_ptr<GamesWindow> m_gamesWindow;
-    std::unique_ptr<StudyWindow> m_studyWindow;
+    // The windows of the ways of playing, by name, made when first opened.
+    std::map<QString, std::unique_ptr<QWidget>> m_modeWindows;
     // The records for the coach's chart, read off the interface thread when its window first
     // opens.
     QFutureWatcher<coach::Coach::PastGames> m_pastGames;

@@ -4,6 +4,7 @@
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
 #include "app/duplicate/DuplicateWindow.h"
+#include "app/classic/Modes.h"
 #include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
 #include "app/study/StudyWindow.h"
@@ -12,10 +13,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "board/Selection.h"
+#include "classic/Selection.h"
 #include "game/LetterTable.h"
-#include "game/Lifecycle.h"
-#include "move/PlaceWord.h"
+#include "classic/Lifecycle.h"
+#include "classic/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
@@ -382,49 +383,22 @@ void TForm1::buildControls() {
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { toggleCoach(); });
 
-    // Duplicate training has a window of its own, from the button above the coach's or F3.
-    auto* duplicateButton = new QToolButton(this);
-    duplicateButton->setObjectName(QStringLiteral("DuplicateButton"));
-    // Above the coach's, right of the information line: the one free corner left.
-    duplicateButton->setGeometry(1094, 658, 74, 42);
-    duplicateButton->setText(QStringLiteral("Duplicate\n(F3)"));
-    duplicateButton->setToolTip(QStringLiteral("Ouvrir la fenêtre de la partie duplicate"));
-    duplicateButton->setFont(makeFont(Sans, 11, QFont::Bold));
-    duplicateButton->setCursor(Qt::PointingHandCursor);
-    duplicateButton->setStyleSheet(coachButton->styleSheet());
-    connect(duplicateButton, &QToolButton::clicked, this, [this] { openDuplicate(); });
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setContext(Qt::ApplicationShortcut);
-    connect(f3, &QShortcut::activated, this, [this] { openDuplicate(); });
-    // The classic game against the computer: its button under the title (the corner beside the
-    // duplicate button is full), or F7.
-    auto* libreButton = new QToolButton(this);
-    libreButton->setObjectName(QStringLiteral("LibreButton"));
-    libreButton->setGeometry(1017, 243, 151, 19);
-    libreButton->setText(QStringLiteral("Partie libre (F7)"));
-    libreButton->setToolTip(
-        QStringLiteral("Ouvrir la fenêtre de la partie libre contre l'ordinateur"));
-    libreButton->setFont(makeFont(Sans, 11, QFont::Bold));
-    libreButton->setCursor(Qt::PointingHandCursor);
-    libreButton->setStyleSheet(coachButton->styleSheet());
-    connect(libreButton, &QToolButton::clicked, this, [this] { openLibre(); });
-    auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), this);
-    f7->setContext(Qt::ApplicationShortcut);
-    connect(f7, &QShortcut::activated, this, [this] { openLibre(); });
-    // The window « Vocabulaire »: searches and drills, from the button just above the duplicate's
-    // (in the commands panel's free corner, so that the panel's raising keeps it shown) or F6.
-    auto* studyButton = new QToolButton(Panel1);
-    studyButton->setObjectName(QStringLiteral("StudyButton"));
-    studyButton->setGeometry(401, 342, 68, 38);
-    studyButton->setText(QStringLiteral("Vocabulaire\n(F6)"));
-    studyButton->setToolTip(QStringLiteral("Ouvrir la fenêtre « Vocabulaire »"));
-    studyButton->setFont(makeFont(Sans, 9, QFont::Bold));
-    studyButton->setCursor(Qt::PointingHandCursor);
-    studyButton->setStyleSheet(coachButton->styleSheet());
-    connect(studyButton, &QToolButton::clicked, this, [this] { openStudy(); });
-    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
-    f6->setContext(Qt::ApplicationShortcut);
-    connect(f6, &QShortcut::activated, this, [this] { openStudy(); });
+    // Each way of playing has a window of its own, from its button or its key.
+    for (const Mode& mode : modes()) {
+        auto* button = new QToolButton(mode.button.inCommandsPanel ? Panel1 : this);
+        button->setObjectName(mode.button.objectName);
+        button->setGeometry(mode.button.geometry);
+        button->setText(mode.button.text);
+        button->setToolTip(mode.button.toolTip);
+        button->setFont(makeFont(Sans, mode.button.fontSize, QFont::Bold));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(coachButton->styleSheet());
+        const QString name = mode.name;
+        connect(button, &QToolButton::clicked, this, [this, name] { openMode(name); });
+        auto* shortcut = new QShortcut(QKeySequence(mode.key), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, name] { openMode(name); });
+    }
     auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
     f4->setContext(Qt::ApplicationShortcut);
     connect(f4, &QShortcut::activated, this, [this] { toggleGames(); });

@@ -1,9 +1,13 @@
 // The windows the classic window opens beside it: the coach, « Mes parties », duplicate,
 // « Partie libre », « Vocabulaire » and the word lists, and what is kept of them between runs.
 #include "app/classic/TForm1.h"
+#include "app/classic/Modes.h"
+
+#include "classic/Texts.h"
 
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
+#include "app/club/ArbiterWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
@@ -13,10 +17,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "board/Selection.h"
+#include "classic/Selection.h"
 #include "game/LetterTable.h"
-#include "game/Lifecycle.h"
-#include "move/PlaceWord.h"
+#include "classic/Lifecycle.h"
+#include "classic/PlaceWord.h"
 #include "rack/WordField.h"
 
 #include <QDir>
@@ -60,7 +64,7 @@ TForm1::~TForm1() {
 void TForm1::notePosition() {
     if (!m_analyst)
         return;
-    const game::GameState& s = m_state;
+    const classic::GameState& s = m_state;
     QString key = QString::number(m_gameSerial) + u'|' + QString::number(s.MoveCount) + u'|';
     QString rack = s.Jai;
     std::sort(rack.begin(), rack.end());
@@ -75,14 +79,14 @@ void TForm1::notePosition() {
     for (int k = 1; k <= 7; ++k)
         images[static_cast<std::size_t>(k - 1)] = m_rack.image(k);
     const QString shown = coach::shownRackLetters(images);
-    m_analyst->positionNow(move::Position::of(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
+    m_analyst->positionNow(classic::positionOf(s), coach::unseenTiles(s.SG, s.SG2, shown), shown);
 }
 
-void TForm1::moveCommitted(const game::CommittedMove& m) {
+void TForm1::moveCommitted(const classic::CommittedMove& m) {
     if (!m_analyst)
         return;
     m_analyst->moveCommitted(
-        finder::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
+        core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles},
         m.tiles);
 }
 
@@ -242,77 +246,60 @@ void TForm1::toggleCoach() {
     }
 }
 
-void TForm1::openDuplicate() {
-    if (!m_duplicateWindow) {
-        // The coach's word graph, built once for both.
-        const DuplicateWindow::LexiconFuture words = lexiconInUse();
-        m_duplicateWindow = std::make_unique<DuplicateWindow>(words);
-        if (!m_wordLists.name().isEmpty())
-            m_duplicateWindow->useWordList(words, m_wordLists.name());
-        // Closing the game ends the program, even with the duplicate window still open.
-        m_duplicateWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        const QByteArray geometry =
-            QSettings().value(QStringLiteral("duplicate/geometry")).toByteArray();
-        if (geometry.isEmpty() || !m_duplicateWindow->restoreGeometry(geometry)) {
-            // Over the game, a little down and right, and whole on the screen.
-            QRect placed(frameGeometry().topLeft() + QPoint(40, 40), m_duplicateWindow->size());
-            if (const QScreen* screen = this->screen()) {
-                const QRect free = screen->availableGeometry();
-                placed.setSize(placed.size().boundedTo(free.size()));
-                placed.moveLeft(
-                    std::clamp(placed.left(), free.left(), free.right() + 1 - placed.width()));
-                placed.moveTop(
-                    std::clamp(placed.top(), free.top(), free.bottom() + 1 - placed.height()));
-            }
-            m_duplicateWindow->setGeometry(placed);
-        }
-        connect(m_duplicateWindow.get(), &DuplicateWindow::gameFinished, this,
-                [this](const QString& fileName, int share) {
-                    m_duplicateShares.finished(fileName, share);
-                    if (m_duplicateShares.known() && m_coachWindow)
-                        m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
-                    gameRecorded();
-                });
+void TForm1::openMode(const QString& name) {
+    const Mode* mode = modeNamed(name);
+    if (!mode)
+        return;
+    std::unique_ptr<QWidget>& window = m_modeWindows[name];
+    if (!window) {
+        window = mode->make(*this);
+        // Closing the game ends the program, even with this window still open.
+        window->setAttribute(Qt::WA_QuitOnClose, false);
+        placeWindow(window.get(), name, this);
     }
     // Brought back to the front, also from the task bar where it was minimised.
-    if (m_duplicateWindow->isMinimized())
-        m_duplicateWindow->setWindowState(m_duplicateWindow->windowState() & ~Qt::WindowMinimized);
-    m_duplicateWindow->show();
-    m_duplicateWindow->raise();
-    m_duplicateWindow->activateWindow();
-    if (!m_duplicateWindow->game())
-        QTimer::singleShot(0, m_duplicateWindow.get(), [w = m_duplicateWindow.get()] {
-            if (!w->game())
-                w->offerResumeOrNew();
-        });
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QTimer::singleShot(0, window.get(), [w = window.get()] {
+        dynamic_cast<ModeWindow*>(w)->offerResumeOrStart();
+    });
 }
 
-QFuture<std::shared_ptr<const dict::Lexicon>> TForm1::lexiconInUse() const {
-    return m_analyst
-               ? m_analyst->lexicon()
-               : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder()));
+void TForm1::openModes(const QStringList& arguments) {
+    for (const Mode& mode : modes())
+        if (arguments.contains(QStringLiteral("--") + mode.name))
+            openMode(mode.name);
 }
 
-void TForm1::openLibre() {
-    if (!m_libreWindow) {
-        m_libreWindow = std::make_unique<LibreWindow>(
-            lexiconInUse(), QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
-        m_libreWindow->setWordList(m_wordLists.name());
-        m_libreWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        const QByteArray geometry =
-            QSettings().value(QStringLiteral("libre/geometry")).toByteArray();
-        if (geometry.isEmpty() || !m_libreWindow->restoreGeometry(geometry))
-            m_libreWindow->move(frameGeometry().topLeft() + QPoint(60, 60));
-        connect(m_libreWindow.get(), &LibreWindow::gameFinished, this, [this] { gameRecorded(); });
-    }
-    m_libreWindow->show();
-    m_libreWindow->raise();
-    m_libreWindow->activateWindow();
-    if (!m_libreWindow->game())
-        QTimer::singleShot(0, m_libreWindow.get(), [w = m_libreWindow.get()] {
-            if (!w->game())
-                w->offerResumeOrNew();
-        });
+QWidget* TForm1::modeWindow(const QString& name) const {
+    const auto it = m_modeWindows.find(name);
+    return it == m_modeWindows.end() ? nullptr : it->second.get();
+}
+
+DuplicateWindow* TForm1::duplicateWindow() const {
+    return qobject_cast<DuplicateWindow*>(modeWindow(QStringLiteral("duplicate")));
+}
+
+LibreWindow* TForm1::libreWindow() const {
+    return qobject_cast<LibreWindow*>(modeWindow(QStringLiteral("libre")));
+}
+
+StudyWindow* TForm1::studyWindow() const {
+    return qobject_cast<StudyWindow*>(modeWindow(QStringLiteral("study")));
+}
+
+ArbiterWindow* TForm1::arbiterWindow() const {
+    return qobject_cast<ArbiterWindow*>(modeWindow(QStringLiteral("arbitre")));
+}
+
+void TForm1::duplicateFinished(const QString& fileName, int share) {
+    m_duplicateShares.finished(fileName, share);
+    if (m_duplicateShares.known() && m_coachWindow)
+        m_coachWindow->showDuplicateHistory(m_duplicateShares.shares());
+    gameRecorded();
 }
 
 void TForm1::gameRecorded() {
@@ -321,16 +308,10 @@ void TForm1::gameRecorded() {
         m_gamesWindow->reload();
 }
 
-void TForm1::openStudy() {
-    if (!m_studyWindow) {
-        // The coach's word graph when it has one, as for the duplicate window.
-        m_studyWindow = std::make_unique<StudyWindow>(lexiconInUse(), m_wordLists.name());
-        m_studyWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        m_studyWindow->move(frameGeometry().topLeft() + QPoint(60, 60));
-    }
-    m_studyWindow->show();
-    m_studyWindow->raise();
-    m_studyWindow->activateWindow();
+QFuture<std::shared_ptr<const dict::Lexicon>> TForm1::lexiconInUse() const {
+    return m_analyst
+               ? m_analyst->lexicon()
+               : DuplicateWindow::buildLexicon(QDir::current().filePath(m_wordLists.folder()));
 }
 
 void TForm1::toggleGames() {
@@ -348,7 +329,7 @@ void TForm1::toggleGames() {
         connect(m_gamesWindow.get(), &GamesWindow::replayRequested, this,
                 [this](std::uint32_t number, int drawRule) {
                     openDuplicate();
-                    m_duplicateWindow->replayNumbered(number, duplicate::Game::DrawRule(drawRule));
+                    duplicateWindow()->replayNumbered(number, duplicate::Game::DrawRule(drawRule));
                 });
     }
     if (m_gamesWindow->isVisible()) {

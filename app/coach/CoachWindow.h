@@ -79,7 +79,7 @@ class CoachWindow : public QWidget {
     QList<QLabel*> m_top; // five rows of TopColumns cells
     QLabel* m_hiddenNote = nullptr;
     QPushButton* m_allMovesButton = nullptr;
-    QList<finder::Move> m_allMoves; // of the position the last move was played from
+    QList<core::Move> m_allMoves; // of the position the last move was played from
     QString m_rack;
     std::optional<QString> m_shownRack;
     QDialog* m_allMovesDialog = nullptr;

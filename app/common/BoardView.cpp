@@ -59,7 +59,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void BoardView::setBoard(const game::Board& letters, const game::Board& blanks) {
+void BoardView::setBoard(const game::Grid& letters, const game::Grid& blanks) {
     m_letters = letters;
     m_blanks = blanks;
     update();

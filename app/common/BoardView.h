@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/Direction.h"
-#include "game/GameState.h"
+#include "game/Grid.h"
 
 #include <QList>
 #include <QPixmap>
@@ -25,7 +25,7 @@ class BoardView : public QWidget {
 
     explicit BoardView(QWidget* parent = nullptr);
 
-    void setBoard(const game::Board& letters, const game::Board& blanks);
+    void setBoard(const game::Grid& letters, const game::Grid& blanks);
     // The tiles of the move being entered, drawn raised in another colour.
     void setPending(const QList<Tile>& tiles);
     // The square where the next letter goes, with its direction.
@@ -62,8 +62,8 @@ class BoardView : public QWidget {
     double unit() const;                     // one square's side
     QPointF origin() const;
 
-    game::Board m_letters{};
-    game::Board m_blanks{};
+    game::Grid m_letters{};
+    game::Grid m_blanks{};
     QList<Tile> m_pending;
     std::optional<game::Square> m_cursor;
     bool m_horizontal = true;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/common/HelpWindow.h"
-#include "game/Ports.h"
+#include "classic/Ports.h"
 
 #include <QPointer>
 
@@ -10,7 +10,7 @@ class QWidget;
 
 namespace app {
 
-class QtDialogs : public game::Dialogs {
+class QtDialogs : public classic::Dialogs {
   public:
     void setMainWindow(QWidget* window) { m_window = window; }
 

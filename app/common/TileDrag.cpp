@@ -9,7 +9,7 @@
 
 namespace app {
 
-TileDrag::TileDrag(QWidget* window, BoardView* board, RackView* rack, duplicate::Entry& entry,
+TileDrag::TileDrag(QWidget* window, BoardView* board, RackView* rack, core::Entry& entry,
                    std::function<bool()> active)
     : QObject(window), m_window(window), m_board(board), m_rack(rack), m_entry(entry),
       m_active(std::move(active)) {
@@ -53,7 +53,7 @@ void TileDrag::boardReleased(QPointF global) {
     const std::optional<game::Square> from = std::exchange(m_from, std::nullopt);
     if (!from)
         return;
-    const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*from);
+    const std::optional<core::LaidTile> tile = m_entry.laidAt(*from);
     if (!tile)
         return;
     const QChar rackTile = tile->blank ? QLatin1Char('?') : tile->letter;
@@ -83,7 +83,7 @@ void TileDrag::moved(QPointF global) {
         letter = left.at(m_rackIndex);
         blank = letter == u'?';
     } else if (m_from) {
-        const std::optional<duplicate::LaidTile> tile = m_entry.laidAt(*m_from);
+        const std::optional<core::LaidTile> tile = m_entry.laidAt(*m_from);
         if (!tile)
             return;
         letter = tile->letter;

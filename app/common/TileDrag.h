@@ -5,7 +5,7 @@
 
 #include "app/common/BoardView.h"
 #include "app/common/RackView.h"
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 
 #include <QObject>
 
@@ -28,7 +28,7 @@ class TileDrag : public QObject {
     Q_ENUM(Change)
 
     // `window` shows the tile under the pointer; `active` says whether a move may be entered now.
-    TileDrag(QWidget* window, BoardView* board, RackView* rack, duplicate::Entry& entry,
+    TileDrag(QWidget* window, BoardView* board, RackView* rack, core::Entry& entry,
              std::function<bool()> active);
 
     // A press on the board: true when it picked up a tile laid now (nothing else to do then).
@@ -54,7 +54,7 @@ class TileDrag : public QObject {
     QWidget* m_window;
     BoardView* m_board;
     RackView* m_rack;
-    duplicate::Entry& m_entry;
+    core::Entry& m_entry;
     std::function<bool()> m_active;
     bool m_reordering = false;
     int m_rackIndex = -1;               // a tile of the rack held

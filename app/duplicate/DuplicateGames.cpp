@@ -4,7 +4,8 @@
 
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@ void DuplicateWindow::startOwn(int minutes) {
 }
 
 void DuplicateWindow::makeGame(int minutes) {
+    leaveClub();
     flushRecord();
     m_recordLock.release();
     m_recordName.clear();
@@ -72,7 +74,7 @@ void DuplicateWindow::makeGame(int minutes) {
     m_bestList->clear();
     m_bestWords.clear();
     m_topWords = 0;
-    m_typedKeys.clear();
+    m_entry.clearTypedKeys();
     m_turnResult->clear();
     m_summary->clear();
     m_ownMessage.clear();

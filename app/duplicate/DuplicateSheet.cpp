@@ -102,7 +102,7 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
             QStringLiteral("Total"),
             QString(),
             QString(),
-            duplicate::countText(t.topsFound, QStringLiteral("top"), QStringLiteral("tops")),
+            core::countText(t.topsFound, QStringLiteral("top"), QStringLiteral("tops")),
             QString::number(t.topTotal),
             QString(),
             QString::number(t.total),

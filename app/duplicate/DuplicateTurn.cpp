@@ -14,13 +14,13 @@
 
 namespace app {
 
-using duplicate_view::moveText;
-using duplicate_view::squaresOf;
+using move_view::moveText;
+using move_view::squaresOf;
 
 namespace {
 
 QString pointsText(int points) {
-    return duplicate::countText(points, QStringLiteral("point"), QStringLiteral("points"));
+    return core::countText(points, QStringLiteral("point"), QStringLiteral("points"));
 }
 
 QString endText(duplicate::Game::End end) {
@@ -40,7 +40,8 @@ QString endText(duplicate::Game::End end) {
 } // namespace
 
 void DuplicateWindow::refreshSheet() {
-    m_sheet->showTurns(m_game ? m_game->turns() : QList<duplicate::Turn>());
+    m_sheet->showTurns(m_club ? m_clubTurns
+                              : m_game ? m_game->turns() : QList<duplicate::Turn>());
 }
 
 QString DuplicateWindow::thinkingText() const {
@@ -51,8 +52,8 @@ QString DuplicateWindow::thinkingText() const {
     QString kept;
     const QList<duplicate::Turn>& turns = m_game->turns();
     if (!turns.isEmpty() && m_game->rejectedSoFar().isEmpty() && turns.back().hasTop)
-        kept = duplicate::sortedTiles(
-            duplicate::without(turns.back().draw, turns.back().topTiles).value_or(QString()));
+        kept = core::sortedTiles(
+            core::without(turns.back().draw, turns.back().topTiles).value_or(QString()));
     lines << QStringLiteral("Tour %1 — tirage : %2")
                  .arg(m_game->turn())
                  .arg(duplicate::announcedDraw(kept, m_game->draw()));
@@ -60,7 +61,7 @@ QString DuplicateWindow::thinkingText() const {
     lines << (bag == 0 ? QStringLiteral("Le sac est vide.")
                        : QStringLiteral("Reste%1 %2 dans le sac.")
                              .arg(bag > 1 ? QStringLiteral("nt") : QString())
-                             .arg(duplicate::countText(bag, QStringLiteral("lettre"),
+                             .arg(core::countText(bag, QStringLiteral("lettre"),
                                                        QStringLiteral("lettres"))));
     return lines.join(QLatin1Char('\n'));
 }
@@ -103,7 +104,7 @@ void DuplicateWindow::showBestWords() {
                              : w.move.points == subTop  ? QStringLiteral("  sous-top")
                                                         : QString();
         const QString ways = w.ways > 1
-                                 ? QStringLiteral("  (%1)").arg(duplicate::countText(
+                                 ? QStringLiteral("  (%1)").arg(core::countText(
                                        w.ways, QStringLiteral("coup"), QStringLiteral("coups")))
                                  : QString();
         m_bestList->addItem(
@@ -131,6 +132,8 @@ void DuplicateWindow::showSummary() {
 }
 
 void DuplicateWindow::showTurn() {
+    if (m_club)
+        return showClubTurn();
     const bool ready = m_list.lexicon().isFinished();
     m_newGame->setEnabled(ready);
     if (!m_game) {
@@ -210,7 +213,7 @@ void DuplicateWindow::showTurn() {
     }
     showSummary();
     refreshSheet();
-    refreshEntry();
+    m_entry.refresh();
     refreshClock();
 }
 

@@ -4,7 +4,8 @@
 #include "app/common/MissedCards.h"
 #include "app/common/MoveSquares.h"
 #include "coach/Record.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "game/LetterTable.h"
 
 #include <QApplication>
@@ -122,9 +123,9 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
-    m_drag = new TileDrag(this, m_board, m_rack, m_entry, [this] {
-        return m_game && !m_reviewing && m_game->phase() == duplicate::Game::Phase::Thinking;
-    });
+    m_entry.attach(m_board, m_rack, m_moveField, m_judgement, entryGame());
+    m_entry.setOtherField(m_ownField);
+    m_drag = new TileDrag(this, m_board, m_rack, m_entry.entry(), [this] { return entryOpen(); });
     m_drag->movingTile()->setObjectName(QStringLiteral("DuplicateDragTile"));
 
     auto* left = new QVBoxLayout;
@@ -148,7 +149,14 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     right->addWidget(m_bestList);
     right->addWidget(m_sheet, 1);
     right->addWidget(m_summary);
-    right->addWidget(m_newGame, 0, Qt::AlignRight);
+    m_joinClub = new QPushButton(QStringLiteral("Rejoindre une partie de club"), this);
+    m_joinClub->setObjectName(QStringLiteral("DuplicateJoinClub"));
+    m_joinClub->setFocusPolicy(Qt::NoFocus);
+    auto* gameButtons = new QHBoxLayout;
+    gameButtons->addStretch(1);
+    gameButtons->addWidget(m_joinClub);
+    gameButtons->addWidget(m_newGame);
+    right->addLayout(gameButtons);
 
     // The sheet takes what its columns need to be read whole; the board, the rest.
     auto* all = new QHBoxLayout(this);
@@ -156,17 +164,11 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     all->addLayout(right, 0);
     resize(defaultSize());
 
-    connect(m_board, &BoardView::squarePressed, this, &DuplicateWindow::boardPressed);
-    connect(m_drag, &TileDrag::changed, this, &DuplicateWindow::dragged);
-    connect(m_moveField, &QLineEdit::textEdited, this, [this] {
-        // A move typed in words replaces the tiles laid on the board, and the arrow.
-        if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking)
-            m_entry.reset(m_game->board(), m_game->draw());
-        m_typedKeys.clear();
-        m_blankNext = false;
-        m_fieldDriven = true;
-        refreshEntry();
-    });
+    connect(m_board, &BoardView::squarePressed, this,
+            [this](game::Square q) { m_entry.boardPressed(q, m_drag); });
+    connect(m_drag, &TileDrag::changed, this,
+            [this](TileDrag::Change change) { m_entry.dragged(change); });
+    connect(m_moveField, &QLineEdit::textEdited, this, [this] { m_entry.fieldEdited(); });
     connect(m_moveField, &QLineEdit::returnPressed, this,
             [this] { m_reviewing ? nextDraw() : submitEntered(); });
     m_moveField->installEventFilter(this);
@@ -174,6 +176,7 @@ DuplicateWindow::DuplicateWindow(LexiconFuture lexicon, const QString& dataFolde
     connect(m_submit, &QPushButton::clicked, this, &DuplicateWindow::submitEntered);
     connect(m_next, &QPushButton::clicked, this, &DuplicateWindow::nextDraw);
     connect(m_newGame, &QPushButton::clicked, this, &DuplicateWindow::askNewGame);
+    connect(m_joinClub, &QPushButton::clicked, this, &DuplicateWindow::askJoinClub);
     connect(m_pause, &QPushButton::clicked, this, &DuplicateWindow::togglePause);
     // Ctrl+N: a new game from the keyboard, as the button.
     auto* newGameKey = new QShortcut(QKeySequence::New, this);
@@ -270,18 +273,14 @@ void DuplicateWindow::handle(const QList<duplicate::Event>& events) {
             m_ownMessage.clear();
     }
     if (m_game && m_game->phase() == duplicate::Game::Phase::Thinking && !m_reviewing) {
-        m_entry.reset(m_game->board(), m_game->draw());
+        m_entry.newTurn(m_game->board(), m_game->draw());
         // On the empty board the first word goes through the centre: the cursor waits there.
         if (m_game->board()[8][8] == u' ')
-            m_entry.click({8, 8});
+            m_entry.entry().click({8, 8});
         m_board->setFocus();
         m_boardBefore = m_game->board();
         m_blanksBefore = m_game->blanks();
-        m_blankNext = false;
-        m_typedKeys.clear();
         m_paused = false;
-        m_fieldDriven = false;
-        m_moveField->clear();
         findMovesAhead();
     }
     showTurn();
@@ -307,9 +306,7 @@ void DuplicateWindow::findMovesAhead() {
 
 void DuplicateWindow::afterTurn(const QList<duplicate::Event>& events) {
     m_reviewing = true;
-    m_entry.reset(m_game->board(), QString());
-    m_blankNext = false;
-    m_moveField->clear();
+    m_entry.endTurn(m_game->board());
     // The turn's moves, one line a placed word.
     const std::vector<finder::Play>& plays = m_game->lastTurnMoves();
     m_bestWords = duplicate::foldBest(plays, 10);
@@ -378,6 +375,8 @@ void DuplicateWindow::togglePause() {
 }
 
 void DuplicateWindow::refreshClock() {
+    if (m_club)
+        return refreshClubClock();
     if (!m_game || m_game->phase() != duplicate::Game::Phase::Thinking || m_reviewing) {
         m_clock->clear();
         return;
@@ -397,7 +396,6 @@ void DuplicateWindow::refreshClock() {
 
 void DuplicateWindow::closeEvent(QCloseEvent* event) {
     flushRecord();
-    QSettings().setValue(QStringLiteral("duplicate/geometry"), saveGeometry());
     QWidget::closeEvent(event);
 }
 

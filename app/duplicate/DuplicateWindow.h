@@ -5,11 +5,14 @@
 
 #include "app/common/BoardView.h"
 #include "app/common/GameWordList.h"
+#include "app/common/ModeWindow.h"
+#include "app/common/MoveEntry.h"
 #include "app/common/RackView.h"
 #include "app/common/TileDrag.h"
 #include "app/duplicate/DuplicateSheet.h"
+#include "clubclient/Player.h"
 #include "dict/Lexicon.h"
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 #include "duplicate/Game.h"
 #include "duplicate/Record.h"
 #include "duplicate/Sheet.h"
@@ -30,10 +33,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 namespace app {
 
-class DuplicateWindow : public QWidget {
+class DuplicateWindow : public QWidget, public ModeWindow {
     Q_OBJECT
   public:
     using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
@@ -61,13 +65,17 @@ class DuplicateWindow : public QWidget {
     // At the window's opening: the game left unfinished last time is offered again, else a new
     // game is asked for.
     void offerResumeOrNew();
+    void offerResumeOrStart() override {
+        if (!game())
+            offerResumeOrNew();
+    }
     // Takes up a recorded game at the turn where it stopped; false when it does not replay
     // exactly: the player is told which turn, the file is kept as it is and a new game is asked
     // for.
     bool resumeRecord(const duplicate::RecordFolder::Loaded& loaded);
     // Another word list is in use (`name`, empty for the game's own): the next game takes it,
     // a game under way keeps the one it began with to its end.
-    void useWordList(LexiconFuture lexicon, const QString& name);
+    void useWordList(LexiconFuture lexicon, const QString& name) override;
     // The list of the game in the window, or of the next one when none is under way.
     const QString& wordListName() const { return m_list.name(); }
     // Whether this window owns the record of its game (no other instance can write it).
@@ -78,7 +86,7 @@ class DuplicateWindow : public QWidget {
     void waitUntilReady();
 
     duplicate::Game* game() const { return m_game.get(); }
-    const duplicate::Entry& entry() const { return m_entry; }
+    const core::Entry& entry() const { return m_entry.entry(); }
     BoardView* boardView() const { return m_board; }
     RackView* rackView() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
@@ -101,6 +109,18 @@ class DuplicateWindow : public QWidget {
     // The clock's source: tests step it by hand instead of the timer.
     void setTicks(duplicate::TickSource* ticks);
 
+    // « Rejoindre une partie de club »: asks for the address, the session, its code and a name,
+    // then plays the session's turns here (the same board, entry and clock), each answer sent
+    // to the server; the window's own game, if any, waits in its record.
+    void askJoinClub();
+    void joinClub(const QString& address, const QString& session, const QString& code,
+                  const QString& name);
+    void leaveClub();
+    clubclient::Player* clubPlayer() const { return m_club.get(); }
+    // What the window says of the club session: the last acknowledgement, the connection.
+    QString clubStatus() const;
+    const QList<duplicate::Turn>& clubTurns() const { return m_clubTurns; }
+
     // The player's actions.
     void submitEntered();
     void nextDraw();
@@ -116,6 +136,18 @@ class DuplicateWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Whether a move can be entered now: the window's own turn, or a club turn under way.
+    bool entryOpen() const;
+    const game::Grid& entryBoard() const;
+    QString entryDraw() const;
+    void clubTurnStarted(const clubclient::Turn& turn);
+    void clubTopShown(const clubclient::Top& top);
+    void clubEnded();
+    void sendClubAnswer();
+    void showClubTurn();
+    void refreshClubEntry();
+    void refreshClubClock();
+    void saveClubRecord(bool ended);
     void whenReady(std::function<void()> then);
     void begin(std::function<QList<duplicate::Event>(duplicate::Game&)> start, int minutes);
     void makeGame(int minutes);
@@ -130,18 +162,12 @@ class DuplicateWindow : public QWidget {
     QString reviewText(const duplicate::Turn& t) const;
     void showBestWords();
     void showSummary();
-    // Keys typed on the board become the move in words once a space or a number says a
-    // coordinate follows: "PAIES H4" goes to H4, not where the arrow waits.
-    void switchToWords(const QString& more);
-    void showPreview();
-    void refreshEntry();
+    // The entry's view of this game.
+    MoveEntry::Game entryGame();
     void refreshClock();
     void refreshSheet();
     void findMovesAhead();
     void showChosenBest(int row);
-    void boardPressed(game::Square q);
-    void dragged(TileDrag::Change change);
-    void typeLetter(QChar letter);
     void enterPressed();
 
     GameWordList m_list;
@@ -165,10 +191,7 @@ class DuplicateWindow : public QWidget {
     QMetaObject::Connection m_tickConnection;
     duplicate::ManualTicks m_relay; // what the game counts: the ticks outside the reviews
     int m_aheadSerial = -1;
-    duplicate::Entry m_entry;
-    bool m_blankNext = false; // "?" typed, or a blank dropped: the next letter is a blank's
-    QString m_typedKeys;      // the keys typed on the board since the arrow was placed
-    bool m_fieldDriven = false;
+    MoveEntry m_entry;
     bool m_reviewing = false;
     bool m_trainingChoice = false; // for the next game
     bool m_training = false;       // the game in progress
@@ -176,8 +199,8 @@ class DuplicateWindow : public QWidget {
     QList<duplicate::BestWord> m_bestWords; // the turn just played, per word
     int m_topWords = 0;                     // the words placed by the moves at the top's points
     QString m_ownMessage;
-    game::Board m_boardBefore{}; // the board the last turn was played on
-    game::Board m_blanksBefore{};
+    game::Grid m_boardBefore{}; // the board the last turn was played on
+    game::Grid m_blanksBefore{};
 
     BoardView* m_board = nullptr;
     RackView* m_rack = nullptr;
@@ -198,6 +221,20 @@ class DuplicateWindow : public QWidget {
     QLabel* m_summary = nullptr;
     TileDrag* m_drag = nullptr;
     QPointer<QDialog> m_newGameDialog;
+
+    // The club session joined, if any.
+    std::unique_ptr<clubclient::Player> m_club;
+    QString m_clubTitle;
+    clubclient::Turn m_clubTurn;
+    game::Grid m_clubBoard{};
+    game::Grid m_clubBlanks{};
+    QList<duplicate::Turn> m_clubTurns;
+    bool m_clubSent = false; // Enter pressed this turn: each change is sent from then on
+    QString m_clubMessage;
+    QString m_clubRecordName;
+    QDateTime m_clubStarted;
+    QTimer* m_clubClock = nullptr;
+    QPushButton* m_joinClub = nullptr;
 };
 
 } // namespace app

@@ -21,7 +21,7 @@ QString keptInPlace(const QString& order, const QString& rack) {
     return kept + left;
 }
 
-LibreRack::LibreRack(BoardView* board, duplicate::Entry& entry, std::function<bool()> mine,
+LibreRack::LibreRack(BoardView* board, core::Entry& entry, std::function<bool()> mine,
                      QWidget* window)
     : QWidget(window), m_entry(entry), m_mine(std::move(mine)) {
     m_view = new RackView(this);

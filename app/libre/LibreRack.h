@@ -6,7 +6,7 @@
 #include "app/common/BoardView.h"
 #include "app/common/RackView.h"
 #include "app/common/TileDrag.h"
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class LibreRack : public QWidget {
   public:
     // `mine`: whether the player is to play (the entry holds the rack then); `window` shows
     // the tile being dragged.
-    LibreRack(BoardView* board, duplicate::Entry& entry, std::function<bool()> mine,
+    LibreRack(BoardView* board, core::Entry& entry, std::function<bool()> mine,
               QWidget* window);
 
     RackView* view() const { return m_view; }
@@ -42,7 +42,7 @@ class LibreRack : public QWidget {
     void changed(app::TileDrag::Change change);
 
   private:
-    duplicate::Entry& m_entry;
+    core::Entry& m_entry;
     std::function<bool()> m_mine;
     QString m_order; // the player's tiles, those laid now included, as the player arranged them
     RackView* m_view = nullptr;

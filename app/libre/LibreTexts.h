@@ -1,8 +1,8 @@
 // Small texts the parts of « Partie libre » share.
 #pragma once
 
-#include "duplicate/Sheet.h"
-#include "duplicate/Tiles.h"
+#include "core/Notation.h"
+#include "core/Tiles.h"
 #include "finder/Finder.h"
 
 #include <QString>
@@ -16,12 +16,12 @@ inline QString playedOutText(const QString& seat, bool you) {
 }
 
 // A move as the player writes it: the word, then H8 across or 8H down.
-inline QString moveText(const finder::Move& m) {
-    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+inline QString moveText(const core::Move& m) {
+    return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
 }
 
 inline QString pointsText(int n) {
-    return duplicate::countText(n, QStringLiteral("point"), QStringLiteral("points"));
+    return core::countText(n, QStringLiteral("point"), QStringLiteral("points"));
 }
 
 } // namespace app::libre_view

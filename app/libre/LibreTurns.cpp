@@ -10,7 +10,7 @@
 #include "coach/Record.h"
 #include "dict/Fold.h"
 #include "dict/PlayerLists.h"
-#include "duplicate/Sheet.h"
+#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Judgement.h"
 #include "libre/Record.h"
@@ -72,7 +72,7 @@ QString LibreWindow::logLine(const libre::Event& e) const {
     case libre::Event::Kind::Exchange:
         return computer ? QStringLiteral("%1 change %2")
                               .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
-                                   duplicate::countText(e.text.size(), QStringLiteral("lettre"),
+                                   core::countText(e.text.size(), QStringLiteral("lettre"),
                                                         QStringLiteral("lettres")))
                         : QStringLiteral("Vous changez %1").arg(e.text);
     case libre::Event::Kind::End: {
@@ -106,12 +106,10 @@ void LibreWindow::handle(const QList<libre::Event>& events) {
 }
 
 void LibreWindow::newTurn() {
-    m_entry.reset(m_game ? m_game->board() : game::Board{},
-                  m_game && m_game->humanToPlay() ? m_rack->arrange(m_game->rack(m_game->toPlay()))
-                                                  : QString());
-    m_blankNext = false;
-    m_fieldDriven = false;
-    m_moveField->clear();
+    m_entry.newTurn(m_game ? m_game->board() : game::Grid{},
+                    m_game && m_game->humanToPlay()
+                        ? m_rack->arrange(m_game->rack(m_game->toPlay()))
+                        : QString());
     m_hint.clear();
     if (m_game && m_game->computerToPlay())
         m_computerTimer.start(m_pauseMs);
@@ -158,17 +156,16 @@ void LibreWindow::afterPlayer(const QList<libre::Event>& events) {
 void LibreWindow::playEntered() {
     if (!m_game || !m_game->humanToPlay())
         return;
-    const QStringList parts =
-        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList parts = m_entry.written();
     if (parts.size() != 2)
         return;
-    const libre::Judgement j = m_game->judge(parts[0], parts[1]);
+    const core::Judgement j = m_game->judge(parts[0], parts[1]);
     if (!j.legal) {
         // A word the list refused comes back in the drills as none.
         if (j.verdict.refusal == move::Refusal::UnknownWord && m_lexicon)
             addMissedCardsLater(this, m_dataFolder, m_list.name(),
                                 [lexicon = m_lexicon, word = parts[0],
-                                 rack = duplicate::sortedTiles(m_game->rack(m_game->toPlay())),
+                                 rack = core::sortedTiles(m_game->rack(m_game->toPlay())),
                                  when = QDateTime::currentSecsSinceEpoch()]() {
                                     std::vector<learn::Missed> out;
                                     if (auto m = learn::refusedWord(word, rack,
@@ -294,9 +291,9 @@ void LibreWindow::hint() {
     const QString rack = m_game->rack(m_game->toPlay());
     switch (c.kind) {
     case libre::Choice::Kind::Move: {
-        const finder::Move m = finder::Finder::toMove(c.play);
+        const core::Move m = finder::Finder::toMove(c.play);
         const QString kept =
-            duplicate::sortedTiles(duplicate::without(rack, m.tiles).value_or(QString()));
+            core::sortedTiles(core::without(rack, m.tiles).value_or(QString()));
         m_hint = QStringLiteral("Conseil : %1, %2").arg(moveText(m), pointsText(m.points)) +
                  (kept.isEmpty() ? QString() : QStringLiteral(", garde %1").arg(kept));
         break;

@@ -8,7 +8,7 @@
 
 #include "coach/Record.h"
 #include "dict/PlayerLists.h"
-#include "duplicate/Sheet.h"
+#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
 
@@ -39,15 +39,11 @@ using namespace libre_view;
 namespace {
 
 // The squares of a move and its tiles, to mark it on the board.
-void squaresOf(const finder::Move& m, QList<BoardView::Tile>& tiles, QList<game::Square>& squares) {
-    const game::Direction d =
-        m.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
-    for (int p = 1; p <= m.word.size(); ++p) {
-        const game::Square q = d.position({m.col, m.row}, p);
+void squaresOf(const core::Move& m, QList<BoardView::Tile>& tiles, QList<game::Square>& squares) {
+    m.walk([&](game::Square q, QChar c) {
         squares << q;
-        const QChar c = m.word.at(p - 1);
         tiles << BoardView::Tile{q, c.toUpper(), c.isLower()};
-    }
+    });
 }
 
 // "AAB??" as "AA B ??": each letter's run apart, so that the line can wrap.
@@ -118,7 +114,7 @@ void LibreWindow::refresh() {
                 human = s;
             else if (m_racksShown)
                 racks << QStringLiteral("%1 : %2").arg(seatTitle(s),
-                                                       duplicate::sortedTiles(m_game->rack(s)));
+                                                       core::sortedTiles(m_game->rack(s)));
         }
     }
     m_scores->setText(scores.join(QLatin1Char('\n')));
@@ -127,7 +123,7 @@ void LibreWindow::refresh() {
         const QString unseen = m_game->unseen(human);
         // « Il reste » stays singular, as French writes it.
         QString text = QStringLiteral("Reste %1 (sac : %2) : %3")
-                           .arg(duplicate::countText(unseen.size(), QStringLiteral("lettre"),
+                           .arg(core::countText(unseen.size(), QStringLiteral("lettre"),
                                                      QStringLiteral("lettres")))
                            .arg(m_game->bag().size())
                            .arg(runsApart(unseen));
@@ -167,113 +163,34 @@ void LibreWindow::refresh() {
         if (m_marked)
             squaresOf(*m_marked, tiles, squares);
         m_board->setMarked({}, squares);
-        m_rack->setTiles(mine ? m_entry.rackLeft() : m_rack->arrange(m_game->rack(human)));
+        m_rack->setTiles(mine ? m_entry.entry().rackLeft()
+                              : m_rack->arrange(m_game->rack(human)));
     }
-    refreshEntry();
+    m_entry.refresh();
 }
 
-void LibreWindow::refreshEntry() {
-    if (!m_game || !m_game->humanToPlay()) {
-        m_judgement->clear();
-        m_board->setPending({});
-        m_board->setCursor(std::nullopt, true);
-        return;
-    }
-    m_board->setPending(duplicate_view::pendingTiles(m_entry, m_blankNext));
-    m_board->setCursor(m_entry.hasCursor() ? std::optional(m_entry.cursor()) : std::nullopt,
-                       m_entry.horizontal());
-    m_rack->setTiles(m_entry.rackLeft());
-    if (!m_fieldDriven) {
-        QString why;
-        const auto candidate = m_entry.candidate(&why);
-        m_moveField->setText(candidate ? duplicate::writtenMove(*candidate) : QString());
-        if (!candidate) {
-            m_judgement->setText(why);
-            m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
-            return;
-        }
-    }
-    const QStringList parts =
-        m_moveField->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.isEmpty()) {
-        m_judgement->setText(QStringLiteral("Posez des lettres ou tapez un coup."));
-        m_judgement->setStyleSheet(QStringLiteral("color: #555555;"));
-        return;
-    }
-    const libre::Judgement j = m_game->judge(parts.value(0), parts.value(1));
-    if (j.legal) {
-        m_judgement->setText(pointsText(j.points));
-        m_judgement->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold;"));
-    } else {
-        m_judgement->setText(j.reason);
-        m_judgement->setStyleSheet(QStringLiteral("color: #a00000;"));
-    }
-}
-
-void LibreWindow::boardPressed(game::Square q) {
-    // A tile laid now is picked up: dragged elsewhere, or given back where it is let go.
-    if (!m_game || !m_game->humanToPlay() || m_rack->drag()->boardPressed(q))
-        return;
-    m_fieldDriven = false;
-    m_blankNext = false;
-    m_entry.click(q);
-    refreshEntry();
-}
-
-void LibreWindow::dragged(TileDrag::Change change) {
-    // A new order on the rack leaves a move typed in words as it is.
-    if (change != TileDrag::Change::Reordered)
-        m_fieldDriven = false;
-    if (change == TileDrag::Change::Blank)
-        m_blankNext = true;
-    refreshEntry();
+MoveEntry::Game LibreWindow::entryGame() {
+    MoveEntry::Game g;
+    g.open = [this] { return m_game && m_game->humanToPlay(); };
+    g.judge = [this](const QString& word, const QString& coordinate) {
+        return m_game->judge(word, coordinate);
+    };
+    g.candidateOf = [this](const QString& word, const QString& coordinate) {
+        return m_game->candidateOf(word, coordinate);
+    };
+    g.board = [this] { return m_game->board(); };
+    // The tiles laid go back to the rack; the arrow stays where it was.
+    g.toWords = [](core::Entry& entry) { entry.clear(); };
+    g.pointsText = [](int points) { return pointsText(points); };
+    return g;
 }
 
 void LibreWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return playEntered();
-    if (m_moveField->hasFocus() || !m_game || !m_game->humanToPlay())
-        return QWidget::keyPressEvent(event);
-    if (key == Qt::Key_Backspace || key == Qt::Key_Escape) {
-        if (key == Qt::Key_Escape)
-            m_entry.clear();
-        else if (m_blankNext)
-            m_blankNext = false;
-        else
-            m_entry.backspace();
-        m_blankNext = m_blankNext && key != Qt::Key_Escape;
-        m_fieldDriven = false;
-        refreshEntry();
-        return;
-    }
-    const QString text = event->text();
-    if (text.size() == 1) {
-        const QChar c = text.at(0);
-        const char16_t u = c.toUpper().unicode();
-        if (m_entry.hasCursor() && (c == u'?' || (u >= u'A' && u <= u'Z'))) {
-            if (m_fieldDriven) {
-                m_fieldDriven = false;
-                m_moveField->clear();
-            }
-            if (c == u'?') {
-                m_blankNext = true;
-            } else {
-                m_entry.type(QChar(u), m_blankNext);
-                m_blankNext = false;
-            }
-            refreshEntry();
-            return;
-        }
-        if (!m_entry.hasCursor() && c.isPrint()) {
-            // No square chosen: what is typed is the move in words, "ZOUK H4".
-            m_moveField->setFocus();
-            QKeyEvent copy(event->type(), event->key(), event->modifiers(), text);
-            QApplication::sendEvent(m_moveField, &copy);
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    if (!m_entry.keyPressed(event))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace app

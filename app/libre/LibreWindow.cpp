@@ -7,7 +7,7 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
-#include "duplicate/Sheet.h"
+#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
 
@@ -51,7 +51,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_board = new BoardView(this);
     m_board->setObjectName(QStringLiteral("LibreBoard"));
     m_rack = new LibreRack(
-        m_board, m_entry, [this] { return m_game && m_game->humanToPlay(); }, this);
+        m_board, m_entry.entry(), [this] { return m_game && m_game->humanToPlay(); }, this);
     m_title = new QLabel(this);
     // The list's name, the reasons of the judge: shown as they are, never read as markup.
     m_title->setTextFormat(Qt::PlainText);
@@ -63,6 +63,7 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     m_judgement->setTextFormat(Qt::PlainText);
     m_judgement->setObjectName(QStringLiteral("LibreJudgement"));
     m_judgement->setWordWrap(true);
+    m_entry.attach(m_board, m_rack->view(), m_moveField, m_judgement, entryGame());
     m_play = new QPushButton(QStringLiteral("Jouer"), this);
     m_pass = new QPushButton(QStringLiteral("Passer"), this);
     m_exchange = new QPushButton(QStringLiteral("Échanger…"), this);
@@ -146,14 +147,11 @@ LibreWindow::LibreWindow(LexiconFuture lexicon, const QString& leavesFile,
     all->addLayout(right, 2);
     resize(1000, 700);
 
-    connect(m_board, &BoardView::squarePressed, this, &LibreWindow::boardPressed);
-    connect(m_rack, &LibreRack::changed, this, &LibreWindow::dragged);
-    connect(m_moveField, &QLineEdit::textEdited, this, [this] {
-        m_entry.clear();
-        m_blankNext = false;
-        m_fieldDriven = true;
-        refreshEntry();
-    });
+    connect(m_board, &BoardView::squarePressed, this,
+            [this](game::Square q) { m_entry.boardPressed(q, m_rack->drag()); });
+    connect(m_rack, &LibreRack::changed, this,
+            [this](TileDrag::Change change) { m_entry.dragged(change); });
+    connect(m_moveField, &QLineEdit::textEdited, this, [this] { m_entry.fieldEdited(); });
     connect(m_moveField, &QLineEdit::returnPressed, this, &LibreWindow::playEntered);
     connect(m_play, &QPushButton::clicked, this, &LibreWindow::playEntered);
     connect(m_pass, &QPushButton::clicked, this, &LibreWindow::pass);
@@ -307,11 +305,6 @@ void LibreWindow::askNewGame() {
                                    ? std::uint32_t(number->value())
                                    : randomGameNumber();
     start(seed, seats);
-}
-
-void LibreWindow::closeEvent(QCloseEvent* event) {
-    QSettings().setValue(QStringLiteral("libre/geometry"), saveGeometry());
-    QWidget::closeEvent(event);
 }
 
 void LibreWindow::saveRecord() {

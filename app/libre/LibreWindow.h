@@ -5,10 +5,12 @@
 #pragma once
 
 #include "app/common/BoardView.h"
+#include "app/common/ModeWindow.h"
+#include "app/common/MoveEntry.h"
 #include "app/common/GameWordList.h"
 #include "app/libre/LibreRack.h"
 #include "app/libre/LibreThinking.h"
-#include "duplicate/Entry.h"
+#include "core/Entry.h"
 #include "files/FileLock.h"
 #include "libre/Game.h"
 #include "libre/Record.h"
@@ -31,7 +33,7 @@ namespace app {
 
 class LibreCoach;
 
-class LibreWindow : public QWidget {
+class LibreWindow : public QWidget, public ModeWindow {
     Q_OBJECT
   public:
     using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
@@ -47,23 +49,26 @@ class LibreWindow : public QWidget {
     void askNewGame();
     // The last game, when it was left unfinished, is offered again; else askNewGame().
     void offerResumeOrNew();
+    void offerResumeOrStart() override {
+        if (!game())
+            offerResumeOrNew();
+    }
     // Takes up the game of `fileName` (in the records' folder) where it stopped; refused, the
     // reason shown and its file left as it is, when it does not replay exactly or is open in
     // another running instance.
     bool resumeRecord(const QString& fileName, const libre::Record& record);
-    // The imported word list the games are played with (empty: the game's own), kept in their
-    // records.
-    // The list the window's games use: `name` is the list in use when the window is made.
+    // The imported word list the window's games are played with (empty: the game's own), kept
+    // in their records: `name` is the list in use when the window is made.
     void setWordList(const QString& name);
     // Another list is in use: the next game takes it; a game under way keeps its own to its end.
-    void useWordList(LexiconFuture lexicon, const QString& name);
+    void useWordList(LexiconFuture lexicon, const QString& name) override;
     const QString& wordListName() const { return m_list.name(); }
     void waitUntilReady();
     // The pause before a computer move is shown (tests: 0).
     void setPause(int ms) { m_pauseMs = ms; }
 
     libre::Game* game() const { return m_game.get(); }
-    const duplicate::Entry& entry() const { return m_entry; }
+    const core::Entry& entry() const { return m_entry.entry(); }
     BoardView* boardView() const { return m_board; }
     LibreRack* rack() const { return m_rack; }
     QLineEdit* moveField() const { return m_moveField; }
@@ -99,18 +104,16 @@ class LibreWindow : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void handle(const QList<libre::Event>& events);
     void afterPlayer(const QList<libre::Event>& events);
     void computerTurn();
     void refresh();
-    void refreshEntry();
+    // The entry's view of this game.
+    MoveEntry::Game entryGame();
     void newTurn();
     void saveRecord();
-    void boardPressed(game::Square q);
-    void dragged(TileDrag::Change change);
     QString seatTitle(int seat) const;
     // The move log's line for `event`; empty for those it does not show.
     QString logLine(const libre::Event& event) const;
@@ -136,9 +139,7 @@ class LibreWindow : public QWidget {
 
     std::unique_ptr<libre::Game> m_game;
     QList<libre::Game::State> m_undo; // before each of the player's turns
-    duplicate::Entry m_entry;
-    bool m_blankNext = false;
-    bool m_fieldDriven = false;
+    MoveEntry m_entry;
     bool m_racksShown = false;
     int m_pauseMs = 900;
     QTimer m_computerTimer;
@@ -148,7 +149,7 @@ class LibreWindow : public QWidget {
     // The champion's hint, worked out on another thread for the turn it was asked in.
     QFutureWatcher<QString> m_hintWatcher;
     int m_hintTurn = -1;
-    std::optional<finder::Move> m_marked;
+    std::optional<core::Move> m_marked;
 
     BoardView* m_board = nullptr;
     LibreRack* m_rack = nullptr;

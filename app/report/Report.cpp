@@ -64,7 +64,7 @@ QList<duplicate::Turn> turnsOf(const GameReview& review) {
         t.rejected = m.rejected;
         t.draw = m.rack;
         t.hasTop = !m.word.isEmpty();
-        t.top = finder::Move{m.word, m.col, m.row, m.horizontal, m.bestPoints, int(m.tiles.size()),
+        t.top = core::Move{m.word, m.col, m.row, m.horizontal, m.bestPoints, int(m.tiles.size()),
                              m.tiles};
         t.topTiles = m.tiles;
         t.sevenPossible = m.sevenPossible;
@@ -227,7 +227,7 @@ QString libreSevensText(const GameReview& review) {
         mine += seven;
         known = known && s.bestKnown;
         possible += seven || std::any_of(s.bestMoves.begin(), s.bestMoves.end(),
-                                         [](const finder::Move& m) { return m.tiles.size() == 7; });
+                                         [](const core::Move& m) { return m.tiles.size() == 7; });
     }
     return QStringLiteral("vous %1 / %2, %3 %4")
         .arg(mine)
@@ -279,7 +279,7 @@ QString sheetHtml(const GameReview& review) {
                             "<td class=\"n\">%2</td><td></td><td class=\"n\">%3</td>"
                             "<td class=\"n\">%4</td><td class=\"n\">%3</td><td class=\"n\">%2</td>"
                             "<td class=\"n\">%4</td><td>%5</td></tr></tfoot>\n")
-                 .arg(esc(duplicate::countText(t.topsFound, QStringLiteral("top trouvé"),
+                 .arg(esc(core::countText(t.topsFound, QStringLiteral("top trouvé"),
                                                QStringLiteral("tops trouvés"))))
                  .arg(t.topTotal)
                  .arg(t.total)

@@ -27,16 +27,12 @@ inline QString sevenText(int played, int possible) {
 }
 
 // A move of the finder's list laid over the board before the move, pale.
-inline QList<board::DiagramTile> tilesOf(const coach::ReviewStep& step, const finder::Move& m) {
+inline QList<board::DiagramTile> tilesOf(const coach::ReviewStep& step, const core::Move& m) {
     QList<board::DiagramTile> tiles;
-    for (qsizetype p = 0; p < m.word.size(); ++p) {
-        const int col = m.horizontal ? m.col + int(p) : m.col;
-        const int row = m.horizontal ? m.row : m.row + int(p);
-        if (col > 15 || row > 15 || !game::isEmptySquare(step.before[col][row]))
-            continue;
-        const QChar c = m.word.at(p);
-        tiles << board::DiagramTile{{col, row}, c.toUpper(), c.isLower()};
-    }
+    m.walk([&](game::Square q, QChar c) {
+        if (game::isEmptySquare(step.before[q.col][q.row]))
+            tiles << board::DiagramTile{q, c.toUpper(), c.isLower()};
+    });
     return tiles;
 }
 

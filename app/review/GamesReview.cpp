@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -189,13 +190,26 @@ void GamesWindow::showGame() {
         QStringLiteral("Partie %1 du %2 — %3 en %4, %5 % %6 (%7) — %8")
             .arg(coach::kindText(g).toLower(), games::dateText(g.started),
                  coach::pointsText(g.score()))
-            .arg(duplicate ? ::duplicate::countText(r.steps.size(), QStringLiteral("tour"),
+            .arg(duplicate ? core::countText(r.steps.size(), QStringLiteral("tour"),
                                                   QStringLiteral("tours"))
-                           : ::duplicate::countText(r.steps.size(), QStringLiteral("coup"),
+                           : core::countText(r.steps.size(), QStringLiteral("coup"),
                                                   QStringLiteral("coups")))
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
                  coach::endText(g), games::listText(g.wordList, m_listInUse)));
+    // A club session's ranking: the player's line under the title, the whole in its tooltip.
+    m_title->setToolTip(QString());
+    if (duplicate && !g.duplicate->clubRanking.isEmpty()) {
+        const QStringList& ranking = g.duplicate->clubRanking;
+        const auto mine = std::find_if(ranking.begin(), ranking.end(), [](const QString& l) {
+            return l.endsWith(QStringLiteral("← vous"));
+        });
+        m_title->setText(m_title->text() + QStringLiteral("\nClassement : %1 sur %2")
+                                               .arg(mine != ranking.end() ? mine->section(u'.', 0, 0)
+                                                                          : QStringLiteral("—"))
+                                               .arg(ranking.size()));
+        m_title->setToolTip(ranking.join(QLatin1Char('\n')));
+    }
 
     // A duplicate game sets the player's answer against the turn's top, the move laid.
     m_moves->setHorizontalHeaderLabels(
@@ -302,7 +316,7 @@ void GamesWindow::showStep() {
     m_best->blockSignals(true);
     m_best->clear();
     if (s.bestKnown) {
-        for (const finder::Move& m : s.bestMoves)
+        for (const core::Move& m : s.bestMoves)
             m_best->addItem(QStringLiteral("%1  %2  %3")
                                 .arg(m.word, coach::squareLabel(m.col, m.row, m.horizontal),
                                      coach::pointsText(m.points)));

@@ -56,7 +56,7 @@ void GamesWindow::showLibreGame() {
                          .arg(games::dateText(g.started),
                               result.isEmpty() ? QString() : result + QStringLiteral(" : "),
                               coach::scoresText(g, g.libre->scores))
-                         .arg(::duplicate::countText(r.steps.size(), QStringLiteral("tour"),
+                         .arg(core::countText(r.steps.size(), QStringLiteral("tour"),
                                                    QStringLiteral("tours")))
                          .arg(g.libre->ended.isEmpty() ? QStringLiteral(", inachevée")
                                                        : QStringLiteral(", ") + g.libre->ended,

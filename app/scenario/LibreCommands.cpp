@@ -22,8 +22,8 @@ void print(QTextStream& out, const QList<libre::Event>& events) {
 
 // "ZOUK H4" with a blank's letter in lower case, as in MOVE lines.
 QString moveText(const finder::Play& play) {
-    const finder::Move m = finder::Finder::toMove(play);
-    return m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+    const core::Move m = finder::Finder::toMove(play);
+    return m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
 }
 
 QString oneDecimal(double v, bool sign) {
@@ -40,10 +40,19 @@ QString oneDecimal(double v, bool sign) {
 LibreCommands::LibreCommands() = default;
 LibreCommands::~LibreCommands() = default;
 
-bool LibreCommands::run(const ScriptLine& line, QTextStream& out, QString* error) {
+void LibreCommands::addTo(CommandTable& table, Session& s) {
+    for (const char* name : {"libre", "play", "pass", "exchange", "lcoach", "lshow"})
+        table.add(QString::fromLatin1(name), [this, &s](const ScriptLine& line) {
+            if (QString why; run(line, s.out, s.listFolder(), &why) && !why.isEmpty())
+                s.fail(why);
+        });
+}
+
+bool LibreCommands::run(const ScriptLine& line, QTextStream& out, const QString& listFolder,
+                        QString* error) {
     const QString& command = line.command;
     if (command == QLatin1String("libre")) {
-        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
+        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(listFolder);
         if (!lexicon) {
             m_game.reset();
             out << "LIBRE unavailable\n";

@@ -1,7 +1,8 @@
-// The runner's games against the computer: `libre`, `play`, `pass`, `exchange`, `lshow`.
+// The runner's games against the computer: `libre`, `play`, `pass`, `exchange`, `lcoach`,
+// `lshow`.
 #pragma once
 
-#include "app/scenario/Script.h"
+#include "app/scenario/Commands.h"
 
 #include <QTextStream>
 
@@ -17,11 +18,14 @@ class LibreCommands {
   public:
     LibreCommands();
     ~LibreCommands();
-    // Runs `line` when it is one of these commands, printing to `out`; false for any other.
-    // `error` is set (and nothing printed) for a command that cannot run here.
-    bool run(const ScriptLine& line, QTextStream& out, QString* error);
+    void addTo(CommandTable& table, Session& session);
 
   private:
+    // Runs `line` when it is one of these commands, printing to `out`, a new game with the list
+    // of `listFolder`; false for any other. `error` is set (and nothing printed) for a command
+    // that cannot run here.
+    bool run(const ScriptLine& line, QTextStream& out, const QString& listFolder, QString* error);
+
     std::unique_ptr<libre::Game> m_game;
 };
 

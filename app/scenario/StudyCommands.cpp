@@ -80,4 +80,11 @@ bool runStudyCommand(const QString& command, const QString& argument, const QStr
     return true;
 }
 
+void addStudyCommands(CommandTable& table, Session& s) {
+    for (const StudyCommand& c : Commands)
+        table.add(QString::fromLatin1(c.name), [&s](const ScriptLine& line) {
+            runStudyCommand(line.command, line.text, s.listFolder(), s.out);
+        });
+}
+
 } // namespace scenario

@@ -2,6 +2,7 @@
 // of draws, short words and hooks, with their card boxes kept per word list.
 #pragma once
 
+#include "app/common/ModeWindow.h"
 #include "dict/Lexicon.h"
 #include "learn/Cards.h"
 #include "learn/Themes.h"
@@ -31,7 +32,7 @@ class QTreeWidgetItem;
 
 namespace app {
 
-class StudyWindow : public QWidget {
+class StudyWindow : public QWidget, public ModeWindow {
     Q_OBJECT
   public:
     using LexiconFuture = QFuture<std::shared_ptr<const dict::Lexicon>>;
@@ -43,6 +44,9 @@ class StudyWindow : public QWidget {
 
     // Another list is in use: its words, and its own progress.
     void setList(LexiconFuture lexicon, const QString& list);
+    void useWordList(LexiconFuture lexicon, const QString& list) override {
+        setList(std::move(lexicon), list);
+    }
 
     // The results shown, as exported: a line per group title, then its words.
     QString resultsText() const;

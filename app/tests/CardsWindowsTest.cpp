@@ -9,6 +9,7 @@
 
 #include "duplicate/Record.h"
 #include "study/Progress.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +32,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 
@@ -168,7 +169,7 @@ learn::Cards cardsIn(const QString& data) {
 
 TEST(MissedCardsOfGames, ADuplicateTurnWithoutAnswerPutsItsTopInTheCards) {
     QTemporaryDir data;
-    app::DuplicateWindow window(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    app::DuplicateWindow window(app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                                 data.path());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -200,7 +201,7 @@ TEST(MissedCardsOfGames, ADuplicateTurnWithoutAnswerPutsItsTopInTheCards) {
 
 TEST(MissedCardsOfGames, APassAgainstTheComputerPutsTheExpertsChoiceInTheCards) {
     QTemporaryDir data;
-    app::LibreWindow window(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    app::LibreWindow window(app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                             QString(), data.path());
     window.setPause(0);
     window.show();
@@ -215,7 +216,7 @@ TEST(MissedCardsOfGames, APassAgainstTheComputerPutsTheExpertsChoiceInTheCards) 
     QTRY_VERIFY_WITH_TIMEOUT(cardsIn(data.path()).missedBox().holds(word), 10000);
     const learn::Missed m = cardsIn(data.path()).missed().at(word);
     EXPECT_EQ(m.source, QStringLiteral("libre"));
-    EXPECT_EQ(m.draw, duplicate::sortedTiles(window.game()->turns().front().rack));
+    EXPECT_EQ(m.draw, core::sortedTiles(window.game()->turns().front().rack));
     QTRY_VERIFY_WITH_TIMEOUT(!window.computerPending(), 5000);
 
     // A word the list refuses, entered: asked back as none.

@@ -32,7 +32,7 @@ struct CoachWindowFixture : ::testing::Test {
     }
 };
 
-const QList<finder::Move> Moves = {
+const QList<core::Move> Moves = {
     {QStringLiteral("CHEVAL"), 4, 8, true, 30, 6, QStringLiteral("CHEVAL")},
     {QStringLiteral("ACHEVaT"), 8, 2, false, 28, 7, QStringLiteral("ACHEV?T")},
     {QStringLiteral("HALE"), 5, 8, true, 14, 4, QStringLiteral("HALE")}};

@@ -3,6 +3,7 @@
 #include "app/duplicate/DuplicateWindow.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Sheet.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,7 +43,7 @@ QString boxText(QWidget& window, const char* name) {
 
 struct DuplicateFixture : ::testing::Test {
     app::DuplicateWindow window{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
 
     void SetUp() override {
         window.show();
@@ -74,7 +75,7 @@ struct DuplicateFixture : ::testing::Test {
     // What the window must say of the move in the field: evaluate's verdict under club rules.
     QString expectedJudgement() {
         const QStringList parts = window.moveField()->text().split(QLatin1Char(' '));
-        const duplicate::Judgement j = window.game()->judge(parts.value(0), parts.value(1));
+        const core::Judgement j = window.game()->judge(parts.value(0), parts.value(1));
         return j.legal ? QStringLiteral("%1 points").arg(j.points) : j.reason;
     }
     // Drags the rack's tile `tile` onto a board square.
@@ -291,7 +292,7 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
         const duplicate::Turn& last = window.game()->turns().back();
         const QString kept =
             window.game()->rejectedSoFar().isEmpty()
-                ? duplicate::sortedTiles(*duplicate::without(last.draw, last.topTiles))
+                ? core::sortedTiles(*core::without(last.draw, last.topTiles))
                 : QString();
         const QString called = duplicate::announcedDraw(kept, window.game()->draw());
         EXPECT_EQ(called.startsWith(kept + u'+'), !kept.isEmpty()) << called.toStdString();
@@ -312,7 +313,7 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
     EXPECT_EQ(cell(0, C::Top),
               QStringLiteral("%1 %2").arg(
                   first.top.word,
-                  duplicate::coordinateText(first.top.col, first.top.row, first.top.horizontal)));
+                  core::coordinateText(first.top.col, first.top.row, first.top.horizontal)));
     EXPECT_EQ(cell(0, C::Yours), QStringLiteral("PAR H6"));
     int total = 0, tops = 0;
     for (qsizetype r = 0; r < turns.size(); ++r) {
@@ -447,7 +448,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
     // While this window has the game, another (as another instance would) refuses it and says
     // so, and writes nothing.
     app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_TRUE(window.ownsRecord());
     EXPECT_FALSE(later.resumeRecord(*unfinished));
     EXPECT_EQ(later.game(), nullptr);
@@ -502,7 +503,7 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
     ASSERT_EQ(window.records().save(moved.fileName, moved.record), QString());
     const QByteArray damaged = fileBytes(path);
     app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_FALSE(later.resumeRecord(moved));
     EXPECT_EQ(later.game(), nullptr);
     EXPECT_FALSE(later.ownsRecord());
@@ -525,7 +526,7 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
         f.write(cut);
     }
     app::DuplicateWindow third{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     // Its own game's record is newer: only the newest is offered, so remove it for this check.
     for (const QString& name : third.records().fileNames())
         if (name != unfinished->fileName)
@@ -557,10 +558,10 @@ TEST(BoardView, SquaresAtAnySizeAndDrawnAtThePixelRatio) {
         EXPECT_FALSE(view.squareAt(view.squareRect({15, 15}).bottomRight() + QPointF(2, 2)));
         EXPECT_NEAR(a1.width(), std::min(size.width(), size.height()) / 15.6, 0.01);
     }
-    game::Board letters;
+    game::Grid letters;
     for (auto& column : letters)
         column.fill(QLatin1Char(' '));
-    game::Board blanks{};
+    game::Grid blanks{};
     letters[8][8] = QLatin1Char('W');
     view.resize(312, 312);
     view.setBoard(letters, blanks);
@@ -625,7 +626,7 @@ namespace {
 
 // The fixture's word list with one more word, in a folder of its own.
 QString listWithOneMoreWord(const QString& dir, const QByteArray& word) {
-    const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const QDir from(testing_support::fixtureOs());
     const QString to = QDir(dir).filePath(QStringLiteral("Os"));
     QDir().mkpath(to);
     for (const QString& name : from.entryList(QDir::Files)) {
@@ -676,7 +677,7 @@ TEST_F(DuplicateFixture, AnotherListServesTheNextGameNotTheOneUnderWay) {
     EXPECT_EQ(window.wordListName(), QStringLiteral("Autre"));
 
     // Back to the game's own list: this game still judges with « Autre » to its end.
-    window.useWordList(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    window.useWordList(app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                        QString());
     EXPECT_TRUE(wokIsAWord());
     window.submitEntered();
@@ -712,7 +713,7 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
     window.startOwn(0); // lets the record go
 
     app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     ASSERT_TRUE(later.resumeRecord(*unfinished))
         << boxText(later, "DuplicateNotResumed").toStdString();
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Duplicate — liste « Autre »"));
@@ -728,7 +729,7 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
     // The list gone: the answer WOK no longer replays, and the window says why.
     QDir(lists).removeRecursively();
     app::DuplicateWindow third{
-        app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS))};
+        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_FALSE(third.resumeRecord(*unfinished));
     const QString said = boxText(third, "DuplicateNotResumed");
     EXPECT_TRUE(said.contains(QStringLiteral("la liste « Autre », qui n'est plus là")))
@@ -796,7 +797,7 @@ QList<duplicate::Turn> widestTurns(int count) {
         t.number = n;
         t.draw = QStringLiteral("EGLMORS");
         t.hasTop = true;
-        t.top = finder::Move{QStringLiteral("GLOMERIS"), 10, 12, n % 2 == 0, 98, 0, {}};
+        t.top = core::Move{QStringLiteral("GLOMERIS"), 10, 12, n % 2 == 0, 98, 0, {}};
         t.topTiles = QStringLiteral("GLMORS?");
         t.sevenPossible = true;
         if (n % 3 == 0)

@@ -1,9 +1,11 @@
 // The main window: controls at their places with their texts, start-up, window moves.
 #include "app/classic/TForm1.h"
+#include "app/classic/Modes.h"
+#include "app/club/ArbiterWindow.h"
 #include "app/common/HelpWindow.h"
 #include "app/common/QtDialogs.h"
 #include "app/duplicate/DuplicateWindow.h"
-#include "game/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -263,6 +265,74 @@ TEST_F(FormFixture, F3AndItsButtonOpenTheDuplicateWindow) {
     qobject_cast<QToolButton*>(form.control(QStringLiteral("DuplicateButton")))->click();
     EXPECT_FALSE(form.duplicateWindow()->isMinimized());
     form.duplicateWindow()->close();
+}
+
+// Every way of playing of the table has its button and its key in the main window, and an
+// action of the menu entry that opens it by its option.
+TEST_F(FormFixture, EveryModeOfTheTableHasItsButtonItsKeyAndItsMenuAction) {
+    QFile entry(QStringLiteral(BRIVANE_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    auto section = [&](const QString& head) {
+        QStringList body;
+        const qsizetype at = lines.indexOf(head);
+        for (qsizetype i = at + 1; at >= 0 && i < lines.size() && !lines[i].startsWith(u'['); ++i)
+            if (!lines[i].isEmpty())
+                body << lines[i];
+        return body;
+    };
+    QStringList names;
+    for (const app::Mode& mode : app::modes()) {
+        names << mode.name;
+        auto* button = form.findChild<QToolButton*>(mode.button.objectName);
+        ASSERT_NE(button, nullptr) << mode.name.toStdString();
+        EXPECT_EQ(button->text(), mode.button.text);
+        int shortcuts = 0;
+        for (QShortcut* s : form.findChildren<QShortcut*>())
+            shortcuts += s->key() == QKeySequence(mode.key);
+        EXPECT_EQ(shortcuts, 1) << mode.name.toStdString();
+        EXPECT_EQ(section(QStringLiteral("[Desktop Action %1]").arg(mode.name)),
+                  (QStringList{QStringLiteral("Name=") + mode.title,
+                               QStringLiteral("Exec=brivane --") + mode.name}));
+    }
+    EXPECT_TRUE(lines.contains(QStringLiteral("Actions=") + names.join(u';') + u';'));
+    // The option opens the window; it comes back where it was left.
+    form.show();
+    form.openModes({QStringLiteral("brivane"), QStringLiteral("--study")});
+    QWidget* study = form.modeWindow(QStringLiteral("study"));
+    ASSERT_NE(study, nullptr);
+    EXPECT_TRUE(study->isVisible());
+    EXPECT_EQ(form.modeWindow(QStringLiteral("libre")), nullptr);
+    study->close();
+    EXPECT_FALSE(QSettings().value(QStringLiteral("study/geometry")).toByteArray().isEmpty());
+}
+
+// « Arbitrage »: its button in the commands panel covers none of the panel's controls; it and F8
+// open the arbiter's window, which starts nothing before a session is asked for.
+TEST_F(FormFixture, F8AndItsButtonOpenArbitrage) {
+    QWidget* button = form.control(QStringLiteral("ArbiterButton"));
+    ASSERT_NE(button, nullptr);
+    for (QWidget* w : button->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w == button || !w->isVisibleTo(&form))
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(button->geometry()))
+            << "covers " << w->objectName().toStdString();
+    }
+    EXPECT_EQ(form.arbiterWindow(), nullptr);
+    qobject_cast<QToolButton*>(button)->click();
+    ASSERT_NE(form.arbiterWindow(), nullptr);
+    EXPECT_TRUE(form.arbiterWindow()->isVisible());
+    EXPECT_EQ(form.arbiterWindow()->windowTitle(), QStringLiteral("Arbitrage"));
+    EXPECT_FALSE(form.arbiterWindow()->server()->running());
+    form.arbiterWindow()->close();
+    QShortcut* f8 = nullptr;
+    for (QShortcut* s : form.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F8))
+            f8 = s;
+    ASSERT_NE(f8, nullptr);
+    emit f8->activated();
+    EXPECT_TRUE(form.arbiterWindow()->isVisible());
+    form.arbiterWindow()->close();
 }
 
 TEST_F(FormFixture, ABlankOnTheBoardNamesItsLetterOnHover) {

@@ -41,7 +41,7 @@ TEST(French, SentencesOfPiecesAgreeInPersonAndNumber) {
         const char* text;
     } counts[] = {{0, "0 tour"}, {1, "1 tour"}, {2, "2 tours"}, {24, "24 tours"}};
     for (const auto& c : counts)
-        EXPECT_EQ(duplicate::countText(c.n, QStringLiteral("tour"), QStringLiteral("tours")),
+        EXPECT_EQ(core::countText(c.n, QStringLiteral("tour"), QStringLiteral("tours")),
                   QString::fromUtf8(c.text));
     EXPECT_EQ(app::libre_view::pointsText(1), QStringLiteral("1 point"));
     EXPECT_EQ(app::libre_view::pointsText(24), QStringLiteral("24 points"));

@@ -3,12 +3,12 @@
 #include "app/report/Report.h"
 #include "coach/Record.h"
 #include "coach/Review.h"
-#include "coach/tests/PlayedDuplicate.h"
-#include "coach/tests/PlayedGame.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Record.h"
 #include "files/tests/FullDisk.h"
-#include "game/Lifecycle.h"
+#include "classic/Lifecycle.h"
 #include "learn/Cards.h"
 #include "libre/Leaves.h"
 #include "study/Progress.h"
@@ -81,7 +81,7 @@ TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
          }},
         {"the score file", QStringLiteral("Scores.txt"),
          [&](const QString& d, bool second) {
-             return game::appendScore(QDir(d).filePath(QStringLiteral("Scores.txt")), second ? 243 : 187);
+             return classic::appendScore(QDir(d).filePath(QStringLiteral("Scores.txt")), second ? 243 : 187);
          }},
         {"the leave values", QStringLiteral("Reliquats.txt"),
          [&](const QString& d, bool second) {

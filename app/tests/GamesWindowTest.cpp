@@ -4,14 +4,15 @@
 #include "app/classic/TForm1.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
-#include "coach/tests/PlayedDuplicate.h"
-#include "coach/tests/PlayedGame.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 #include "dict/PlayerLists.h"
 #include "dict/WordListBuilder.h"
 #include "duplicate/Sheet.h"
-#include "game/tests/FakePorts.h"
-#include "game/tests/Files.h"
+#include "testing/ScriptedPorts.h"
+#include "testing/Files.h"
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ using testing_support::writeFile;
 
 std::shared_ptr<const dict::Lexicon> gameWords() {
     static const std::shared_ptr<const dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+        dict::Lexicon::fromFolder(testing_support::gameOs());
     return words;
 }
 
@@ -333,7 +334,7 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
         << label("GameTitle").toStdString();
     bool longer = false;
     for (const coach::ReviewStep& step : window->review()->steps)
-        for (const finder::Move& m : step.bestMoves)
+        for (const core::Move& m : step.bestMoves)
             longer = longer || m.word.size() > 2;
     EXPECT_TRUE(longer);
 
@@ -343,7 +344,7 @@ TEST_F(GamesWindowFixture, AGameIsReviewedWithItsOwnListAndSaysWhenItIsGone) {
     EXPECT_TRUE(label("GameTitle").endsWith(QStringLiteral("— liste « Petite »")))
         << label("GameTitle").toStdString();
     for (const coach::ReviewStep& step : window->review()->steps)
-        for (const finder::Move& m : step.bestMoves)
+        for (const core::Move& m : step.bestMoves)
             EXPECT_EQ(m.word.size(), 2) << m.word.toStdString();
 }
 
@@ -359,8 +360,8 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
         const libre::Choice c =
             libre::Computer(libre::Level::Club, 1, *gameWords(), nullptr).choose(game.situation());
         ASSERT_EQ(c.kind, libre::Choice::Kind::Move);
-        const finder::Move m = finder::Finder::toMove(c.play);
-        game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+        const core::Move m = finder::Finder::toMove(c.play);
+        game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         game.playComputers();
     }
     ASSERT_EQ(game.turnsPlayed(), 8);
@@ -602,7 +603,7 @@ TEST(GamesWindowInGame, AGameFinishedElsewhereIsListedAsItNowStands) {
     emit form.duplicateWindow()->gameFinished(QStringLiteral("fini.jsonl"), 100);
     ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
     EXPECT_EQ(form.gamesWindow()->gameCount(), before + 1);
-    form.openLibre();
+    form.openMode(QStringLiteral("libre"));
     ASSERT_TRUE(form.libreWindow());
     ASSERT_EQ(store.save(QStringLiteral("fini2.jsonl"), playedOn(QDate(2025, 4, 2), 2, {0})), QString());
     listed.clear();

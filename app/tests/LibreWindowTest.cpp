@@ -4,9 +4,11 @@
 #include "app/libre/LibreWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreCoach.h"
+#include "app/libre/LibreTexts.h"
 
 #include "libre/Assess.h"
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +34,7 @@ namespace {
 
 struct LibreFixture : ::testing::Test {
     QTemporaryDir data;
-    app::LibreWindow window{app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    app::LibreWindow window{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                             QString(), data.path()};
 
     void SetUp() override {
@@ -95,7 +97,7 @@ TEST_F(LibreFixture, PassExchangeAndUndo) {
     replies();
     EXPECT_EQ(game.turnsPlayed(), 4);
     EXPECT_EQ(game.turns().at(2).kind, libre::Turn::Kind::Exchange);
-    EXPECT_EQ(game.turns().at(2).exchanged, duplicate::sortedTiles(before.left(2)));
+    EXPECT_EQ(game.turns().at(2).exchanged, core::sortedTiles(before.left(2)));
 
     // « Annuler » takes back the exchange and the reply, then the pass and its reply.
     window.undo();
@@ -109,6 +111,36 @@ TEST_F(LibreFixture, PassExchangeAndUndo) {
     EXPECT_FALSE(window.computerPending());
 }
 
+// Letters typed at the arrow, then a space and a coordinate: the move is written in words and
+// goes where the coordinate says, shown on the board before it is played (as in duplicate).
+TEST_F(LibreFixture, ATypedCoordinateWinsOverTheArrowAndTheMoveIsShownFirst) {
+    libre::Game& game = *window.game();
+    const core::Move m = finder::Finder::toMove(game.advice().play);
+    ASSERT_EQ(m.word, m.word.toUpper()) << "a move without a blank";
+    const QString at = core::coordinateText(m.col, m.row, m.horizontal);
+    // The arrow placed away from where the move goes.
+    QTest::mouseClick(window.boardView(), Qt::LeftButton, {}, centreOf(1, 1));
+    ASSERT_TRUE(window.entry().hasCursor());
+    QTest::keyClicks(window.boardView(), m.word.toLower() + QLatin1Char(' ') + at);
+    EXPECT_EQ(window.moveField()->text(), m.word + QLatin1Char(' ') + at);
+    EXPECT_EQ(window.judgementText(), app::libre_view::pointsText(m.points));
+    QStringList preview;
+    for (const app::BoardView::Tile& t : window.boardView()->pending())
+        preview << QStringLiteral("%1%2%3").arg(t.letter).arg(t.square.col).arg(t.square.row);
+    QStringList expected;
+    m.walk([&](game::Square q, QChar c) {
+        if (game::isEmptySquare(game.board()[q.col][q.row]))
+            expected << QStringLiteral("%1%2%3").arg(c).arg(q.col).arg(q.row);
+    });
+    EXPECT_EQ(preview, expected);
+    QTest::keyClick(window.moveField(), Qt::Key_Return);
+    replies();
+    ASSERT_GE(game.turnsPlayed(), 1);
+    EXPECT_EQ(game.turns().front().move.word, m.word);
+    EXPECT_EQ(game.turns().front().move.col, m.col);
+    EXPECT_EQ(game.turns().front().move.row, m.row);
+}
+
 TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
     libre::Game& game = *window.game();
     // The expert's advice names a move and what it keeps.
@@ -117,9 +149,9 @@ TEST_F(LibreFixture, TheHintsMoveTypedIsPlayedAndRecorded) {
         << window.hintText().toStdString();
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
-    const finder::Move m = finder::Finder::toMove(advice.play);
+    const core::Move m = finder::Finder::toMove(advice.play);
     window.moveField()->setText(m.word + QLatin1Char(' ') +
-                                duplicate::coordinateText(m.col, m.row, m.horizontal));
+                                core::coordinateText(m.col, m.row, m.horizontal));
     window.playEntered();
     replies();
     ASSERT_GE(game.turnsPlayed(), 2);
@@ -141,9 +173,9 @@ TEST_F(LibreFixture, TheCoachWeighsEachOfThePlayersTurnsByTheExpertsEquity) {
     // The expert's own move: said to be so.
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
-    const finder::Move m = finder::Finder::toMove(advice.play);
+    const core::Move m = finder::Finder::toMove(advice.play);
     window.moveField()->setText(m.word + QLatin1Char(' ') +
-                                duplicate::coordinateText(m.col, m.row, m.horizontal));
+                                core::coordinateText(m.col, m.row, m.horizontal));
     window.playEntered();
     EXPECT_TRUE(window.coachText().contains(QStringLiteral("le choix de l'expert")))
         << window.coachText().toStdString();
@@ -236,7 +268,7 @@ TEST_F(LibreFixture, TheLettersToExchangeCanBeTyped) {
     replies();
     ASSERT_FALSE(game.turns().isEmpty());
     EXPECT_EQ(game.turns().at(0).kind, libre::Turn::Kind::Exchange);
-    EXPECT_EQ(game.turns().at(0).exchanged, duplicate::sortedTiles(two));
+    EXPECT_EQ(game.turns().at(0).exchanged, core::sortedTiles(two));
 }
 
 // Without the leave values (none given here), the window says so once, where it stays, naming
@@ -258,7 +290,7 @@ TEST_F(LibreFixture, WithoutLeaveValuesTheWindowSaysWhatIsDegraded) {
 
 TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
     QTemporaryDir data;
-    const auto words = app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto words = app::DuplicateWindow::buildLexicon(testing_support::fixtureOs());
     QString fileName;
     QStringList board;
     QString rack;
@@ -373,7 +405,7 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     libre::Game& game = *window.game();
     const QString dealt = rackView()->tiles();
     ASSERT_EQ(dealt.size(), 7);
-    EXPECT_EQ(duplicate::sortedTiles(dealt), duplicate::sortedTiles(game.rack(0)));
+    EXPECT_EQ(core::sortedTiles(dealt), core::sortedTiles(game.rack(0)));
     // A tile let go on another slot of the rack goes there, the others close up.
     struct Case {
         int from, to;
@@ -399,7 +431,7 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     QTest::mouseClick(window.rack()->shuffleButton(), Qt::LeftButton);
     const QString shuffled = rackView()->tiles();
     EXPECT_NE(shuffled, expected);
-    EXPECT_EQ(duplicate::sortedTiles(shuffled), duplicate::sortedTiles(dealt));
+    EXPECT_EQ(core::sortedTiles(shuffled), core::sortedTiles(dealt));
     EXPECT_EQ(window.entry().rackLeft(), shuffled);
     EXPECT_EQ(window.moveField()->text(), QStringLiteral("ZZZ H4"));
 
@@ -409,7 +441,7 @@ TEST_F(LibreFixture, TheRackPutInOrderByDragOrShuffledKeepsItsTiles) {
     ASSERT_TRUE(game.humanToPlay());
     EXPECT_EQ(rackView()->tiles(), shuffled);
     EXPECT_EQ(window.entry().rackLeft(), shuffled);
-    EXPECT_EQ(duplicate::sortedTiles(game.rack(0)), duplicate::sortedTiles(dealt));
+    EXPECT_EQ(core::sortedTiles(game.rack(0)), core::sortedTiles(dealt));
 
     // A new game's rack stands as dealt, whatever the last game's order.
     window.start(5, {libre::Seat{}, libre::Seat{false, libre::Level::Club}});
@@ -420,9 +452,9 @@ TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
     libre::Game& game = *window.game();
     const libre::Choice advice = game.advice();
     ASSERT_EQ(advice.kind, libre::Choice::Kind::Move);
-    const finder::Move m = finder::Finder::toMove(advice.play);
+    const core::Move m = finder::Finder::toMove(advice.play);
     const QString written =
-        m.word + QLatin1Char(' ') + duplicate::coordinateText(m.col, m.row, m.horizontal);
+        m.word + QLatin1Char(' ') + core::coordinateText(m.col, m.row, m.horizontal);
     const QString rack = rackView()->tiles();
 
     // The first tile dragged shows in the entry, on the board and off the rack.
@@ -434,7 +466,7 @@ TEST_F(LibreFixture, AMoveEnteredByDraggingItsTilesIsPlayed) {
         if (c.isLower())
             QTest::keyClicks(window.boardView(), QString(c)); // the blank's letter
         ASSERT_EQ(window.entry().laid().size(), size_t(i + 1)) << m.word.toStdString();
-        const duplicate::LaidTile laid = window.entry().laid().back();
+        const core::LaidTile laid = window.entry().laid().back();
         EXPECT_EQ(laid.square.col, m.col + i * dc);
         EXPECT_EQ(laid.square.row, m.row + i * dr);
         EXPECT_EQ(laid.letter, c.toUpper());
@@ -502,7 +534,7 @@ namespace {
 
 // The fixture's list as an imported list of the player's, under `data`: lines ending in LF.
 QString importedCopy(const QString& data, const QString& name) {
-    const QDir from(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const QDir from(testing_support::fixtureOs());
     const QString to = QDir(data).filePath(QStringLiteral("lists/%1/Os").arg(name));
     QDir().mkpath(to);
     for (const QString& file : from.entryList(QDir::Files)) {
@@ -541,7 +573,7 @@ TEST_F(LibreFixture, AnotherListServesTheNextGameAndAResumedGameKeepsItsOwn) {
     ASSERT_EQ(unfinished->record->wordList, QStringLiteral("Autre"));
     window.start(7, {libre::Seat{}, libre::Seat{false, libre::Level::Club}}); // lets it go
 
-    app::LibreWindow later{app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
+    app::LibreWindow later{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
                            QString(), data.path()};
     later.setPause(0);
     ASSERT_TRUE(later.resumeRecord(unfinished->fileName, *unfinished->record));

@@ -4,7 +4,7 @@
 // Usage: records_bench [COUNT] (10,000 by default). Run under QT_QPA_PLATFORM=offscreen.
 #include "app/classic/TForm1.h"
 #include "app/review/GamesWindow.h"
-#include "game/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QDir>

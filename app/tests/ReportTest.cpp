@@ -2,14 +2,15 @@
 // chosen move, nothing outside the file), the PDF's pages, and the export's errors.
 #include "app/report/Report.h"
 #include "coach/Texts.h"
-#include "coach/tests/PlayedDuplicate.h"
-#include "coach/tests/PlayedGame.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 #include "duplicate/Sheet.h"
-#include "game/tests/Files.h"
 #include "coach/Review.h"
 #include "libre/Game.h"
 #include "libre/Leaves.h"
 #include "libre/Record.h"
+#include "testing/Files.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ using testing_support::writeFile;
 
 const dict::Lexicon& gameWords() {
     static const std::unique_ptr<dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+        dict::Lexicon::fromFolder(testing_support::gameOs());
     return *words;
 }
 
@@ -189,7 +190,7 @@ TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {
     const QString record = QDir(store.folder()).filePath(QStringLiteral("game.jsonl"));
     const QString damaged = dir.filePath(QStringLiteral("damaged.jsonl"));
     ASSERT_TRUE(writeFile(damaged, readAll(record).left(200)));
-    const QString os = QStringLiteral(BRIVANE_GAME_OS);
+    const QString os = testing_support::gameOs();
 
     QString errors;
     EXPECT_EQ(app::exportRecord(record, dir.filePath(QStringLiteral("a.html")), os, &errors), 0);
@@ -236,7 +237,7 @@ TEST(Report, ExportWritesByExtensionOrFailsWithoutLeavingAFile) {
 TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString os = QStringLiteral(BRIVANE_FIXTURE_OS);
+    const QString os = testing_support::fixtureOs();
     const std::shared_ptr<const dict::Lexicon> words = dict::Lexicon::fromFolder(os);
     // number, turns played, the header's words
     const std::tuple<std::uint32_t, int, QString> games[] = {
@@ -279,7 +280,7 @@ TEST(Report, ADuplicateRecordExportsItsGameAndARowPerTurn) {
             EXPECT_EQ(row[8], QString::number(score));
             EXPECT_EQ(row[9], QString::number(tops));
         }
-        const finder::Move& top = played.answered[0]; // the first answer was the top
+        const core::Move& top = played.answered[0]; // the first answer was the top
         EXPECT_EQ(p.moveRows[0][5],
                   QStringLiteral("%1 %2").arg(
                       top.word, coach::squareLabel(top.col, top.row, top.horizontal)));
@@ -306,7 +307,7 @@ TEST(Report, AClassicGameHasNoClubSheet) {
     file.close();
     QString errors;
     const QString out = dir.filePath(QStringLiteral("sheet.csv"));
-    EXPECT_EQ(app::exportRecord(record, out, QStringLiteral(BRIVANE_FIXTURE_OS), &errors), 1);
+    EXPECT_EQ(app::exportRecord(record, out, testing_support::fixtureOs(), &errors), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("n'est pas une partie duplicate")))
         << errors.toStdString();
     EXPECT_FALSE(QFile::exists(out));
@@ -330,8 +331,8 @@ TEST(Report, AGameAgainstTheComputerIsStatedWholeForBothSides) {
             game.exchange(game.rack(0).left(3));
             exchanged = true;
         } else if (c.kind == libre::Choice::Kind::Move) {
-            const finder::Move m = finder::Finder::toMove(c.play);
-            game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+            const core::Move m = finder::Finder::toMove(c.play);
+            game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         } else if (c.kind == libre::Choice::Kind::Exchange && game.canExchange()) {
             game.exchange(c.exchange);
         } else {
@@ -392,7 +393,7 @@ TEST(Report, TheSheetOnPaperKeepsOneLineATurn) {
         t.number = n;
         t.draw = QStringLiteral("EGLMORS");
         t.hasTop = true;
-        t.top = finder::Move{QStringLiteral("GLOMERIs"), 10, 12, n % 2 == 0, 98, 7, {}};
+        t.top = core::Move{QStringLiteral("GLOMERIs"), 10, 12, n % 2 == 0, 98, 7, {}};
         t.topTiles = QStringLiteral("EGLMORS");
         t.sevenPossible = true;
         if (n % 3 == 0)

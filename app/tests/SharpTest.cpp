@@ -2,7 +2,7 @@
 // the same places, while the pictures the rules paint keep ratio 1.
 #include "app/classic/TForm1.h"
 #include "board/Pictures.h"
-#include "game/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QDir>

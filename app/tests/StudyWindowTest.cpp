@@ -1,6 +1,7 @@
 // The window « Vocabulaire » on the small word list of the scenarios: results as the player types,
 // hooks on a click, the export, a draw drilled and resumed, a damaged progress file.
 #include "app/study/StudyWindow.h"
+#include "testing/WordLists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +40,7 @@ struct StudyFixture : ::testing::Test {
     }
     static app::StudyWindow::LexiconFuture fixtureList() {
         return QtFuture::makeReadyFuture(std::shared_ptr<const dict::Lexicon>(
-            dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS))));
+            dict::Lexicon::fromFolder(testing_support::fixtureOs())));
     }
     template <class T> T* child(const char* name) {
         T* w = window->findChild<T*>(QString::fromLatin1(name));

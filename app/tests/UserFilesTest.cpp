@@ -1,7 +1,7 @@
 // The player's settings file and folders: a pipe or a huge file in place of the settings, the
 // records of the folder used before the organisation was named, relative XDG folders.
 #include "app/UserFiles.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,19 +3,26 @@
 #include "app/wordlists/WordListsWindow.h"
 #include "app/classic/TForm1.h"
 #include "app/coach/CoachWindow.h"
+#include "app/wordlists/WordListChoice.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
-#include "game/tests/FakePorts.h"
-#include "game/tests/Files.h"
+#include "testing/ScriptedPorts.h"
+#include "testing/Files.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 #include <QtConcurrent>
 
 #include <gtest/gtest.h>
@@ -63,8 +70,13 @@ TEST(WordListsWindow, ImportsFromTheCoachsWindowAndTheChoiceReachesTheLookups) {
     EXPECT_TRUE(lists->reportText().contains(
         QStringLiteral("Liste « Club » : 2 mots gardés sur 3 lignes (UTF-8).")))
         << lists->reportText().toStdString();
+    // The "1" of the last line is the count of words such lists end with, checked.
+    EXPECT_TRUE(lists->reportText().contains(QStringLiteral("nombre de mots annoncé : 1 (« 1 »)")));
     EXPECT_TRUE(
-        lists->reportText().contains(QStringLiteral("autre chose que des lettres : 1 (« 1 »)")));
+        lists->reportText().contains(QStringLiteral("La liste annonce 1 mot, 2 ont été lus.")))
+        << lists->reportText().toStdString();
+    EXPECT_TRUE(lists->reportText().contains(
+        QStringLiteral("« Utiliser cette liste » la met en service.")));
 
     // The new list is selected; « Utiliser cette liste » puts it to use everywhere.
     auto* view = lists->findChild<QListWidget*>(QStringLiteral("Lists"));
@@ -88,6 +100,50 @@ TEST(WordListsWindow, ImportsFromTheCoachsWindowAndTheChoiceReachesTheLookups) {
     lists->findChild<QPushButton*>(QStringLiteral("UseButton"))->click();
     EXPECT_EQ(form.state().WordFolder, QStringLiteral("Os"));
     EXPECT_EQ(caption->text(), QStringLiteral("Liste : celle du jeu"));
+    QDir(dict::listsFolder(files::dataFolder())).removeRecursively();
+}
+
+// A list file dropped on the window: its name asked as with the button, then imported, with
+// what it adds to and lacks from the game's list.
+TEST(WordListsWindow, AFileDroppedOnTheWindowIsImported) {
+    QTemporaryDir in;
+    ASSERT_TRUE(in.isValid());
+    const QString file = in.filePath(QStringLiteral("edition 2.txt"));
+    ASSERT_TRUE(testing_support::writeFile(file, "LISTE DU CLUB :\nqi\nwok\nzzz\n"));
+    app::WordListChoice choice;
+    app::WordListsWindow window(choice);
+    window.show();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    // The name box opens modal: named, it is accepted.
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        offered = box->textValue();
+        box->setTextValue(QStringLiteral("Édition 2"));
+        box->accept();
+    });
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    EXPECT_EQ(offered, QStringLiteral("edition 2"));
+    QElapsedTimer clock;
+    clock.start();
+    while ((window.importing() || window.reportText().contains(QStringLiteral("en cours"))) &&
+           clock.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QString report = window.reportText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Liste « Édition 2 » : 3 mots gardés sur 4 lignes")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("en-tête de la liste : 1 (« LISTE DU CLUB : »)")));
+    // Against the game's list, or why not, at once.
+    EXPECT_TRUE(report.contains(QStringLiteral("Par rapport à la liste du jeu")) ||
+                report.contains(QStringLiteral("Pas de comparaison avec la liste du jeu")));
+    EXPECT_EQ(dict::playerListNames(files::dataFolder()), QStringList{QStringLiteral("Édition 2")});
     QDir(dict::listsFolder(files::dataFolder())).removeRecursively();
 }
 

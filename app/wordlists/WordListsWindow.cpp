@@ -5,12 +5,16 @@
 #include "duplicate/Sheet.h"
 #include "files/SafeFile.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,7 +35,8 @@ WordListsWindow::WordListsWindow(WordListChoice& choice, QWidget* parent)
                        "La liste du jeu est libre et plus fournie qu'avant, mais ce n'est pas la "
                        "liste officielle des clubs et des tournois francophones. Pour jouer avec "
                        "la vôtre, « Importer une liste… » lit un fichier texte, un mot par "
-                       "ligne."),
+                       "ligne (ou déposez le fichier sur cette fenêtre) et dit aussitôt ce qu'elle "
+                       "a en plus et en moins ; « Utiliser cette liste » la met en service."),
         this);
     caption->setObjectName(QStringLiteral("ListsCaption"));
     caption->setWordWrap(true);
@@ -57,6 +62,7 @@ WordListsWindow::WordListsWindow(WordListChoice& choice, QWidget* parent)
     connect(m_useButton, &QPushButton::clicked, this, &WordListsWindow::useSelected);
     connect(m_lists, &QListWidget::itemDoubleClicked, this, &WordListsWindow::useSelected);
     connect(&m_import, &QFutureWatcherBase::finished, this, &WordListsWindow::importDone);
+    setAcceptDrops(true);
     refresh();
 }
 
@@ -93,8 +99,25 @@ void WordListsWindow::askForFile() {
         QStringLiteral("Listes de mots (*.txt);;Tous les fichiers (*)"), nullptr,
         // Qt's own dialog: its labels in the game's language, whatever the desktop's.
         QFileDialog::DontUseNativeDialog);
-    if (file.isEmpty())
+    if (!file.isEmpty())
+        askForName(file);
+}
+
+void WordListsWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile() && !m_import.isRunning())
+        event->acceptProposedAction();
+}
+
+void WordListsWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
         return;
+    event->acceptProposedAction();
+    askForName(urls.front().toLocalFile());
+}
+
+void WordListsWindow::askForName(const QString& file) {
     bool ok = false;
     const QString name = QInputDialog::getText(
         this, QStringLiteral("Nom de la liste"), QStringLiteral("Nom de la liste :"),
@@ -110,9 +133,11 @@ void WordListsWindow::startImport(const QString& file, const QString& name) {
     m_importButton->setEnabled(false);
     m_report->setPlainText(QStringLiteral("Import de « %1 » en cours…").arg(file));
     const QString data = files::dataFolder();
-    m_import.setFuture(QtConcurrent::run([file, name, data] {
+    // The game folder's own list, to say what the imported one adds and lacks.
+    const QString game = QDir::current().absoluteFilePath(QStringLiteral("Os"));
+    m_import.setFuture(QtConcurrent::run([file, name, data, game] {
         Outcome outcome;
-        outcome.report = dict::importPlayerList(file, name, data, &outcome.error);
+        outcome.report = dict::importPlayerList(file, name, data, &outcome.error, game);
         return outcome;
     }));
 }
@@ -130,6 +155,8 @@ void WordListsWindow::importDone() {
         QString why;
         if (!m_choice.choose(m_importing, &why))
             text += u'\n' + why;
+    } else {
+        text += QStringLiteral("\n« Utiliser cette liste » la met en service.");
     }
     m_report->setPlainText(text);
     refresh();
@@ -149,7 +176,7 @@ void WordListsWindow::useSelected() {
         m_report->setPlainText(
             name.isEmpty() ? QStringLiteral("Le jeu utilise sa propre liste.")
                            : QStringLiteral("Le jeu utilise la liste « %1 » (%2).")
-                                 .arg(name, duplicate::countText(words, QStringLiteral("mot"),
+                                 .arg(name, core::countText(words, QStringLiteral("mot"),
                                                                  QStringLiteral("mots"))));
     else
         m_report->setPlainText(why + QStringLiteral("\nLa liste en service reste la même."));

@@ -34,12 +34,18 @@ class WordListsWindow : public QWidget {
     bool importing() const { return m_import.isRunning(); }
     QString reportText() const;
 
+  protected:
+    // A list file dropped on the window is imported as one chosen with the button.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
     struct Outcome {
         std::optional<dict::ImportReport> report;
         QString error;
     };
     void askForFile();
+    void askForName(const QString& file);
     void importDone();
 
     WordListChoice& m_choice;

@@ -6,8 +6,8 @@
 
 namespace {
 
-game::Board emptyBoard() {
-    game::Board b;
+game::Grid emptyBoard() {
+    game::Grid b;
     for (auto& column : b)
         column.fill(QLatin1Char(' '));
     return b;

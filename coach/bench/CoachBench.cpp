@@ -2,7 +2,7 @@
 // new position (the finder's run off the interface thread, its list handed to the coach), for
 // each position of the file; prints figures, asserts nothing.
 #include "coach/Analyst.h"
-#include "finder/PositionsFile.h"
+#include "testing/PositionsFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QString error;
-    const auto positions = finder::readPositions(QString::fromLocal8Bit(argv[1]), &error);
+    const auto positions = testing_support::readPositions(QString::fromLocal8Bit(argv[1]), &error);
     if (positions.empty()) {
         std::fprintf(stderr, "no position read: %s\n", qPrintable(error));
         return 1;
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> latencies;
     for (int round = 0; round < 3; ++round)
-        for (const finder::NamedPosition& p : positions) {
+        for (const testing_support::NamedPosition& p : positions) {
             analyst.positionNow(p.position, {});
             analyst.settle();
             latencies.push_back(analyst.lastLatencyMs());

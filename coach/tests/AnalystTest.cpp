@@ -3,6 +3,7 @@
 #include "coach/Analyst.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ struct AnalystFixture : ::testing::Test {
 };
 
 TEST_F(AnalystFixture, APositionLeftBehindGivesWayToTheNewOne) {
-    coach::Analyst analyst(coach, QStringLiteral(BRIVANE_FIXTURE_OS));
+    coach::Analyst analyst(coach, testing_support::fixtureOs());
     coach.newGame();
     // ZOO would make 24; the rack that replaces it makes at most RUE, 6.
     analyst.positionNow(firstMove(QStringLiteral("ZOOABCD")), {});
@@ -37,12 +38,12 @@ TEST_F(AnalystFixture, APositionLeftBehindGivesWayToTheNewOne) {
 }
 
 TEST_F(AnalystFixture, AMoveIsJudgedAgainstThePositionItWasPlayedFrom) {
-    coach::Analyst analyst(coach, QStringLiteral(BRIVANE_FIXTURE_OS));
+    coach::Analyst analyst(coach, testing_support::fixtureOs());
     coach.newGame();
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
     // Played at once, before the finder may have answered: the coach still gets that list.
     analyst.moveCommitted(
-        finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
+        core::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
         QStringLiteral("RUE"));
     move::Position after = firstMove(QStringLiteral("ZOOXAAA"));
     after.firstMove = false;
@@ -66,7 +67,7 @@ TEST_F(AnalystFixture, WithoutWordListsEveryPositionIsUnavailable) {
     coach.newGame();
     analyst.positionNow(firstMove(QStringLiteral("ZOORUEX")), {});
     analyst.moveCommitted(
-        finder::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
+        core::Move{QStringLiteral("RUE"), 8, 8, true, 6, 3, QStringLiteral("RUE")},
         QStringLiteral("RUE"));
     analyst.settle();
     // The move counts as the best of its position: nothing to compare it with.

@@ -11,7 +11,7 @@
 
 namespace {
 
-using finder::Move;
+using core::Move;
 
 const QDateTime Start(QDate(2024, 3, 9), QTime(20, 0), Qt::UTC);
 
@@ -50,7 +50,7 @@ TEST_F(CoachTest, BlockFollowsTheGameMoveByMove) {
 
     c.setPositionMoves(FirstMoves);
     c.movePlayed(PlayedFirst, QStringLiteral("AEHL"), QStringLiteral("ACEHLV?"), FirstMoves);
-    coach::TileCounts unseen = coach::unseenTiles(game::Board{}, game::Board{}, QString());
+    coach::TileCounts unseen = coach::unseenTiles(game::Grid{}, game::Grid{}, QString());
     unseen[5] = 3;
     c.setUnseen(unseen);
     EXPECT_EQ(c.stateBlock().section(u'\n', 0, 1),

@@ -3,9 +3,10 @@
 // lost are against the top, the totals are yours against the tops. The list holds both kinds.
 #include "coach/Review.h"
 #include "coach/Texts.h"
-#include "coach/tests/PlayedDuplicate.h"
-#include "coach/tests/PlayedGame.h"
-#include "game/tests/Files.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
+#include "testing/Files.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,11 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixtureWords() {
     static const std::shared_ptr<const dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return words;
 }
 
-bool sameBoard(const game::Board& a, const game::Board& b) {
+bool sameBoard(const game::Grid& a, const game::Grid& b) {
     for (int col = 1; col <= 15; ++col)
         for (int row = 1; row <= 15; ++row) {
             const bool empty = game::isEmptySquare(a[col][row]);
@@ -62,13 +63,13 @@ TEST(DuplicateReview, EachTurnsBestIsTheFindersFirstUnderClubRulesAgainstTheTop)
         SCOPED_TRACE(i);
         const coach::ReviewStep& s = review.steps[i];
         const duplicate::Turn& turn = played.record.turns[i];
-        const finder::Move& first = played.finderFirst[i];
+        const core::Move& first = played.finderFirst[i];
         // The board before the turn: the tops laid so far.
         EXPECT_TRUE(sameBoard(s.before, played.before[i]));
         EXPECT_EQ(s.move.rack, turn.draw);
         ASSERT_TRUE(s.bestKnown);
         ASSERT_FALSE(s.bestMoves.isEmpty());
-        const finder::Move& best = s.bestMoves.first();
+        const core::Move& best = s.bestMoves.first();
         EXPECT_EQ(best.word, first.word);
         EXPECT_EQ(std::tie(best.col, best.row, best.horizontal, best.points),
                   std::tie(first.col, first.row, first.horizontal, first.points));
@@ -92,7 +93,7 @@ TEST(DuplicateReview, EachTurnsBestIsTheFindersFirstUnderClubRulesAgainstTheTop)
             break;
         default:
             // In the notation of the review's other moves, not as written ("H5").
-            const finder::Move& m = played.answered[i];
+            const core::Move& m = played.answered[i];
             EXPECT_EQ(answer, QStringLiteral("%1 %2").arg(
                                   m.word, coach::squareLabel(m.col, m.row, m.horizontal)));
         }

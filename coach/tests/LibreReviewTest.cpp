@@ -4,6 +4,7 @@
 #include "coach/Review.h"
 
 #include "files/SafeFile.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixtureWords() {
     static const std::shared_ptr<const dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return words;
 }
 
@@ -37,8 +38,8 @@ libre::Game played(std::uint32_t seed) {
         const libre::Choice c =
             libre::Computer(libre::Level::Club, seed, *fixtureWords(), shippedLeaves()).choose(game.situation());
         if (c.kind == libre::Choice::Kind::Move) {
-            const finder::Move m = finder::Finder::toMove(c.play);
-            game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+            const core::Move m = finder::Finder::toMove(c.play);
+            game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         } else if (c.kind == libre::Choice::Kind::Exchange && game.canExchange()) {
             game.exchange(c.exchange);
         } else {

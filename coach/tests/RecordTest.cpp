@@ -1,6 +1,6 @@
 // Game records: the JSON-lines text, the folder, and every way a file can fail.
 #include "coach/Record.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,9 @@
 // The review of a recorded game against the finder: the best of each position, the points lost,
 // the totals and the flagged moves; an old record without its racks; the list of the games.
 #include "coach/Review.h"
-#include "coach/tests/PlayedGame.h"
-#include "game/tests/Files.h"
+#include "testing/PlayedGame.h"
+#include "testing/Files.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,7 +14,7 @@ namespace {
 
 const dict::Lexicon& gameWords() {
     static const std::unique_ptr<dict::Lexicon> words =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_GAME_OS));
+        dict::Lexicon::fromFolder(testing_support::gameOs());
     return *words;
 }
 
@@ -46,7 +47,7 @@ TEST(Review, EveryPositionsBestAndThePointsLostAreTheFindersOwn) {
         EXPECT_LE(s.bestMoves.size(), coach::BestMovesKept);
         EXPECT_EQ(s.bestMoves.first().points, played.bestPoints[i]);
         QStringList words;
-        for (const finder::Move& m : s.bestMoves)
+        for (const core::Move& m : s.bestMoves)
             words << m.word.toUpper();
         QStringList expected = played.bestWordsInOrder[i];
         expected.removeDuplicates();

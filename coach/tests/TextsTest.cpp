@@ -30,22 +30,22 @@ TEST(Texts, ShareRoundsHalvesUpAndIsWholeWhenNothingWasPossible) {
 }
 
 TEST(Texts, MoveCodeAndPoints) {
-    const finder::Move m{QStringLiteral("CHEVaL"), 3, 12, false, 24, 6, QStringLiteral("CHEV?L")};
+    const core::Move m{QStringLiteral("CHEVaL"), 3, 12, false, 24, 6, QStringLiteral("CHEV?L")};
     EXPECT_EQ(coach::moveCode(m), QStringLiteral("24 CHEVaL 3 12 v"));
     EXPECT_EQ(coach::pointsText(0), QStringLiteral("0 point"));
     EXPECT_EQ(coach::pointsText(1), QStringLiteral("1 point"));
     EXPECT_EQ(coach::pointsText(2), QStringLiteral("2 points"));
 }
 
-game::Board emptyBoard() {
-    game::Board b;
+game::Grid emptyBoard() {
+    game::Grid b;
     for (auto& column : b)
         column.fill(QLatin1Char(' '));
     return b;
 }
 
 TEST(Unseen, TheBagLessTheBoardAndTheShownRack) {
-    game::Board SG = emptyBoard(), SG2{};
+    game::Grid SG = emptyBoard(), SG2{};
     // ZOO across row 8 with a blank as the last O, then ZEN down from the Z.
     const QString across = QStringLiteral("ZOO");
     for (int i = 0; i < 3; ++i)
@@ -73,7 +73,7 @@ TEST(Unseen, TheBagLessTheBoardAndTheShownRack) {
 }
 
 TEST(Unseen, AFreshGameShowsTheWholeDistribution) {
-    const coach::TileCounts unseen = coach::unseenTiles(emptyBoard(), game::Board{}, QString());
+    const coach::TileCounts unseen = coach::unseenTiles(emptyBoard(), game::Grid{}, QString());
     EXPECT_EQ(coach::countsText(unseen),
               QStringLiteral("?2 A9 B2 C2 D3 E15 F2 G2 H2 I8 J1 K1 L5 M3 N6 O6 P2 Q1 R6 S6 T6 "
                              "U6 V2 W1 X1 Y1 Z1"));

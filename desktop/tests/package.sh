@@ -60,6 +60,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # From dpkg-shlibdeps: the libraries the game links, with versions; and the fonts named by us.
 for need in 'libc6 (>=' 'libqt6core6 (>=' 'libqt6gui6 (>=' 'libqt6widgets6 (>=' 'libstdc++6 (>=' \
+  'libqt6httpserver6 (>=' 'libqt6websockets6 (>=' 'libqt6sql6 (>=' libqt6sql6-sqlite \
   fonts-liberation fonts-dejavu-core fonts-comic-neue; do
   [[ "$depends" == *"$need"* ]] || fail "Depends lacks '$need': $depends"
 done
@@ -88,6 +89,7 @@ expected=(
   usr/share/brivane/BrivanGrille.bmp usr/share/brivane/00.bmp usr/share/brivane/Brivane.html
   usr/share/brivane/BrivaneAide.png usr/share/brivane/Reliquats.txt
   usr/share/doc/brivane/copyright
+  usr/bin/brivane-club usr/share/brivane/club/web/index.html usr/share/brivane/club/web/projection.html
 )
 for name in Mo2 Mo3 Mo4 Mo5 Mo6 Mo7 Mo8 Mo9 Mx0 Mx1 Mx2 Mx3 Mx4 Mx5; do
   expected+=("usr/share/brivane/Os/$name.dat")
@@ -100,11 +102,12 @@ for f in "${expected[@]}"; do
 done
 [[ -x "$root/usr/bin/brivane" ]] || fail "the launcher is not executable"
 file -b "$root/usr/libexec/brivane/brivane" | grep -q '^ELF' || fail "the game is not an ELF program"
+file -b "$root/usr/bin/brivane-club" | grep -q '^ELF' || fail "the club server is not an ELF program"
 for size in 16 48 256; do
   file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app.png" | grep -q "PNG image data, $size x $size," ||
     fail "the ${size}x${size} icon is not a PNG of that size"
 done
-unexpected=$(find "$root" \( -name Scores.txt -o -name 'brivane-*' \) -print)
+unexpected=$(find "$root" \( -name Scores.txt -o -name 'brivane-*' \) ! -path '*/usr/bin/brivane-club' -print)
 [[ -z "$unexpected" ]] || fail "the package holds files it should not: $unexpected"
 cmp -s "$root/usr/share/brivane/Os/Mx0.dat" "$build/Brivane/Os/Mx0.dat" || fail "the word lists differ from the build's"
 desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "desktop-file-validate refused the menu entry"

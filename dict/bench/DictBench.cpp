@@ -1,8 +1,9 @@
 // Times a lookup in the largest dictionary file: the last word, and a word that is not there.
+#include "classic/CheckWord.h"
 #include "dict/Check.h"
 #include "dict/Lookup.h"
 
-#include "game/tests/FakePorts.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,14 @@ std::pair<QString, QString> largestFileAndLastWord() {
 }
 
 void checkWord(benchmark::State& state, const QString& word) {
-    game::GameState s;
+    classic::GameState s;
     testing_support::ScriptedDialogs dialogs;
     testing_support::RecordedPictures pictures;
-    game::Context c{s, dialogs, pictures};
+    classic::Context c{s, dialogs, pictures};
     for (auto _ : state) {
         s.JeVe = word;
         s.WordLen = word.size();
-        dict::CheckWord(c);
+        classic::CheckWord(c);
         benchmark::DoNotOptimize(s.WordLen);
     }
     state.SetLabel(word.toStdString());

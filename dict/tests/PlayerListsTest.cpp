@@ -1,7 +1,7 @@
 // The import of a player's own list: encodings, line rules, report, bad input, the build into
 // place, and the check of a list folder before use.
 #include "dict/PlayerLists.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -181,6 +181,83 @@ TEST_F(PlayerListImport, BuildsTheFourteenFilesInPlace) {
     EXPECT_FALSE(import(file, QStringLiteral("Liste du club"), &error));
     EXPECT_EQ(tree(), before);
     EXPECT_EQ(readAll(folder + QStringLiteral("/Mo3.dat")), "RUE\n");
+}
+
+// The shapes club lists come in: a header line, a count of words at the end (or at the top),
+// and at once what the list adds to the game's own and what it lacks, short words in full.
+TEST_F(PlayerListImport, HeaderAndCountAreReadAndTheDifferenceWithTheGameListShown) {
+    dict::WordLists game;
+    game.byLength[2] = {"AH", "KA", "QI"};
+    game.byLength[3] = {"RUE", "ZOO"};
+    for (const char* word : {"MAISONS", "MAISON", "MOTIF", "TONTONS"})
+        game.byLength[qstrlen(word)].append(word);
+    for (auto& words : game.byLength)
+        std::sort(words.begin(), words.end());
+    const QString gameFolder = path(QStringLiteral("game"));
+    QString error;
+    ASSERT_TRUE(dict::writeWordLists(game, gameFolder, &error)) << error.toStdString();
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::optional<qsizetype> stated;
+        const char* droppedLine;
+    };
+    const Case cases[] = {
+        {"a header, a trailing count",
+         "Liste officielle 2024 :\nAA\nah\nqi\nzoo\nkea\nmaisons\nmotif\n"
+         "mots\n8\n",
+         8, "  en-tête de la liste : 1 (« Liste officielle 2024 : »)\n"},
+        {"a count on the first line, CR LF",
+         "8\r\nAA\r\nah\r\nqi\r\nzoo\r\nkea\r\nmaisons\r\n"
+         "motif\r\nmots\r\n",
+         8, "  nombre de mots annoncé : 1 (« 8 »)\n"},
+        {"a count that is wrong", "AA\nah\nqi\nzoo\nkea\nmaisons\nmotif\nmots\n12\n", 12,
+         "  nombre de mots annoncé : 1 (« 12 »)\n"},
+    };
+    for (const Case& c : cases) {
+        const QString file = path(QStringLiteral("in/club.txt"));
+        ASSERT_TRUE(writeFile(file, c.bytes));
+        const auto report = dict::importPlayerList(file, QStringLiteral("Club"), data(), &error,
+                                                   gameFolder + QStringLiteral("/Os"));
+        ASSERT_TRUE(report) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(report->words(), 8) << c.what;
+        EXPECT_EQ(report->statedCount, c.stated) << c.what;
+        ASSERT_TRUE(report->difference)
+            << c.what << ": " << report->differenceProblem.toStdString();
+        const dict::ListDifference& d = *report->difference;
+        EXPECT_EQ(d.added[2], (QList<QByteArray>{"AA"})) << c.what;
+        EXPECT_EQ(d.lacking[2], (QList<QByteArray>{"KA"})) << c.what;
+        EXPECT_EQ(d.added[3], (QList<QByteArray>{"KEA"})) << c.what;
+        EXPECT_EQ(d.lacking[3], (QList<QByteArray>{"RUE"})) << c.what;
+        EXPECT_EQ(d.added[4], (QList<QByteArray>{"MOTS"})) << c.what;
+        EXPECT_EQ(d.lacking[6], (QList<QByteArray>{"MAISON"})) << c.what;
+        EXPECT_EQ(d.lacking[7], (QList<QByteArray>{"TONTONS"})) << c.what;
+        EXPECT_EQ(d.addedCount(), 3);
+        EXPECT_EQ(d.lackingCount(), 4);
+        const QString text = report->text();
+        for (const char* line : {"Par rapport à la liste du jeu : 3 en plus, 4 en moins.\n",
+                                 "  2 lettres : 1 en plus, 1 en moins\n", "    en plus : AA\n",
+                                 "    en moins : KA\n", "    en plus : KEA\n", c.droppedLine})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << c.what << ": " << line << "\n"
+                                                                << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("est bien celui lu")), c.stated == 8) << c.what;
+    }
+
+    // Long words are shown by their first few; a game list that cannot be read is said so.
+    dict::ListDifference many;
+    for (int i = 0; i < 20; ++i)
+        many.added[8].append(QByteArray("MAISONA") + char('A' + i));
+    EXPECT_TRUE(many.text().contains(
+        QStringLiteral("    en plus : MAISONAA MAISONAB MAISONAC MAISONAD MAISONAE MAISONAF "
+                       "MAISONAG MAISONAH …\n")))
+        << many.text().toStdString();
+    const QString file = path(QStringLiteral("in/club.txt"));
+    const auto alone = dict::importPlayerList(file, QStringLiteral("Club"), data(), &error,
+                                              path(QStringLiteral("nowhere")));
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(alone->difference);
+    EXPECT_TRUE(alone->text().contains(QStringLiteral("Pas de comparaison avec la liste du jeu")));
 }
 
 TEST_F(PlayerListImport, BadInputsAreRefusedClearlyAndLeaveNothingBehind) {

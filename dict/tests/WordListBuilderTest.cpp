@@ -1,6 +1,6 @@
 // The word-list tool's folding, filtering, file writing and refusal of bad input.
 #include "dict/WordListBuilder.h"
-#include "game/tests/Files.h"
+#include "testing/Files.h"
 
 #include "dict/Fold.h"
 
@@ -273,6 +273,121 @@ TEST(WordListBuilder, DropsWhatNoPlayerWouldPlayByTheSourcesAndTheExclusionFile)
     EXPECT_EQ(bare->droppedBy(DropRule::HunspellOnly), (QList<QByteArray>{"AVR", "JANV", "QI"}));
 }
 
+// Every rule at once, with the votes of two other lexicons: one made apart from both sources
+// ("gut"), one of hunspell's own project ("gram", voting on the word list's words alone).
+TEST(WordListBuilder, BuildsAFixtureThroughEveryRuleWithTheVotes) {
+    const QByteArray aff = TaggedAff + "SFX V. Y 2\n"
+                                       "SFX V. er é er\n"
+                                       "SFX V. er ons er\n"
+                                       "SFX T. Y 3\n"
+                                       "SFX T. er é er\n"
+                                       "SFX T. er ée er\n"
+                                       "SFX T. er ons er\n"
+                                       "KEEPCASE ||\n";
+    const QByteArray dic = TaggedDic + "neiger/V. po:v1_i___mzz\n"
+                                       "boiter/V. po:v1_i____zz\n"
+                                       "aller/V. po:v1_i__e_e_\n"
+                                       "manger/T. po:v1_it_x__a\n"
+                                       "rebrancher/V. po:v1_it____a\n"
+                                       "plouffer/V. po:v1_i____zz\n"
+                                       "chaton/S.() po:nom is:mas\n"
+                                       "zorglub/S.() po:nom is:mas\n"
+                                       "rad/|| po:nom is:mas is:inv\n"
+                                       "tex/|| po:nom is:mas is:inv\n";
+    const dict::SymbolList symbols = dict::SymbolList::fromHunspell(dic, aff);
+    const QByteArray forms = TaggedForms + "neigé\nneigeons\nboité\nallé\nmangé\nmangée\n"
+                                           "mangeons\nrebranché\nploufferons\nchatons\nzorglub\n"
+                                           "zorglubs\nbrancher\nchaton\n";
+    const QByteArray list = TaggedList + "neigée\nneigées\nneigés\nboitée\nallée\nmangées\nshop\n"
+                                         "brancher\nchaton\nhui\nrad\ntex\nneigé\nneigeons\n"
+                                         "boité\nallé\nmangé\nmangée\nmangeons\n";
+    QString error;
+    const auto exclusions =
+        dict::parseExclusions(TaggedExclusions + "+kea  a parrot of New Zealand\n"
+                                                 "+rad  a unit, « un rad »\n",
+                              &error);
+    ASSERT_TRUE(exclusions) << error.toStdString();
+    const QList<dict::Vote> votes{
+        dict::parseVote(QStringLiteral("gut"), "loup\nhui\nploufferons\nzorglubs\nTonton\npA\n",
+                        true),
+        dict::parseVote(QStringLiteral("gram"),
+                        "boitée\t:A:f:s\nzorglub\t:N:m:s\ntontons\t:N:m:p\nms\t:N:m:i;S\n", false)};
+    EXPECT_FALSE(votes[0].words.contains("TONTON")) << "a capital: a proper noun";
+    EXPECT_FALSE(votes[0].words.contains("PA")) << "a capital inside: a unit symbol";
+    EXPECT_TRUE(votes[1].otherReadings.contains("BOITEE"));
+
+    const QList<dict::WordSource> sources{{QStringLiteral("list"), list},
+                                          {QStringLiteral("forms"), forms}};
+    const auto lists = dict::buildWordLists(sources, &symbols, &error, &*exclusions, &votes);
+    ASSERT_TRUE(lists) << error.toStdString();
+    auto has = [&](const char* word) {
+        return lists->byLength[qstrlen(word)].contains(QByteArray(word));
+    };
+    // kept, and why
+    const std::pair<const char*, const char*> kept[] = {
+        {"HUI", "gut"},                        // short, of the word list alone: a vote keeps it
+        {"LOUP", "gut"},                       // long, of the word list alone: the same
+        {"TONTONS", "gram"},                   // Grammalecte votes on the word list's words
+        {"BOITEE", "another reading in gram"}, // a participle that is an adjective too
+        {"ALLEE", "morphology"}, // aller takes être: the feminine of a form hunspell gives
+        {"MANGEES", "morphology"},
+        {"PLOUFFERONS", "gut"}, // of hunspell alone: a vote made apart keeps it
+        {"ZORGLUBS", "gut"},
+        {"CHATONS", "morphology"},   // a form of a word of the list
+        {"WOKS", "morphology"},      // ... or of a short word, each reviewed by hand
+        {"REBRANCHE", "derivation"}, // re + a verb of the list
+    };
+    for (const auto& [word, why] : kept) {
+        EXPECT_TRUE(has(word)) << word;
+        const auto d = std::find_if(lists->decisions.begin(), lists->decisions.end(),
+                                    [&](const auto& d) { return d.word == word; });
+        ASSERT_NE(d, lists->decisions.end()) << word;
+        EXPECT_TRUE(d->kept) << word;
+        EXPECT_EQ(d->why, QString::fromLatin1(why)) << word;
+    }
+    EXPECT_TRUE(has("KEA")) << "a \"+\" line no source gives";
+    EXPECT_TRUE(has("RAD")) << "a \"+\" line over the symbol rule";
+    EXPECT_EQ(lists->added, (QList<QByteArray>{"KEA"}));
+
+    using dict::DropRule;
+    const std::pair<DropRule, QList<QByteArray>> dropped[] = {
+        {DropRule::NoVowel, {"KG", "KM"}},
+        {DropRule::Symbol, {"TEX"}},
+        {DropRule::Listed, {"FACTO"}},
+        {DropRule::Elided, {"QU"}},
+        {DropRule::Locution, {"AB", "HOC"}},
+        {DropRule::WordListOnly, {"AND", "PA", "USA"}},
+        {DropRule::HunspellOnly, {"AVR", "JANV"}},
+        {DropRule::Participle, {"NEIGEE", "NEIGEES", "NEIGES"}},
+        // SHOP and TONTON: the word list alone; ZORGLUB: hunspell alone, and the vote of
+        // hunspell's own project does not count there.
+        {DropRule::Unsupported, {"SHOP", "TONTON", "ZORGLUB"}}};
+    for (const auto& [rule, words] : dropped)
+        EXPECT_EQ(lists->droppedBy(rule), words) << int(rule);
+    // Per source: the word list alone, hunspell alone, both.
+    EXPECT_EQ(lists->droppedFrom[int(DropRule::Unsupported)], (std::array<qsizetype, 3>{2, 1, 0}));
+    EXPECT_EQ(lists->droppedFrom[int(DropRule::NoVowel)], (std::array<qsizetype, 3>{1, 1, 0}));
+    EXPECT_EQ(lists->droppedFrom[int(DropRule::Elided)], (std::array<qsizetype, 3>{1, 0, 0}));
+
+    const QString report = dict::describeWordLists(*lists);
+    for (const char* line :
+         {"dropped as agreed participles of intransitive verbs: 3 words (NEIGEE, NEIGEES, NEIGES), "
+          "of the word list alone 3, of hunspell alone 0, of both 0",
+          "dropped as long words of one source alone that nothing else supports: 3 words (SHOP, "
+          "TONTON, ZORGLUB), of the word list alone 2, of hunspell alone 1",
+          "kept by gut: 4 entries", "kept by derivation: 1 entries",
+          "added by the exclusion file: 1 words (KEA)"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n"
+                                                              << report.toStdString();
+
+    // The sample is fixed by its seed, and holds both kinds.
+    const QStringList sample = dict::sampleDecisions(*lists, 33, 3);
+    EXPECT_EQ(sample, dict::sampleDecisions(*lists, 33, 3));
+    EXPECT_EQ(sample.size(), 6);
+    EXPECT_TRUE(sample.front().startsWith(QStringLiteral("kept ")));
+    EXPECT_TRUE(sample.back().startsWith(QStringLiteral("dropped ")));
+}
+
 TEST(WordListBuilder, ExclusionFileLinesNeedAWordAndAReason) {
     const std::pair<QByteArray, const char*> cases[] = {
         {"FACTO\n", "line 1"},                // no reason
@@ -456,6 +571,38 @@ TEST_F(WordListFiles, ExclusionFileIsReadAndApplied) {
     EXPECT_TRUE(error.contains(path("exclusions.txt"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("line 1"))) << error.toStdString();
     EXPECT_EQ(readAll(path("game/Os/Mo2.dat")), "AY\nIN\nQI\nUT\n");
+}
+
+// The tool's votes are files of forms; a name ending in "/own" votes on the word list alone, and
+// a vote that cannot be read stops the build, naming it.
+TEST_F(WordListFiles, VoteFilesAreReadAndNamedInTheReport) {
+    ASSERT_TRUE(writeFile(path("tagged.dic"), TaggedDic));
+    ASSERT_TRUE(writeFile(path("tagged.aff"), TaggedAff));
+    ASSERT_TRUE(writeFile(path("french"), TaggedList));
+    ASSERT_TRUE(writeFile(path("forms"), TaggedForms));
+    ASSERT_TRUE(writeFile(path("gut"), "loup\nwoks\n"));
+    ASSERT_TRUE(writeFile(path("gram"), "tonton\t:N:m:s\nzoos\t:N:m:p\n"));
+    QString error;
+    dict::WordLists built;
+    const auto report = dict::makeDictionaryFiles(
+        path("french"), path("tagged.dic"), path("game"), &error, path("forms"), {},
+        {{QStringLiteral("gut"), path("gut")}, {QStringLiteral("gram/own"), path("gram")}}, &built);
+    ASSERT_TRUE(report) << error.toStdString();
+    // ZOOS: hunspell alone, and "gram" does not vote there, but it is a form of ZOO.
+    EXPECT_EQ(readAll(path("game/Os/Mo4.dat")), "CHAT\nLOUP\nWOKS\nZOOS\n");
+    EXPECT_EQ(readAll(path("game/Os/Mo6.dat")), "TONTON\n");
+    EXPECT_EQ(built.droppedBy(dict::DropRule::Unsupported),
+              (QList<QByteArray>{"FACTO", "TONTONS"}));
+    for (const char* line : {"from vote gut: 2 words, a vote on the words of one source alone",
+                             "from vote gram: 2 words", "kept by gut: 2 entries",
+                             "kept by gram: 1 entries", "(FACTO, TONTONS)"})
+        EXPECT_TRUE(report->contains(QString::fromUtf8(line))) << line << "\n"
+                                                               << report->toStdString();
+
+    EXPECT_FALSE(dict::makeDictionaryFiles(path("french"), path("tagged.dic"), path("game"), &error,
+                                           path("forms"), {},
+                                           {{QStringLiteral("gut"), path("none")}}));
+    EXPECT_TRUE(error.contains(path("none"))) << error.toStdString();
 }
 
 TEST_F(WordListFiles, ExpansionOfAMissingDictionaryNamesThePackage) {

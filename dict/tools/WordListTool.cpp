@@ -4,9 +4,12 @@
 //   brivane-wordlists --expand HUNSPELL_DIC FORMS_OUT
 //       expands the dictionary's affixes, keeps the forms hunspell accepts, writes them to
 //       FORMS_OUT
-//   brivane-wordlists [--versions TEXT] [--exclusions FILE] SOURCE HUNSPELL_DIC OUTDIR [FORMS]
+//   brivane-wordlists [--versions TEXT] [--exclusions FILE] [--vote NAME=FILE]...
+//                     [--sample SEED:COUNT] SOURCE HUNSPELL_DIC OUTDIR [FORMS]
 //       writes OUTDIR/Os/*.dat; TEXT (the source packages and their versions) heads the report;
-//       FILE names the words no rule catches (dict/exclusions.txt)
+//       FILE names the words no rule catches (dict/exclusions.txt); each vote is another
+//       lexicon's forms (NAME/own: it votes on the word list's words alone); --sample prints a
+//       seeded sample of the words of one source alone kept and dropped
 //   brivane-wordlists --whole SOURCE OUTDIR
 //       writes every entry of 2..15 letters once folded (proper nouns aside), dropping nothing
 //       else: the word list other engines read, for the finder's benchmark
@@ -26,8 +29,9 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: brivane-wordlists --expand HUNSPELL_DIC FORMS_OUT\n"
                          "       brivane-wordlists --whole SOURCE OUTDIR\n"
-                         "       brivane-wordlists [--versions TEXT] [--exclusions FILE] SOURCE "
-                         "HUNSPELL_DIC OUTDIR [FORMS]\n");
+                         "       brivane-wordlists [--versions TEXT] [--exclusions FILE] "
+                         "[--vote NAME=FILE]... [--sample SEED:COUNT] SOURCE HUNSPELL_DIC OUTDIR "
+                         "[FORMS]\n");
     return 2;
 }
 
@@ -87,19 +91,36 @@ int main(int argc, char** argv) {
         return writeWhole(args[1], args[2]);
     if (args.size() == 3 && args[0] == QLatin1String("--expand"))
         return expand(args[1], args[2]);
-    QString versions, exclusions;
-    while (args.size() >= 2 &&
-           (args[0] == QLatin1String("--versions") || args[0] == QLatin1String("--exclusions"))) {
-        (args[0] == QLatin1String("--versions") ? versions : exclusions) = args[1];
+    QString versions, exclusions, sample;
+    QList<std::pair<QString, QString>> votes;
+    while (args.size() >= 2 && args[0].startsWith(QLatin1String("--"))) {
+        if (args[0] == QLatin1String("--versions"))
+            versions = args[1];
+        else if (args[0] == QLatin1String("--exclusions"))
+            exclusions = args[1];
+        else if (args[0] == QLatin1String("--sample"))
+            sample = args[1];
+        else if (args[0] == QLatin1String("--vote") && args[1].contains(u'='))
+            votes.append({args[1].section(u'=', 0, 0), args[1].section(u'=', 1)});
+        else
+            return usage();
         args.remove(0, 2);
     }
     if (args.size() != 3 && args.size() != 4)
         return usage();
     QString error;
-    const auto report = dict::makeDictionaryFiles(
-        args[0], args[1], args[2], &error, args.size() == 4 ? args[3] : QString(), exclusions);
+    dict::WordLists built;
+    const auto report = dict::makeDictionaryFiles(args[0], args[1], args[2], &error,
+                                                  args.size() == 4 ? args[3] : QString(),
+                                                  exclusions, votes, &built);
     if (!report)
         return failed(error);
+    if (!sample.isEmpty()) {
+        const QStringList lines = dict::sampleDecisions(built, sample.section(u':', 0, 0).toUInt(),
+                                                        sample.section(u':', 1).toInt());
+        std::fputs(qPrintable(lines.join(u'\n') + u'\n'), stdout);
+        return 0;
+    }
     if (!versions.isEmpty())
         std::printf("sources: %s\n", qPrintable(versions));
     std::fputs(qPrintable(*report), stdout);

@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
                     finder::Finder(*lexicon).allMoves(game.position(), move::Rules::club());
                 QString word, coord;
                 if (!plays.empty()) {
-                    const finder::Move top = finder::Finder::toMove(plays.front());
+                    const core::Move top = finder::Finder::toMove(plays.front());
                     word = top.word;
-                    coord = duplicate::coordinateText(top.col, top.row, top.horizontal);
+                    coord = core::coordinateText(top.col, top.row, top.horizontal);
                 }
                 if (found)
                     game.provideMoves(game.positionSerial(), std::move(plays));

@@ -69,20 +69,20 @@ TEST(OwnDraws, ARejectedDrawGoesBackWholeAndTheLastGuardEndsTheGame) {
 // whole bag shuffled again by the game's own generator, as an arbiter mixes the bag.
 TEST(NumberedGame, ARejectedDrawGoesBackAndTheWholeBagIsShuffledAgain) {
     std::uint32_t number = 1;
-    while (meetsRule(QStringView(numberedBag(number)).left(7), needEach(1)))
+    while (meetsRule(QStringView(core::numberedBag(number)).left(7), needEach(1)))
         ++number;
     std::mt19937 twister;
-    QString bag = numberedBag(number, twister);
-    const QString back = sortedTiles(bag.left(7));
+    QString bag = core::numberedBag(number, twister);
+    const QString back = core::sortedTiles(bag.left(7));
     bag = bag.mid(7) + back;
-    shuffleTiles(bag, twister);
+    core::shuffleTiles(bag, twister);
 
     Game game(tinyLexicon());
     const QStringList events = lines(game.startNumbered(number));
     ASSERT_GE(events.size(), 3);
     EXPECT_EQ(events[1], QStringLiteral("REJECTED ") + back);
     if (meetsRule(QStringView(bag).left(7), needEach(1))) {
-        EXPECT_EQ(events[2], QStringLiteral("DRAW 1 ") + sortedTiles(bag.left(7)));
+        EXPECT_EQ(events[2], QStringLiteral("DRAW 1 ") + core::sortedTiles(bag.left(7)));
         EXPECT_EQ(game.bag(), bag.mid(7));
     }
     // Under the first rule the draw only went to the end of the bag.
@@ -97,7 +97,7 @@ TEST(NumberedGame, DrawsFromTheNumberedBagAndRefusesGivenDraws) {
     const QList<Event> events = game.startNumbered(42);
     // The bag of game 42 begins SVUHNIW: two vowels, five consonants.
     EXPECT_EQ(lines(events), (QStringList{"DUPLICATE 42", "DRAW 1 HINSUVW"}));
-    EXPECT_EQ(game.bag(), numberedBag(42).mid(7));
+    EXPECT_EQ(game.bag(), core::numberedBag(42).mid(7));
     EXPECT_EQ(lines(game.offerDraw(game.draw())), QStringList{"REFUSED draw"});
     EXPECT_EQ(game.draw(), QStringLiteral("HINSUVW"));
 }

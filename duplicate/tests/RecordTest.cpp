@@ -26,8 +26,8 @@ void play(Game& game, int turns) {
         else if (t % 3 == 1)
             game.submit(u"ZZZ", u"H8");
         else {
-            const finder::Move top = finder::Finder::toMove(game.moves().front());
-            game.submit(top.word, coordinateText(top.col, top.row, top.horizontal));
+            const core::Move top = finder::Finder::toMove(game.moves().front());
+            game.submit(top.word, core::coordinateText(top.col, top.row, top.horizontal));
         }
     }
 }
@@ -184,7 +184,7 @@ TEST(DuplicateRecord, ATurnThatDoesNotFitIsNamedAndChangesNothing) {
 TEST(DuplicateRecord, TheDrawRuleIsRecordedAndAnOlderRecordKeepsItsOwn) {
     // A game whose first draw is rejected, so that the two rules part at once.
     std::uint32_t number = 1;
-    while (meetsRule(QStringView(numberedBag(number)).left(7), needEach(1)))
+    while (meetsRule(QStringView(core::numberedBag(number)).left(7), needEach(1)))
         ++number;
     for (const Game::DrawRule rule : {Game::DrawRule::Append, Game::DrawRule::Reshuffle}) {
         Game game(lexicon());

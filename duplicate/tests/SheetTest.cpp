@@ -14,7 +14,7 @@ Turn turn(int number, const char* draw, const char* top, int col, int row, bool 
     t.number = number;
     t.draw = QString::fromLatin1(draw);
     t.hasTop = true;
-    t.top = finder::Move{QString::fromLatin1(top), col, row, across, points, 0, {}};
+    t.top = core::Move{QString::fromLatin1(top), col, row, across, points, 0, {}};
     t.topTiles = QString::fromLatin1(topTiles);
     return t;
 }
@@ -142,8 +142,8 @@ TEST(Sheet, TheBestMovesFoldedPerWordWithTheirCount) {
     EXPECT_EQ(tiesText(204, 3), QStringLiteral("204 façons, 3 mots"));
     EXPECT_EQ(tiesText(2, 1), QStringLiteral("2 façons, 1 mot"));
     EXPECT_EQ(tiesText(1, 1), QStringLiteral("seul à ce score"));
-    EXPECT_EQ(countText(1, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("1 tour"));
-    EXPECT_EQ(countText(2, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("2 tours"));
+    EXPECT_EQ(core::countText(1, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("1 tour"));
+    EXPECT_EQ(core::countText(2, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("2 tours"));
 }
 
 // A refusal names what is wrong: the cross-word and its place, a blank asked for by a lower-case

@@ -1,6 +1,6 @@
 // Regular-file reads with a size cap, and whole-file replacement that loses nothing on failure.
 #include "files/SafeFile.h"
-#include "files/tests/LimitedChild.h"
+#include "testing/LimitedChild.h"
 
 #include <QDir>
 #include <QFile>

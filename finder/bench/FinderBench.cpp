@@ -3,7 +3,7 @@
 // nothing. The dump lists the laid tiles of each move, a blank's letter in lower case (one line per
 // blank choice under club rules), with " pts=<points>" at the end under --points.
 #include "finder/Finder.h"
-#include "finder/PositionsFile.h"
+#include "testing/PositionsFile.h"
 
 #include "game/LetterTable.h"
 
@@ -58,9 +58,10 @@ int main(int argc, char** argv) {
                              "POSITIONS OS_FOLDER\n");
         return 2;
     }
-    const char* const setName = rules.isClub() ? "club" : "own";
+    const char* const setName = rules == move::Rules::club() ? "club" : "own";
     QString error;
-    const std::vector<finder::NamedPosition> positions = finder::readPositions(args[0], &error);
+    const std::vector<testing_support::NamedPosition> positions =
+        testing_support::readPositions(args[0], &error);
     if (positions.empty()) {
         std::fprintf(stderr, "no position read from %s %s\n", qPrintable(args[0]),
                      qPrintable(error));
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     }
 
     std::map<int, std::vector<std::pair<double, double>>> byClass;
-    for (const finder::NamedPosition& b : positions) {
+    for (const testing_support::NamedPosition& b : positions) {
         const int blanks = static_cast<int>(b.position.rack.count(u'?'));
         std::vector<double> wall;
         std::vector<double> cpu;

@@ -3,8 +3,9 @@
 #include "finder/Finder.h"
 
 #include "game/LetterTable.h"
-#include "game/tests/FakePorts.h"
-#include "move/PlaceWord.h"
+#include "testing/ScriptedPorts.h"
+#include "classic/PlaceWord.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,27 @@
 namespace {
 
 using finder::Finder;
-using finder::Move;
+using core::Move;
 using game::Square;
+
+// The finder's order, written plainly for the brute force: points (highest first), then the word
+// A–Z (a blank's letter as its capital), then horizontal before vertical, then row, then column,
+// then the word as written (a capital before a lower-case letter: under club rules, the blank
+// choices of one word and square).
+bool comesBefore(const Move& a, const Move& b) {
+    if (a.points != b.points)
+        return a.points > b.points;
+    const int byWord = QString::compare(a.word, b.word, Qt::CaseInsensitive);
+    if (byWord != 0)
+        return byWord < 0;
+    if (a.horizontal != b.horizontal)
+        return a.horizontal;
+    if (a.row != b.row)
+        return a.row < b.row;
+    if (a.col != b.col)
+        return a.col < b.col;
+    return a.word < b.word;
+}
 
 // The move the evaluation accepted, its word as written: a blank's letter in lower case.
 Move moveOf(const move::Position& pos, const QString& word, int col, int row, bool horizontal,
@@ -60,7 +80,7 @@ std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lex
                     if (v.accepted())
                         moves.push_back(moveOf(pos, word, col, row, h == 0, v));
                     // Only the rack's refusal can depend on which tiles are blanks.
-                    if (!rules.isClub() || blanks == 0 ||
+                    if (!rules.playerNamesBlanks || blanks == 0 ||
                         (!v.accepted() && v.refusal != move::Refusal::Rack))
                         continue;
                     std::vector<int> empty;
@@ -87,7 +107,7 @@ std::vector<Move> bruteForce(const move::Position& pos, const dict::Lexicon& lex
                     }
                 }
     }
-    std::sort(moves.begin(), moves.end(), finder::comesBefore);
+    std::sort(moves.begin(), moves.end(), comesBefore);
     return moves;
 }
 
@@ -175,7 +195,7 @@ void checkRandomGames(const dict::Lexicon& lexicon, int games, int movesPerGame,
 }
 
 TEST(Finder, AgreesWithEveryCandidateOnTheFixtureWords) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     checkRandomGames(*lexicon, 4, 6, move::Rules::own());
     checkRandomGames(*lexicon, 4, 6, move::Rules::club());
@@ -207,8 +227,8 @@ TEST(Finder, AgreesWithEveryCandidateOnADenseWordList) {
 TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("Os"));
-    for (const QString& name : QDir(QStringLiteral(BRIVANE_FIXTURE_OS)).entryList(QDir::Files))
-        QFile::copy(QStringLiteral(BRIVANE_FIXTURE_OS "/") + name, dir.path() + "/Os/" + name);
+    for (const QString& name : QDir(testing_support::fixtureOs()).entryList(QDir::Files))
+        QFile::copy(testing_support::fixtureOs() + QLatin1Char('/') + name, dir.path() + "/Os/" + name);
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
@@ -218,17 +238,17 @@ TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
     std::mt19937 rng(3);
     move::Position pos = emptyPosition();
     QString bag;
-    for (int n = 0; n < game::TileCount; ++n)
+    for (int n = 0; n < classic::TileCount; ++n)
         bag += game::letterOfTileNumber(n);
     int checked = 0;
     for (int step = 0; step < 6; ++step) {
         pos.rack = randomRack(rng, step % 3);
         const std::vector<finder::Play> plays = finder.allMoves(pos);
         for (const finder::Play& p : plays) {
-            game::GameState s;
+            classic::GameState s;
             testing_support::ScriptedDialogs dialogs;
             testing_support::RecordedPictures pictures;
-            game::Context c{s, dialogs, pictures};
+            classic::Context c{s, dialogs, pictures};
             s.LetterTable = pos.letterTable;
             s.SG = pos.SG;
             s.SG2 = pos.SG2;
@@ -241,7 +261,7 @@ TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
             s.JeVe = QString::fromLatin1(p.letters.data(), p.length);
             s.StartCol = p.col;
             s.StartRow = p.row;
-            move::PlaceClick(c, p.horizontal ? game::Direction::horizontal()
+            classic::PlaceClick(c, p.horizontal ? game::Direction::horizontal()
                                              : game::Direction::vertical());
             ASSERT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('|').toStdString();
             EXPECT_EQ(s.Score, (pos.firstMove ? 0 : 100) + p.points);
@@ -294,7 +314,7 @@ TEST(Finder, AMoveNamesTheRackTilesItLays) {
     for (const char* rack : {"S?", "?E"}) {
         pos.rack = QLatin1String(rack);
         for (const finder::Play& p : Finder(*lexicon).allMoves(pos)) {
-            const finder::Move m = Finder::toMove(p);
+            const core::Move m = Finder::toMove(p);
             EXPECT_EQ(m.tiles.size(), m.tilesLaid) << describe(m);
             tiles[describe(m)] = m.tiles;
         }

@@ -1,5 +1,6 @@
 // The word graph holds exactly what the file lookups find.
 #include "dict/Lexicon.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ void expectSameAnswers(const QString& osFolder) {
 }
 
 TEST(Lexicon, HoldsExactlyTheFixtureWords) {
-    expectSameAnswers(QStringLiteral(BRIVANE_FIXTURE_OS));
+    expectSameAnswers(testing_support::fixtureOs());
 }
 
 TEST(Lexicon, FollowsTheFileRulesForOddLines) {

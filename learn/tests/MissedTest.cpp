@@ -5,6 +5,7 @@
 
 #include "duplicate/Record.h"
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using learn::Missed;
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 
@@ -27,8 +28,8 @@ std::set<std::string> wordsOf(const std::vector<Missed>& missed) {
     return out;
 }
 
-finder::Move move(const char* word, const char* tiles, int points) {
-    finder::Move m;
+core::Move move(const char* word, const char* tiles, int points) {
+    core::Move m;
     m.word = QString::fromLatin1(word);
     m.tiles = QString::fromLatin1(tiles);
     m.tilesLaid = int(m.tiles.size());
@@ -129,8 +130,8 @@ TEST(MissedWords, ADuplicateGameFeedsTheCardBoxTurnByTurn) {
         // Every other turn the top is played: those tops are found, the others missed.
         const bool playTop = turns % 2 == 1 && !game.moves().empty();
         if (playTop) {
-            const finder::Move top = finder::Finder::toMove(game.moves().front());
-            game.submit(top.word, duplicate::coordinateText(top.col, top.row, top.horizontal));
+            const core::Move top = finder::Finder::toMove(game.moves().front());
+            game.submit(top.word, core::coordinateText(top.col, top.row, top.horizontal));
         } else {
             game.submitNothing();
         }
@@ -169,18 +170,18 @@ TEST(MissedWords, AGameAgainstTheComputerGivesTheExpertsChoicesNotPlayed) {
             break;
         const libre::Game before = game;
         const libre::Choice advice = game.advice();
-        const finder::Move best = finder::Finder::toMove(advice.play);
+        const core::Move best = finder::Finder::toMove(advice.play);
         std::vector<Missed> missed;
         if (mine % 2 == 0 || advice.kind != libre::Choice::Kind::Move) {
             game.pass();
             if (advice.kind == libre::Choice::Kind::Move)
                 expected.insert(best.word.toUpper().toStdString());
         } else {
-            game.play(best.word, duplicate::coordinateText(best.col, best.row, best.horizontal));
+            game.play(best.word, core::coordinateText(best.col, best.row, best.horizontal));
         }
         missed = learn::missedInLibre(before, game.turns().back(), searches, 9);
         for (const Missed& m : missed) {
-            EXPECT_EQ(m.draw, duplicate::sortedTiles(before.rack(0)));
+            EXPECT_EQ(m.draw, core::sortedTiles(before.rack(0)));
             EXPECT_EQ(m.source, QStringLiteral("libre"));
         }
         if (mine % 2 == 1)

@@ -2,6 +2,7 @@
 #include "learn/Trends.h"
 
 #include "learn/Cards.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +110,13 @@ TEST(Trends, ReadFromADataFolderOfRecords) {
     // A duplicate game played on the fixture list and written as the window writes it: the
     // first turn's top found, the others missed.
     const auto os = std::shared_ptr<const dict::Lexicon>(
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS)));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs()));
     duplicate::Game played(os);
     played.startNumbered(7);
     for (int i = 0; i < 4 && played.phase() == duplicate::Game::Phase::Thinking; ++i) {
         if (i == 0 && !played.moves().empty()) {
-            const finder::Move top = finder::Finder::toMove(played.moves().front());
-            played.submit(top.word, duplicate::coordinateText(top.col, top.row, top.horizontal));
+            const core::Move top = finder::Finder::toMove(played.moves().front());
+            played.submit(top.word, core::coordinateText(top.col, top.row, top.horizontal));
         } else {
             played.submitNothing();
         }

@@ -191,9 +191,9 @@ std::optional<LeaveStats> LeaveStats::fromText(const QByteArray& text, QString* 
             s.m_xtx[std::size_t(v[0] * F + v[1])] = v[2];
         } else if (w.at(0) == "leave" && w.size() == 4 && v.size() == 2) {
             const QString tiles = w.at(1) == "-" ? QString() : QString::fromLatin1(w.at(1));
-            if (tiles.size() > 7 || !duplicate::areTiles(tiles))
+            if (tiles.size() > 7 || !core::areTiles(tiles))
                 return fail("reliquat mal formé");
-            const TileCounts t = duplicate::countsOf(tiles);
+            const TileCounts t = core::countsOf(tiles);
             Counts c{};
             for (int i = 0; i < 27; ++i)
                 c[std::size_t(i)] = std::uint8_t(t[std::size_t(i)]);

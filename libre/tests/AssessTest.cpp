@@ -1,6 +1,7 @@
 // The coach's judgement by the expert's equity: the numbers of a position weighed by hand, and the
 // coach choosing as the expert plays.
 #include "libre/Assess.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,12 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 
-game::Board emptyBoard(QChar fill) {
-    game::Board board;
+game::Grid emptyBoard(QChar fill) {
+    game::Grid board;
     for (auto& column : board)
         column.fill(fill);
     return board;
@@ -24,14 +25,14 @@ game::Board emptyBoard(QChar fill) {
 // Only "ES" is worth keeping: +20.
 std::shared_ptr<const Leaves> onlyES() {
     auto leaves = std::make_shared<Leaves>();
-    leaves->table.insert(Leaves::keyOf(duplicate::countsOf(u"ES")), 20.0);
+    leaves->table.insert(Leaves::keyOf(core::countsOf(u"ES")), 20.0);
     return leaves;
 }
 
 Turn moveTurn(const char* word, int col, int row, int points, const char* tiles) {
     Turn t;
     t.kind = Turn::Kind::Move;
-    t.move = finder::Move{QString::fromLatin1(word), col, row, true, points, int(qstrlen(tiles)),
+    t.move = core::Move{QString::fromLatin1(word), col, row, true, points, int(qstrlen(tiles)),
                           QString::fromLatin1(tiles)};
     return t;
 }

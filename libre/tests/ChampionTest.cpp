@@ -4,6 +4,7 @@
 #include "libre/Game.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(LibreChampion, AMoveThatOpensABigReplyIsLeftForOneThatDoesNot) {
     const auto plays = finder::Finder(*lexicon).allMoves(s.position, move::Rules::club());
     const std::vector<Judge::Ranked> ranked = judge.rank(s, plays);
     ASSERT_FALSE(ranked.empty());
-    const finder::Move expert = finder::Finder::toMove(ranked.front().play);
+    const core::Move expert = finder::Finder::toMove(ranked.front().play);
     EXPECT_EQ(expert.word, QStringLiteral("ZA"));
     EXPECT_EQ(expert.points, 22);
 
@@ -46,7 +47,7 @@ TEST(LibreChampion, AMoveThatOpensABigReplyIsLeftForOneThatDoesNot) {
 
 TEST(LibreChampion, GamesReplayTheSameAndKeepEveryTile) {
     const std::shared_ptr<const dict::Lexicon> lexicon(
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS)));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs()));
     ASSERT_TRUE(lexicon);
     auto play = [&](std::uint32_t seed) {
         Game game(lexicon);

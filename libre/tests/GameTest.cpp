@@ -3,6 +3,7 @@
 #include "libre/Game.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 
@@ -64,7 +65,7 @@ TEST(LibreGame, ComputerGamesEndWithEveryTileAccountedAndTheRightTotals) {
             QList<int> expected = points;
             int left = 0;
             for (int s = 0; s < seats.size(); ++s) {
-                const int value = tilesValue(game.rack(s));
+                const int value = core::tilesValue(game.rack(s));
                 expected[s] -= value;
                 left += value;
             }
@@ -89,13 +90,13 @@ TEST(LibreGame, AnExchangeDrawsFirstThenReshufflesTheWholeBagWithTheGamesGenerat
     const QString back = rack.left(3);
     // The same generator, run as far as the deal's shuffle.
     std::mt19937 twister;
-    duplicate::numberedBag(5, twister);
-    QString expectedBag = bag.mid(3) + duplicate::sortedTiles(back);
-    duplicate::shuffleTiles(expectedBag, twister);
+    core::numberedBag(5, twister);
+    QString expectedBag = bag.mid(3) + core::sortedTiles(back);
+    core::shuffleTiles(expectedBag, twister);
 
     const QStringList out = lines(game.exchange(back));
     ASSERT_FALSE(out.isEmpty());
-    EXPECT_EQ(out.front(), "EXCHANGE 1 " + duplicate::sortedTiles(back));
+    EXPECT_EQ(out.front(), "EXCHANGE 1 " + core::sortedTiles(back));
     EXPECT_EQ(game.rack(0), rack.mid(3) + bag.left(3));
     EXPECT_EQ(game.bag(), expectedBag);
     expectEveryTile(game);

@@ -4,6 +4,7 @@
 #include "libre/tools/Training.h"
 
 #include "game/LetterTable.h"
+#include "testing/WordLists.h"
 
 #include <QTemporaryDir>
 
@@ -16,7 +17,7 @@ using namespace libre;
 namespace {
 
 TileCounts counts(const char* tiles) {
-    return duplicate::countsOf(QString::fromLatin1(tiles));
+    return core::countsOf(QString::fromLatin1(tiles));
 }
 
 } // namespace
@@ -85,7 +86,7 @@ TEST(Leaves, TheFitFindsTheValuesBehindNoisyOutcomes) {
         const int size = int(random() % 7);
         for (int k = 0; k < size; ++k)
             leave += tiles.at(int(random() % std::uint32_t(tiles.size())));
-        const TileCounts c = duplicate::countsOf(leave);
+        const TileCounts c = core::countsOf(leave);
         const int s = c[std::size_t(game::tileIndexOf(u'S'))];
         const bool qWithoutU = c[std::size_t(game::tileIndexOf(u'Q'))] && !c[std::size_t(game::tileIndexOf(u'U'))];
         int extra = 0;
@@ -107,7 +108,7 @@ TEST(Leaves, TheFitFindsTheValuesBehindNoisyOutcomes) {
 
 TEST(Leaves, SelfPlayOnTheFixtureIsReproducibleAndGivesAReadableFile) {
     std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     auto run = [&] {
         LeaveFit fit;

@@ -1,6 +1,7 @@
 // A game against the computer written, read back and taken up again: the same game, turn for
 // turn, or a refusal that names the turn when the record does not replay.
 #include "libre/Record.h"
+#include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 
 std::shared_ptr<const dict::Lexicon> fixture() {
     static std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+        dict::Lexicon::fromFolder(testing_support::fixtureOs());
     return lexicon;
 }
 
@@ -29,8 +30,8 @@ Game played(int turns) {
     for (int i = 0; i < turns && game.humanToPlay(); ++i) {
         const Choice c = game.advice();
         if (c.kind == Choice::Kind::Move) {
-            const finder::Move m = finder::Finder::toMove(c.play);
-            game.play(m.word, duplicate::coordinateText(m.col, m.row, m.horizontal));
+            const core::Move m = finder::Finder::toMove(c.play);
+            game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
         } else if (c.kind == Choice::Kind::Exchange && game.canExchange()) {
             game.exchange(c.exchange);
         } else {
@@ -90,7 +91,7 @@ TEST(LibreRecord, ARecordThatDoesNotReplayIsRefusedNamingTheTurn) {
     const QByteArray points = "\"points\":" + QByteArray::number(game.turns().at(0).move.points);
     // Turn 2's rack with a tile it kept changed: still a rack that holds its move.
     const Turn& second = game.turns().at(1);
-    const QString kept = *duplicate::without(second.rack, second.move.tiles);
+    const QString kept = *core::without(second.rack, second.move.tiles);
     ASSERT_FALSE(kept.isEmpty());
     QString other = second.rack;
     other[other.indexOf(kept.back())] = kept.back() == u'Z' ? u'W' : u'Z';

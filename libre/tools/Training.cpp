@@ -30,11 +30,11 @@ void collectLeaves(const Game& game, LeaveFit& fit) {
             ++next;
         if (next >= turns.size())
             continue;
-        const std::optional<QString> leave = duplicate::without(t.rack, used);
+        const std::optional<QString> leave = core::without(t.rack, used);
         if (!leave)
             continue;
         const Turn& n = turns[next];
-        fit.add(duplicate::countsOf(*leave), n.kind == Turn::Kind::Move ? n.move.points : 0);
+        fit.add(core::countsOf(*leave), n.kind == Turn::Kind::Move ? n.move.points : 0);
     }
 }
 

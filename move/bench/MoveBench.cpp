@@ -1,8 +1,8 @@
 // Prints the median time of one later move with six cross-words on the real word list, from the
 // click to the refilled rack.
 #include "game/LetterTable.h"
-#include "game/Lifecycle.h"
-#include "move/PlaceWord.h"
+#include "classic/Lifecycle.h"
+#include "classic/PlaceWord.h"
 
 #include <QDir>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SilentDialogs : public game::Dialogs {
+class SilentDialogs : public classic::Dialogs {
   public:
     int messages = 0;
     void message(const QString&) override { ++messages; }
@@ -22,7 +22,7 @@ class SilentDialogs : public game::Dialogs {
     bool openPage(const QString&) override { return true; }
 };
 
-class NoPictures : public game::Pictures {
+class NoPictures : public classic::Pictures {
   public:
     void paintTile(int, int, int) override {}
     void setSlotTile(int, int) override {}
@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     }
     SilentDialogs dialogs;
     NoPictures pictures;
-    game::GameState start;
-    game::Context c0{start, dialogs, pictures};
-    game::StartUp(c0, folder);
+    classic::GameState start;
+    classic::Context c0{start, dialogs, pictures};
+    classic::StartUp(c0, folder);
     // MAISON lies on row 8; INFUSE below it forms MI, AN, IF, SU, OS and NE.
     const QString laid = QStringLiteral("MAISON");
     for (int i = 0; i < laid.size(); ++i)
@@ -55,11 +55,11 @@ int main(int argc, char** argv) {
 
     std::vector<double> micros;
     for (int run = 0; run < 41; ++run) {
-        game::GameState s = start;
+        classic::GameState s = start;
         s.JeVe = QStringLiteral("INFUSE");
-        game::Context c{s, dialogs, pictures};
+        classic::Context c{s, dialogs, pictures};
         const auto t0 = std::chrono::steady_clock::now();
-        move::PlaceHClick(c);
+        classic::PlaceHClick(c);
         const auto t1 = std::chrono::steady_clock::now();
         if (s.MoveCount != 2) {
             std::fprintf(stderr,

@@ -45,10 +45,16 @@ TEST(Scoring, WordMultiplierTable) {
                           {{3}, 3},    {{3, 3}, 9}, {{3, 3, 3}, 27}, {{3, 3, 3, 3}, 27},
                           {{2, 3}, 2}, {{3, 2}, 3}};
     for (const Case& k : cases) {
-        WordMultiplier m;
-        for (int f : k.factors)
-            m.update(f);
-        EXPECT_EQ(m.value(), k.result) << k.factors.size();
+        int own = 1;
+        int club = 1;
+        int product = 1;
+        for (int f : k.factors) {
+            own = wordFactorAfter(Rules::own(), own, f);
+            club = wordFactorAfter(Rules::club(), club, f);
+            product *= f;
+        }
+        EXPECT_EQ(own, k.result) << k.factors.size();
+        EXPECT_EQ(club, product) << k.factors.size();
     }
 }
 

@@ -1,5 +1,6 @@
 // The card box on a clock of the test's own, the progress file and its damage, the draws.
 #include "study/Progress.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(ProgressFile, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
 }
 
 TEST(Draws, MakeASevenLetterWordAndFollowTheBag) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     const study::Searches searches(*lexicon);
     for (bool blanks : {false, true}) {
@@ -214,7 +215,7 @@ TEST(Draws, AnswersMarkedWithTheWordFieldsFolding) {
 }
 
 TEST(Drills, ADueCardComesBeforeANewQuestion) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     const study::Searches searches(*lexicon);
     qint64 now = 0;
     CardBox box([&] { return now; });

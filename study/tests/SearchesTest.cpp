@@ -1,6 +1,7 @@
 // Each search against a scan of every word of the list, on the fixture list and on a random list
 // dense in anagrams.
 #include "study/Searches.h"
+#include "testing/WordLists.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ void compareAll(const Words& list, const std::vector<std::string>& queries) {
 }
 
 TEST(Searches, MatchTheScanOfTheFixtureList) {
-    const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS));
+    const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     const Words list = lexicon->words();
     compareAll(list, {"AIMER", "RUES", "SEUR", "ABRITES", "PARDON", "ARDONS", "ES", "E", "U",
