@@ -208,16 +208,16 @@ namespace {
 void judgeLibre(const GameReview& review, ReviewStep& step, const dict::Lexicon& lexicon,
                 const std::shared_ptr<const libre::Leaves>& leaves) {
     const MoveRecord& m = step.move;
-    const libre::Situation s =
-        libre::situationOf(step.before, step.blanks, m.rack, m.bag,
-                           int(review.game.libre->seats.size()) - 1);
+    const libre::Situation s = libre::situationOf(step.before, step.blanks, m.rack, m.bag,
+                                                  int(review.game.libre->seats.size()) - 1);
     libre::Turn t;
     t.seat = m.seat;
     t.rack = m.rack;
     t.bag = m.bag;
     if (!m.word.isEmpty()) {
         t.kind = libre::Turn::Kind::Move;
-        t.move = core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
+        t.move =
+            core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
     } else if (!m.exchanged.isEmpty()) {
         t.kind = libre::Turn::Kind::Exchange;
         t.exchanged = m.exchanged;
@@ -280,8 +280,9 @@ void updateTotals(GameReview& review) {
             // Only the player's turns count, and by the expert's equity: the points of its
             // choice, the equity given away.
             const bool mine = step.move.seat == review.game.libre->me;
-            step.best = step.expert && !step.expert->best.isEmpty() ? step.expert->best.front().points()
-                                                                    : step.move.points;
+            step.best = step.expert && !step.expert->best.isEmpty()
+                            ? step.expert->best.front().points()
+                            : step.move.points;
             step.lost = mine && step.expert ? int(std::lround(step.expert->loss())) : 0;
             if (mine) {
                 score += step.move.points;
@@ -481,7 +482,8 @@ QString seatText(const GameRecord& game, int seat) {
     const QStringList& seats = game.libre->seats;
     const QString name = seats.value(seat);
     if (!name.startsWith(QLatin1String("ordi:")))
-        return seat == game.libre->me ? QStringLiteral("Vous") : QStringLiteral("Joueur %1").arg(seat + 1);
+        return seat == game.libre->me ? QStringLiteral("Vous")
+                                      : QStringLiteral("Joueur %1").arg(seat + 1);
     const QString level = name.mid(5);
     // Two computers of one level told apart by their seat.
     const QString title = level.left(1).toUpper() + level.mid(1);
@@ -502,7 +504,9 @@ QString scoresText(const GameRecord& game, const QList<int>& scores) {
     QStringList parts;
     for (int s = 0; s < scores.size(); ++s) {
         const QString who = seatText(game, s);
-        parts << QStringLiteral("%1 %2").arg(s == game.libre->me ? who.toLower() : who).arg(scores[s]);
+        parts << QStringLiteral("%1 %2")
+                     .arg(s == game.libre->me ? who.toLower() : who)
+                     .arg(scores[s]);
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -518,7 +522,9 @@ QString resultText(const GameRecord& game) {
             other = std::max(other, scores[i]);
     const int spread = scores.value(me) - other;
     if (game.end == GameEnd::Unfinished)
-        return QStringLiteral("en cours : %1%2").arg(spread > 0 ? QStringLiteral("+") : QString()).arg(spread);
+        return QStringLiteral("en cours : %1%2")
+            .arg(spread > 0 ? QStringLiteral("+") : QString())
+            .arg(spread);
     if (spread == 0)
         return QStringLiteral("égalité");
     return spread > 0 ? QStringLiteral("gagnée de %1").arg(spread)

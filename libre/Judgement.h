@@ -17,11 +17,11 @@ namespace libre {
 
 struct JudgedTurn {
     Choice::Kind kind = Choice::Kind::Pass;
-    finder::Play play;  // a move
-    QString exchange;   // an exchange: the tiles put back, sorted, "?" for a blank
-    double win = 0;     // in per cent
-    double spread = 0;  // the mean final spread, the score so far included
-    std::vector<int> replyPoints;        // the opponent's first reply in each playout
+    finder::Play play;            // a move
+    QString exchange;             // an exchange: the tiles put back, sorted, "?" for a blank
+    double win = 0;               // in per cent
+    double spread = 0;            // the mean final spread, the score so far included
+    std::vector<int> replyPoints; // the opponent's first reply in each playout
     std::optional<finder::Play> strongest; // the strongest of those replies
     // With the bag empty: the exact line that follows, both sides (nothing for a pass).
     QList<std::optional<finder::Play>> line;
@@ -30,10 +30,10 @@ struct JudgedTurn {
 };
 
 struct PositionJudgement {
-    QList<JudgedTurn> turns; // best first
-    bool endgame = false;    // the bag was empty: the figures are the exact search's
+    QList<JudgedTurn> turns;           // best first
+    bool endgame = false;              // the bag was empty: the figures are the exact search's
     std::optional<finder::Play> reply; // the strongest reply to the first turn
-    double replyShare = 0;   // in per cent: the playouts whose drawn rack could play it
+    double replyShare = 0;             // in per cent: the playouts whose drawn rack could play it
 };
 
 // Deterministic from `seed` (the game's): the same position judged again gives the same figures.

@@ -34,8 +34,9 @@ LibreCoach::LibreCoach(QWidget* parent) : QLabel(parent), m_chances(new QLabel(p
     m_chances->setObjectName(QStringLiteral("LibreChances"));
     m_chances->setWordWrap(true);
     m_chances->setTextFormat(Qt::PlainText);
-    m_chances->setToolTip(QStringLiteral("Votre dernier coup selon le champion : ses chances de gagner "
-                                         "sur ses tirages, et ce qu'il ouvre à l'adversaire"));
+    m_chances->setToolTip(
+        QStringLiteral("Votre dernier coup selon le champion : ses chances de gagner "
+                       "sur ses tirages, et ce qu'il ouvre à l'adversaire"));
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
         if (m_watcher.property("asked").toInt() == m_asked)
             m_chances->setText(m_watcher.result());
@@ -58,13 +59,13 @@ void LibreCoach::judge(const libre::Game& before, const libre::Turn& played) {
         return;
     // The champion's playouts take about a second: off the interface thread.
     m_watcher.setProperty("asked", m_asked);
-    m_watcher.setFuture(QtConcurrent::run(
-        [lexicon = before.sharedLexicon(), leaves = before.leaves(), s = before.situation(),
-         seed = before.seed(), play = playOf(played.move)] {
-            const libre::PositionJudgement j =
-                libre::judgePosition(s, *lexicon, leaves.get(), seed, &play);
-            return libre::chanceText(j, play);
-        }));
+    m_watcher.setFuture(QtConcurrent::run([lexicon = before.sharedLexicon(),
+                                           leaves = before.leaves(), s = before.situation(),
+                                           seed = before.seed(), play = playOf(played.move)] {
+        const libre::PositionJudgement j =
+            libre::judgePosition(s, *lexicon, leaves.get(), seed, &play);
+        return libre::chanceText(j, play);
+    }));
 }
 
 void LibreCoach::forget() {

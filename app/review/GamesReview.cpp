@@ -190,9 +190,9 @@ void GamesWindow::showGame() {
             .arg(coach::kindText(g).toLower(), games::dateText(g.started),
                  coach::pointsText(g.score()))
             .arg(duplicate ? core::countText(r.steps.size(), QStringLiteral("tour"),
-                                                  QStringLiteral("tours"))
+                                             QStringLiteral("tours"))
                            : core::countText(r.steps.size(), QStringLiteral("coup"),
-                                                  QStringLiteral("coups")))
+                                             QStringLiteral("coups")))
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
                  coach::endText(g), games::listText(g.wordList, m_listInUse)));
@@ -204,8 +204,9 @@ void GamesWindow::showGame() {
             return l.endsWith(QStringLiteral("← vous"));
         });
         m_title->setText(m_title->text() + QStringLiteral("\nClassement : %1 sur %2")
-                                               .arg(mine != ranking.end() ? mine->section(u'.', 0, 0)
-                                                                          : QStringLiteral("—"))
+                                               .arg(mine != ranking.end()
+                                                        ? mine->section(u'.', 0, 0)
+                                                        : QStringLiteral("—"))
                                                .arg(ranking.size()));
         m_title->setToolTip(ranking.join(QLatin1Char('\n')));
     }

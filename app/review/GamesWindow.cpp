@@ -3,8 +3,8 @@
 #include "app/review/GamesWindow.h"
 
 #include "app/review/GamesModel.h"
-#include "app/review/GamesProgress.h"
 #include "app/review/GamesParts.h"
+#include "app/review/GamesProgress.h"
 
 #include "app/classic/Widgets.h"
 #include "dict/PlayerLists.h"

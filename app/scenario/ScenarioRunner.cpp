@@ -79,8 +79,10 @@ int main(int argc, char* argv[]) {
         app::WordListChoice* window = classicCommands.windowLists();
         return window ? *window : lists;
     };
-    scenario::Session session{out, [&] { return listsInUse().folder(); },
-                              [&](const QString& why) { fail(lineNumber, why); }, {}};
+    scenario::Session session{out,
+                              [&] { return listsInUse().folder(); },
+                              [&](const QString& why) { fail(lineNumber, why); },
+                              {}};
 
     // Every command by name: the runner's own, then each way of playing's.
     scenario::CommandTable commands;
@@ -93,9 +95,8 @@ int main(int argc, char* argv[]) {
         else
             out << "LIST " << line.text << ' ' << words << '\n';
     });
-    commands.add(QStringLiteral("answer"), [&](const scenario::ScriptLine& line) {
-        dialogs.answers.push_back(line.yes);
-    });
+    commands.add(QStringLiteral("answer"),
+                 [&](const scenario::ScriptLine& line) { dialogs.answers.push_back(line.yes); });
     classicCommands.addTo(commands, session, lists);
     scenario::DuplicateCommands duplicateCommands;
     duplicateCommands.addTo(commands, session);
