@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -294,6 +295,22 @@ void print(const QString& label, int players, int turns, const Figures& f) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // --web: the same load with players that act as the web page does (reconnects included),
+    // run by the clients' own load program.
+    if (argc > 1 && QByteArray(argv[1]) == "--web") {
+        QStringList rest;
+        for (int i = 2; i < argc; ++i)
+            rest << QString::fromLocal8Bit(argv[i]);
+        QProcess web;
+        web.setProcessChannelMode(QProcess::ForwardedChannels);
+        web.start(QStringLiteral(BRIVANE_CLUB_LOAD_WEB), rest);
+        if (!web.waitForStarted()) {
+            std::fprintf(stderr, "club_load: %s did not start\n", BRIVANE_CLUB_LOAD_WEB);
+            return 1;
+        }
+        web.waitForFinished(-1);
+        return web.exitStatus() == QProcess::NormalExit ? web.exitCode() : 1;
+    }
     const int players = argc > 1 ? std::clamp(atoi(argv[1]), 1, 1000) : 300;
     const int turns = argc > 2 ? std::clamp(atoi(argv[2]), 1, 40) : 20;
     const int window = argc > 3 ? std::clamp(atoi(argv[3]), 200, 60000) : 2500;
