@@ -28,6 +28,17 @@ bool number(const QString& text, int low, int high, int* value) {
 ClubCommands::ClubCommands() = default;
 ClubCommands::~ClubCommands() = default;
 
+void ClubCommands::addTo(CommandTable& table, Session& s) {
+    m_listFolder = s.listFolder;
+    for (const char* name : {"club", "club-join", "club-start", "club-next", "club-draw",
+                             "club-answer", "club-slip", "club-wait", "club-bell", "club-end"}) {
+        table.addLine(QString::fromLatin1(name), [this, &s](const QString& line) {
+            if (QString why; run(line, s.out, &why) && !why.isEmpty())
+                s.fail(why);
+        });
+    }
+}
+
 bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
     const qsizetype space = line.indexOf(u' ');
     const QString command = line.left(space);
@@ -66,8 +77,7 @@ bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
             return malformed();
         s.number = quint32(n);
         s.seconds = seconds;
-        std::shared_ptr<const dict::Lexicon> lexicon =
-            dict::Lexicon::fromFolder(QStringLiteral("Os"));
+        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(m_listFolder());
         m_session.reset();
         if (!lexicon) {
             out << "CLUB unavailable\n";

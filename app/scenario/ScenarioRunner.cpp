@@ -103,8 +103,8 @@ int main(int argc, char* argv[]) {
     scenario::LibreCommands libreCommands;
     libreCommands.addTo(commands, session);
     scenario::addStudyCommands(commands, session);
-    // The club session's commands read their own lines, before the others are parsed.
     scenario::ClubCommands clubCommands;
+    clubCommands.addTo(commands, session);
 
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
@@ -113,9 +113,10 @@ int main(int argc, char* argv[]) {
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (QString why; clubCommands.run(line, out, &why)) {
-            if (!why.isEmpty())
-                fail(lineNumber, why);
+        // A command that reads its own arguments gets the line as written.
+        if (const scenario::LineCommand* own = commands.findLine(line.section(u' ', 0, 0))) {
+            session.line = line;
+            (*own)(line);
             out.flush();
             continue;
         }
