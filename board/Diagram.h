@@ -21,8 +21,8 @@ struct DiagramTile {
 };
 
 struct Diagram {
-    game::Grid letters{};      // " " (or a null character) for an empty square
-    game::Grid blanks{};       // "?" where a blank lies
+    game::Grid letters{};       // " " (or a null character) for an empty square
+    game::Grid blanks{};        // "?" where a blank lies
     QList<game::Square> marked; // tiles of the move in view, drawn in the marked colour
     QList<DiagramTile> shown;   // a move shown over the board (a best move): pale tiles
 };

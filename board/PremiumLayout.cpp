@@ -28,8 +28,7 @@ constexpr std::array<const char*, 15> Layout = {
 
 } // namespace
 
-SquareType PremiumLayout(int col, int row)
-{
+SquareType PremiumLayout(int col, int row) {
     if (col < 1 || col > 15 || row < 1 || row > 15)
         return SquareType::Normal;
     switch (Layout[row - 1][col - 1]) {
@@ -48,8 +47,7 @@ SquareType PremiumLayout(int col, int row)
     }
 }
 
-QString squareTypeText(SquareType type)
-{
+QString squareTypeText(SquareType type) {
     switch (type) {
     case SquareType::LetterDouble:
         return QStringLiteral("Case LETTRE compte DOUBLE");
@@ -67,8 +65,7 @@ QString squareTypeText(SquareType type)
     return QStringLiteral("Case NORMALE");
 }
 
-int squareAt(int v)
-{
+int squareAt(int v) {
     if (v < 0 || v >= BoardPixels)
         return 0;
     return v / SquareSize + 1;

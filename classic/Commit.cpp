@@ -1,10 +1,10 @@
 // Laying an accepted move.
 #include "classic/Commit.h"
 
-#include "classic/Selection.h"
 #include "classic/Lifecycle.h"
-#include "move/RackTiles.h"
+#include "classic/Selection.h"
 #include "classic/Texts.h"
+#include "move/RackTiles.h"
 #include "move/Scoring.h"
 
 namespace classic {
@@ -46,7 +46,8 @@ void commitMove(Context& c, Direction d, const Verdict& v, bool first) {
     s.Score = first ? v.total : s.Score + v.total;
     s.Label9 = scoreText(s.Score);
     if (c.events) {
-        classic::CommittedMove m{s.WordText, start.col, start.row, d.isHorizontal(), v.total, v.tiles};
+        classic::CommittedMove m{s.WordText,       start.col, start.row,
+                                 d.isHorizontal(), v.total,   v.tiles};
         for (int p = 1; p <= s.WordLen; ++p) {
             const Square q = d.position(start, p);
             if (game::isBlankMark(s.SG2[q.col][q.row]))

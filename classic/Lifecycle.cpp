@@ -1,9 +1,9 @@
 // Start-up, the bag and the rack draw, the end of the game and the score file.
 #include "classic/Lifecycle.h"
 
+#include "classic/ScoreFile.h"
 #include "files/SafeFile.h"
 #include "game/LetterTable.h"
-#include "classic/ScoreFile.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 // The two move commands: the word field's move judged, then refused or committed.
 #include "classic/PlaceWord.h"
 
-#include "dict/Check.h"
 #include "classic/Commit.h"
 #include "classic/Texts.h"
+#include "dict/Check.h"
 #include "move/Evaluate.h"
 
 namespace classic {
@@ -22,7 +22,7 @@ void PlaceClick(Context& c, Direction d) {
     s.WordLen = static_cast<int>(s.WordText.size());
     const bool first = s.MoveCount == 0;
     const Verdict v = move::evaluate(positionOf(s), {s.WordText, {s.StartCol, s.StartRow}, d},
-                               dict::FileWordList(s.WordFolder));
+                                     dict::FileWordList(s.WordFolder));
     for (const MissingFile& missing : v.missing) {
         c.dialogs.message(dict::MissingDictionary);
         if (missing.crossWord)

@@ -1,8 +1,8 @@
 // The two move commands: the word in the word field placed across or down.
 #pragma once
 
-#include "game/Direction.h"
 #include "classic/Ports.h"
+#include "game/Direction.h"
 
 namespace classic {
 

@@ -10,8 +10,7 @@ using board::PremiumLayout;
 using board::squareAt;
 using board::squareTypeText;
 
-void Shape2MouseDown(classic::GameState& s, int x, int y)
-{
+void Shape2MouseDown(classic::GameState& s, int x, int y) {
     const int col = squareAt(x);
     const int row = squareAt(y);
     if (col == 0 || row == 0)
@@ -23,8 +22,7 @@ void Shape2MouseDown(classic::GameState& s, int x, int y)
     s.Val = squareTypeText(PremiumLayout(s.StartCol, s.StartRow));
 }
 
-void PaintWord(classic::Context& c, game::Direction direction)
-{
+void PaintWord(classic::Context& c, game::Direction direction) {
     classic::GameState& s = c.s;
     const game::Square start{s.StartCol, s.StartRow};
     for (int k = 1; k <= s.JeVeInt.size(); ++k) {

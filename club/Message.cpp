@@ -157,9 +157,10 @@ ReadResult readMessage(const QByteArray& frame) {
         if (type == QLatin1String(k.name))
             kind = &k;
     if (!kind) {
-        r.message = f.failed() ? f.why()
-                               : QStringLiteral("Message mal formé : type « %1 » inconnu.")
-                                     .arg(type.left(10));
+        r.message =
+            f.failed()
+                ? f.why()
+                : QStringLiteral("Message mal formé : type « %1 » inconnu.").arg(type.left(10));
         return r;
     }
     Request q;

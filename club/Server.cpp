@@ -51,9 +51,9 @@ QString randomText(const char* alphabet, int length) {
     return s;
 }
 
-QHttpServerResponse textResponse(const QByteArray& type, const QByteArray& body,
-                                 QHttpServerResponse::StatusCode status =
-                                     QHttpServerResponse::StatusCode::Ok) {
+QHttpServerResponse
+textResponse(const QByteArray& type, const QByteArray& body,
+             QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok) {
     return QHttpServerResponse(type, body, status);
 }
 
@@ -94,9 +94,13 @@ QString newSecret() {
 
 Server::Server(QObject* parent) : QObject(parent) {}
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
-qint64 Server::now() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 Server::now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 void Server::log(const QString& line) const {
     const QByteArray text = (iso(now()) + QLatin1Char(' ') + line + QLatin1Char('\n')).toUtf8();
@@ -117,9 +121,10 @@ bool Server::start(const ServerOptions& options, QString* why) {
         *why = QStringLiteral("Liste de mots illisible (%1) : %2").arg(options.listFolder, reason);
         return false;
     }
-    const QString url = options.database.isEmpty()
-                            ? QStringLiteral("sqlite:") + QDir(clubFolder).filePath(QStringLiteral("club.sqlite"))
-                            : options.database;
+    const QString url =
+        options.database.isEmpty()
+            ? QStringLiteral("sqlite:") + QDir(clubFolder).filePath(QStringLiteral("club.sqlite"))
+            : options.database;
     if (!m_store.open(url, why))
         return false;
 
@@ -140,7 +145,8 @@ bool Server::start(const ServerOptions& options, QString* why) {
         const QString error = files::replaceFile(keyPath, m_key.toLatin1() + '\n');
         ::umask(old);
         if (!error.isEmpty()) {
-            *why = QStringLiteral("Impossible d'écrire la clé d'arbitre %1 : %2").arg(keyPath, error);
+            *why =
+                QStringLiteral("Impossible d'écrire la clé d'arbitre %1 : %2").arg(keyPath, error);
             return false;
         }
         QFile::setPermissions(keyPath, QFile::ReadOwner | QFile::WriteOwner);
@@ -189,8 +195,8 @@ bool Server::start(const ServerOptions& options, QString* why) {
         }
         QString error;
         const auto cert = files::readRegularFile(options.tlsCert, 1 << 20, &error);
-        const auto key = cert ? files::readRegularFile(options.tlsKey, 1 << 20, &error)
-                              : std::nullopt;
+        const auto key =
+            cert ? files::readRegularFile(options.tlsKey, 1 << 20, &error) : std::nullopt;
         const QList<QSslCertificate> certs =
             cert ? QSslCertificate::fromData(*cert, QSsl::Pem) : QList<QSslCertificate>();
         QSslKey sslKey;
@@ -273,8 +279,8 @@ void Server::stop() {
 void Server::routes() {
     auto page = [this](const QString& name) {
         QString error;
-        const auto body = files::readRegularFile(QDir(m_options.webFolder).filePath(name),
-                                                 4 << 20, &error);
+        const auto body =
+            files::readRegularFile(QDir(m_options.webFolder).filePath(name), 4 << 20, &error);
         if (!body)
             return notFound();
         return textResponse(mimeOf(name), *body);
@@ -282,11 +288,12 @@ void Server::routes() {
     m_http.route(QStringLiteral("/"), [page] { return page(QStringLiteral("index.html")); });
     // The WebSocket's upgrade must be taken by a route, which then writes nothing: the socket
     // goes to the WebSocket server. A plain GET gets its answer.
-    m_http.route(QStringLiteral("/ws"), [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-        if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
-            responder.write("WebSocket attendu.\n", "text/plain; charset=utf-8",
-                            QHttpServerResponder::StatusCode::UpgradeRequired);
-    });
+    m_http.route(QStringLiteral("/ws"),
+                 [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+                         responder.write("WebSocket attendu.\n", "text/plain; charset=utf-8",
+                                         QHttpServerResponder::StatusCode::UpgradeRequired);
+                 });
     m_http.route(QStringLiteral("/projection/<arg>"),
                  [page](const QString&) { return page(QStringLiteral("projection.html")); });
     // The pages' own files, by plain names only: nothing outside the folder.
@@ -308,14 +315,14 @@ void Server::routes() {
                      const auto r = sessionResults(id);
                      return r ? QHttpServerResponse(*r) : notFound();
                  });
-    m_http.route(QStringLiteral("/api/v1/sessions/<arg>/results.csv"),
-                 [sessionResults](const QString& id) {
-                     const auto r = sessionResults(id);
-                     if (!r)
-                         return notFound();
-                     return textResponse("text/csv; charset=utf-8",
-                                         rankingCsv(r->value(QStringLiteral("ranking")).toArray(), false));
-                 });
+    m_http.route(
+        QStringLiteral("/api/v1/sessions/<arg>/results.csv"), [sessionResults](const QString& id) {
+            const auto r = sessionResults(id);
+            if (!r)
+                return notFound();
+            return textResponse("text/csv; charset=utf-8",
+                                rankingCsv(r->value(QStringLiteral("ranking")).toArray(), false));
+        });
     m_http.route(QStringLiteral("/api/v1/groups/<arg>/results"), [this](const QString& group) {
         bool found = false;
         const QJsonObject r = groupResults(group, &found);
@@ -387,9 +394,9 @@ QJsonObject Server::groupResults(const QString& group, bool* found) {
                                    {QStringLiteral("total"), e.total},
                                    {QStringLiteral("gap"), e.total - topsTotal}});
     }
-    return {{QStringLiteral("group"), group},     {QStringLiteral("game"), game},
+    return {{QStringLiteral("group"), group},       {QStringLiteral("game"), game},
             {QStringLiteral("sessions"), sessions}, {QStringLiteral("turns"), turns},
-            {QStringLiteral("ranking"), ranking}, {QStringLiteral("tops_total"), topsTotal}};
+            {QStringLiteral("ranking"), ranking},   {QStringLiteral("tops_total"), topsTotal}};
 }
 
 // WebSocket
@@ -413,10 +420,12 @@ void Server::onWebSocket() {
         m_connections.insert(socket, c);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { onText(socket, text); });
-        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket](const QByteArray&) {
-            sendError(socket, Error::Malformed,
-                      QStringLiteral("Message mal formé : un texte JSON est attendu."), {}, false);
-        });
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+                [this, socket](const QByteArray&) {
+                    sendError(socket, Error::Malformed,
+                              QStringLiteral("Message mal formé : un texte JSON est attendu."), {},
+                              false);
+                });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { onGone(socket); });
     }
 }
@@ -442,7 +451,8 @@ void Server::send(QWebSocket* socket, QJsonObject message, const Request* answer
         message[QStringLiteral("id")] = answering->id;
     if (message.value(QStringLiteral("type")).toString() == QLatin1String("turn"))
         message[QStringLiteral("server_time")] = iso(now());
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
 void Server::sendError(QWebSocket* socket, Error error, const QString& message, const QString& id,
@@ -502,13 +512,15 @@ void Server::sendProgress(Live& live) {
     for (const Connection& c : std::as_const(m_connections))
         if (const auto p = c.players.find(id); p != c.players.end())
             connected << p->second;
-    const TurnState* turn = session.phase() == Session::Phase::Open ? session.currentTurn() : nullptr;
+    const TurnState* turn =
+        session.phase() == Session::Phase::Open ? session.currentTurn() : nullptr;
     QJsonArray players;
     for (const Player& p : session.players())
-        players.append(QJsonObject{{QStringLiteral("player"), p.number},
-                                   {QStringLiteral("name"), p.name},
-                                   {QStringLiteral("answered"), turn && turn->answers.count(p.number) > 0},
-                                   {QStringLiteral("connected"), connected.contains(p.number)}});
+        players.append(
+            QJsonObject{{QStringLiteral("player"), p.number},
+                        {QStringLiteral("name"), p.name},
+                        {QStringLiteral("answered"), turn && turn->answers.count(p.number) > 0},
+                        {QStringLiteral("connected"), connected.contains(p.number)}});
     const QJsonObject m{{QStringLiteral("type"), QStringLiteral("players")},
                         {QStringLiteral("session"), id},
                         {QStringLiteral("turn"), turn ? turn->number : 0},
@@ -553,7 +565,8 @@ Server::Live* Server::arbiterSession(QWebSocket* socket, const Request& q) {
         sendError(socket, Error::UnknownSession, QStringLiteral("Partie inconnue."), q.id, q.hasId);
         return nullptr;
     }
-    if (!isHexKey(q.arbiter) || secretHash(q.arbiter) != it->second->session->settings().arbiterHash) {
+    if (!isHexKey(q.arbiter) ||
+        secretHash(q.arbiter) != it->second->session->settings().arbiterHash) {
         sendError(socket, Error::NotArbiter,
                   QStringLiteral("Seul l'arbitre de la partie peut faire cela."), q.id, q.hasId);
         return nullptr;
@@ -570,7 +583,8 @@ bool Server::commit(Live& live, const Outcome& o, QWebSocket* socket, const Requ
     for (const QJsonObject& e : o.events)
         ended |= e.value(QStringLiteral("e")).toString() == QLatin1String("ended");
     if (!m_store.append(s.settings().id, s.eventCount() + 1, o.events, nullptr, ended)) {
-        log(QStringLiteral("%1 error: database: %2").arg(s.settings().id, clean(m_store.lastError())));
+        log(QStringLiteral("%1 error: database: %2")
+                .arg(s.settings().id, clean(m_store.lastError())));
         if (socket && request)
             sendError(socket, Error::NotNow,
                       QStringLiteral("Non enregistré (base de données indisponible) : "
@@ -611,15 +625,17 @@ void Server::turnOpened(Live& live) {
         live.movesSerial = serial;
         live.moves = std::make_unique<QFutureWatcher<std::vector<finder::Play>>>();
         Live* l = &live;
-        connect(live.moves.get(), &QFutureWatcherBase::finished, this, [l, serial] {
-            l->session->game().provideMoves(serial, l->moves->result());
-        });
+        connect(live.moves.get(), &QFutureWatcherBase::finished, this,
+                [l, serial] { l->session->game().provideMoves(serial, l->moves->result()); });
         live.moves->setFuture(QtConcurrent::run([lexicon, position] {
             return finder::Finder(*lexicon).allMoves(position, move::Rules::club());
         }));
     }
     const TurnState* t = s.currentTurn();
-    log(QStringLiteral("%1 turn %2: draw %3, deadline %4").arg(id).arg(t->number).arg(t->draw, iso(t->deadline)));
+    log(QStringLiteral("%1 turn %2: draw %3, deadline %4")
+            .arg(id)
+            .arg(t->number)
+            .arg(t->draw, iso(t->deadline)));
 }
 
 void Server::closeTurn(const QString& id) {
@@ -656,22 +672,28 @@ void Server::afterEvents(Live& live, const QList<QJsonObject>& events, QWebSocke
             const TurnState& t = s.turns().back();
             live.moves.reset();
             broadcast(live, s.topMessage(t), requester, request);
-            log(QStringLiteral("%1 top %2: %3").arg(id).arg(t.number).arg(
-                t.top ? QStringLiteral("%1 %2 %3 (%4 ways), %5 answers")
-                            .arg(t.top->points)
-                            .arg(t.top->word, t.top->coord)
-                            .arg(t.top->ways)
-                            .arg(t.answers.size())
-                      : QStringLiteral("none")));
+            log(QStringLiteral("%1 top %2: %3")
+                    .arg(id)
+                    .arg(t.number)
+                    .arg(t.top ? QStringLiteral("%1 %2 %3 (%4 ways), %5 answers")
+                                     .arg(t.top->points)
+                                     .arg(t.top->word, t.top->coord)
+                                     .arg(t.top->ways)
+                                     .arg(t.answers.size())
+                               : QStringLiteral("none")));
             results = true;
         } else if (kind == QLatin1String("ended")) {
             live.deadline.stop();
             broadcast(live, s.endedMessage(), requester, request);
-            log(QStringLiteral("%1 ended: %2 players, tops %3").arg(id).arg(s.players().size()).arg(s.topsTotal()));
+            log(QStringLiteral("%1 ended: %2 players, tops %3")
+                    .arg(id)
+                    .arg(s.players().size())
+                    .arg(s.topsTotal()));
             results = true;
         } else if (kind == QLatin1String("turn") || kind == QLatin1String("draw")) {
-            if (s.phase() == Session::Phase::Open && s.currentTurn()->deadline ==
-                                                         qint64(e.value(QStringLiteral("deadline")).toDouble())) {
+            if (s.phase() == Session::Phase::Open &&
+                s.currentTurn()->deadline ==
+                    qint64(e.value(QStringLiteral("deadline")).toDouble())) {
                 turnOpened(live);
                 broadcast(live, s.turnMessage(), requester, request);
                 progress(live);
@@ -685,7 +707,9 @@ void Server::afterEvents(Live& live, const QList<QJsonObject>& events, QWebSocke
 void Server::handle(QWebSocket* socket, const Request& q) {
     using T = Request::Type;
     Connection& conn = m_connections[socket];
-    auto fail = [&](Error e, const QString& message) { sendError(socket, e, message, q.id, q.hasId); };
+    auto fail = [&](Error e, const QString& message) {
+        sendError(socket, e, message, q.id, q.hasId);
+    };
     const qint64 t = now();
 
     if (q.type == T::Create) {
@@ -701,7 +725,9 @@ void Server::handle(QWebSocket* socket, const Request& q) {
                 s.id = id;
         }
         if (s.id.isEmpty())
-            return fail(Error::NotNow, QStringLiteral("Base de données indisponible : %1").arg(m_store.lastError()));
+            return fail(
+                Error::NotNow,
+                QStringLiteral("Base de données indisponible : %1").arg(m_store.lastError()));
         s.code = randomText("0123456789", 6);
         s.title = q.title;
         s.group = q.group;
@@ -716,8 +742,9 @@ void Server::handle(QWebSocket* socket, const Request& q) {
         if (!m_store.createSession(s.id, m_keyHash, s.group, s.gameText(), created,
                                    live->session->results())) {
             log(QStringLiteral("error: database: %1").arg(clean(m_store.lastError())));
-            return fail(Error::NotNow, QStringLiteral("Partie non enregistrée (base de données) : %1")
-                                           .arg(m_store.lastError()));
+            return fail(Error::NotNow,
+                        QStringLiteral("Partie non enregistrée (base de données) : %1")
+                            .arg(m_store.lastError()));
         }
         live->members.insert(socket);
         conn.sessions.insert(s.id);
@@ -725,11 +752,13 @@ void Server::handle(QWebSocket* socket, const Request& q) {
         log(QStringLiteral("%1 created: game %2, %3 s a turn, %4%5")
                 .arg(s.id, s.gameText())
                 .arg(s.seconds)
-                .arg(s.announce ? QStringLiteral("judged at once") : QStringLiteral("judged at the top"),
+                .arg(s.announce ? QStringLiteral("judged at once")
+                                : QStringLiteral("judged at the top"),
                      s.group.isEmpty() ? QString() : QStringLiteral(", group ") + clean(s.group)));
-        return send(socket, {{QStringLiteral("type"), QStringLiteral("created")},
-                             {QStringLiteral("session"), s.id},
-                             {QStringLiteral("code"), s.code}},
+        return send(socket,
+                    {{QStringLiteral("type"), QStringLiteral("created")},
+                     {QStringLiteral("session"), s.id},
+                     {QStringLiteral("code"), s.code}},
                     &q);
     }
 
@@ -739,7 +768,8 @@ void Server::handle(QWebSocket* socket, const Request& q) {
             th.failures.pop_front();
         const auto it = m_sessions.find(q.session);
         if (th.blockedUntil > t)
-            return fail(Error::BadCode, QStringLiteral("Trop de codes faux : réessayez dans une minute."));
+            return fail(Error::BadCode,
+                        QStringLiteral("Trop de codes faux : réessayez dans une minute."));
         if (it == m_sessions.end())
             return fail(Error::UnknownSession, QStringLiteral("Partie inconnue."));
         Live& live = *it->second;
@@ -763,11 +793,15 @@ void Server::handle(QWebSocket* socket, const Request& q) {
         live.members.insert(socket);
         conn.sessions.insert(q.session);
         conn.players[q.session] = p.number;
-        log(QStringLiteral("%1 player %2 joined: %3").arg(q.session).arg(p.number).arg(clean(p.name)));
-        send(socket, {{QStringLiteral("type"), QStringLiteral("joined")},
-                      {QStringLiteral("session"), q.session},
-                      {QStringLiteral("player"), p.number},
-                      {QStringLiteral("token"), token}},
+        log(QStringLiteral("%1 player %2 joined: %3")
+                .arg(q.session)
+                .arg(p.number)
+                .arg(clean(p.name)));
+        send(socket,
+             {{QStringLiteral("type"), QStringLiteral("joined")},
+              {QStringLiteral("session"), q.session},
+              {QStringLiteral("player"), p.number},
+              {QStringLiteral("token"), token}},
              &q);
         if (live.session->phase() == Session::Phase::Open)
             send(socket, live.session->turnMessage());
@@ -787,7 +821,8 @@ void Server::handle(QWebSocket* socket, const Request& q) {
         conn.sessions.insert(q.session);
         // The arbiter's own watch also follows who has answered (never what).
         if (!q.arbiter.isEmpty()) {
-            if (!isHexKey(q.arbiter) || secretHash(q.arbiter) != live.session->settings().arbiterHash)
+            if (!isHexKey(q.arbiter) ||
+                secretHash(q.arbiter) != live.session->settings().arbiterHash)
                 return fail(Error::NotArbiter,
                             QStringLiteral("Seul l'arbitre de la partie peut suivre les joueurs."));
             conn.watching.insert(q.session);
@@ -797,7 +832,8 @@ void Server::handle(QWebSocket* socket, const Request& q) {
     }
     if (q.type == T::Rejoin || q.type == T::Answer) {
         Live& live = *it->second;
-        const Player* p = isHexKey(q.token) ? live.session->playerByToken(secretHash(q.token)) : nullptr;
+        const Player* p =
+            isHexKey(q.token) ? live.session->playerByToken(secretHash(q.token)) : nullptr;
         if (!p)
             return fail(Error::BadToken, QStringLiteral("Jeton inconnu dans cette partie."));
         const int number = p->number;
@@ -805,10 +841,11 @@ void Server::handle(QWebSocket* socket, const Request& q) {
             live.members.insert(socket);
             conn.sessions.insert(q.session);
             conn.players[q.session] = number;
-            send(socket, {{QStringLiteral("type"), QStringLiteral("joined")},
-                          {QStringLiteral("session"), q.session},
-                          {QStringLiteral("player"), number},
-                          {QStringLiteral("token"), q.token}},
+            send(socket,
+                 {{QStringLiteral("type"), QStringLiteral("joined")},
+                  {QStringLiteral("session"), q.session},
+                  {QStringLiteral("player"), number},
+                  {QStringLiteral("token"), q.token}},
                  &q);
             if (live.session->phase() == Session::Phase::Open) {
                 send(socket, live.session->turnMessage());
@@ -863,7 +900,8 @@ void Server::handle(QWebSocket* socket, const Request& q) {
                         : s.open(t);
         break;
     case T::Next:
-        o = !s.started() ? Outcome::fail(Error::NotNow, QStringLiteral("La partie n'a pas commencé."))
+        o = !s.started()
+                ? Outcome::fail(Error::NotNow, QStringLiteral("La partie n'a pas commencé."))
             : s.phase() == Session::Phase::Open
                 ? Outcome::fail(Error::NotNow, QStringLiteral("Le tour en cours n'est pas fini."))
                 : s.open(t);
@@ -874,7 +912,8 @@ void Server::handle(QWebSocket* socket, const Request& q) {
     case T::Slip: {
         o = s.answer(q.player, q.turn, q.word, q.coord, t, true);
         if (!o.ok() && o.error == Error::BadToken)
-            o = Outcome::fail(Error::Malformed, QStringLiteral("Ce joueur n'existe pas dans la partie."));
+            o = Outcome::fail(Error::Malformed,
+                              QStringLiteral("Ce joueur n'existe pas dans la partie."));
         break;
     }
     case T::Bell:
@@ -915,9 +954,10 @@ void Server::handle(QWebSocket* socket, const Request& q) {
         // Stored (the draw went back to the bag), but no turn: the arbiter draws again.
         const QStringList rejected = s.game().rejectedSoFar();
         log(QStringLiteral("%1 draw %2 rejected").arg(q.session, q.letters));
-        return fail(Error::Draw, QStringLiteral("Tirage %1 rejeté (pas assez de voyelles ou de "
-                                                "consonnes) : remis dans le sac, tirez-en un autre.")
-                                     .arg(rejected.value(rejected.size() - 1, q.letters)));
+        return fail(Error::Draw,
+                    QStringLiteral("Tirage %1 rejeté (pas assez de voyelles ou de "
+                                   "consonnes) : remis dans le sac, tirez-en un autre.")
+                        .arg(rejected.value(rejected.size() - 1, q.letters)));
     }
     afterEvents(*live, o.events, socket, &q);
     if (s.phase() == Session::Phase::Closed && s.gameOver()) {

@@ -30,7 +30,7 @@ struct ServerOptions {
     QString database;   // empty: sqlite:<data folder>/club/club.sqlite
     QString listFolder; // the word list's fourteen files
     QString dataFolder;
-    QString webFolder;  // the pages
+    QString webFolder; // the pages
     QString tlsCert, tlsKey;
 };
 
@@ -52,9 +52,9 @@ class Server : public QObject {
   private:
     struct Connection {
         QString address;
-        std::deque<qint64> times; // the last second's messages
-        QSet<QString> sessions;   // where it gets the session's messages
-        QSet<QString> watching;   // where it gets the players' progress (the arbiter)
+        std::deque<qint64> times;       // the last second's messages
+        QSet<QString> sessions;         // where it gets the session's messages
+        QSet<QString> watching;         // where it gets the players' progress (the arbiter)
         std::map<QString, int> players; // as which player, per session
     };
     struct Live {

@@ -20,7 +20,9 @@ QJsonObject event(const char* kind, qint64 now) {
     return {{QStringLiteral("e"), QLatin1String(kind)}, {QStringLiteral("at"), double(now)}};
 }
 
-qint64 msOf(const QJsonValue& v) { return qint64(v.toDouble()); }
+qint64 msOf(const QJsonValue& v) {
+    return qint64(v.toDouble());
+}
 
 bool lettersOnly(const QString& word) {
     return std::all_of(word.begin(), word.end(), [](QChar c) {
@@ -72,9 +74,8 @@ QList<RankEntry> rankTotals(QList<RankEntry> entries, int topsTotal) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const RankEntry& a, const RankEntry& b) { return a.total > b.total; });
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        entries[i].rank = i > 0 && entries[i].total == entries[i - 1].total
-                              ? entries[i - 1].rank
-                              : int(i + 1);
+        entries[i].rank =
+            i > 0 && entries[i].total == entries[i - 1].total ? entries[i - 1].rank : int(i + 1);
         entries[i].gap = entries[i].total - topsTotal;
     }
     return entries;
@@ -143,13 +144,15 @@ Outcome Session::join(const QString& name, const QString& tokenHash, qint64 now)
     if (trimmed.isEmpty() || trimmed.size() > 30)
         return Outcome::fail(Error::Name,
                              QStringLiteral("Le nom doit avoir de 1 à 30 caractères."));
-    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return Outcome::fail(Error::Name, QStringLiteral("Le nom contient un caractère invisible."));
+    if (std::any_of(trimmed.begin(), trimmed.end(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return Outcome::fail(Error::Name,
+                             QStringLiteral("Le nom contient un caractère invisible."));
     for (const Player& p : m_players)
         if (p.name.compare(trimmed, Qt::CaseInsensitive) == 0)
-            return Outcome::fail(Error::Name,
-                                 QStringLiteral("Le nom « %1 » est déjà pris dans cette partie.")
-                                     .arg(trimmed));
+            return Outcome::fail(
+                Error::Name,
+                QStringLiteral("Le nom « %1 » est déjà pris dans cette partie.").arg(trimmed));
     QJsonObject e = event("joined", now);
     e[QStringLiteral("player")] = int(m_players.size()) + 1;
     e[QStringLiteral("name")] = trimmed;
@@ -173,8 +176,8 @@ Outcome Session::open(qint64 now) const {
 
 Outcome Session::draw(const QString& letters, qint64 now) const {
     if (!m_settings.own)
-        return Outcome::fail(Error::NotNow,
-                             QStringLiteral("Les tirages de cette partie sont ceux de son numéro."));
+        return Outcome::fail(
+            Error::NotNow, QStringLiteral("Les tirages de cette partie sont ceux de son numéro."));
     if (m_phase == Phase::Open)
         return Outcome::fail(Error::NotNow, QStringLiteral("Un tour est déjà en cours."));
     if (m_phase == Phase::Ended || gameOver())
@@ -184,8 +187,7 @@ Outcome Session::draw(const QString& letters, qint64 now) const {
     std::optional<QString> fresh;
     const bool fits = letters.size() <= 7 && core::areTiles(letters) &&
                       letters.size() == std::min<qsizetype>(7, kept.size() + bag.size()) &&
-                      (fresh = core::without(letters, kept)) &&
-                      core::without(bag, *fresh);
+                      (fresh = core::without(letters, kept)) && core::without(bag, *fresh);
     if (!fits)
         return Outcome::fail(
             Error::Draw,
@@ -214,16 +216,16 @@ QString Session::judgeReason(const QString& word, const QString& coord, bool* le
     return j.legal ? QString() : j.reason;
 }
 
-Outcome Session::answer(int player, int turn, const QString& word, const QString& coord,
-                        qint64 now, bool slip) const {
+Outcome Session::answer(int player, int turn, const QString& word, const QString& coord, qint64 now,
+                        bool slip) const {
     if (!this->player(player))
         return Outcome::fail(Error::BadToken, QStringLiteral("Ce joueur n'existe pas."));
     const int current = int(m_turns.size());
     if (turn < 1 || turn > current || (turn == current && m_phase == Phase::Waiting))
         return Outcome::fail(Error::NotNow, QStringLiteral("Ce n'est pas le tour en cours."));
     if (turn < current || m_phase != Phase::Open || now >= m_turns.back().deadline)
-        return Outcome::fail(Error::TooLate, QStringLiteral("Trop tard : le tour %1 est fini.")
-                                                 .arg(turn));
+        return Outcome::fail(Error::TooLate,
+                             QStringLiteral("Trop tard : le tour %1 est fini.").arg(turn));
     QJsonObject e = event("answer", now);
     e[QStringLiteral("player")] = player;
     e[QStringLiteral("turn")] = turn;
@@ -246,12 +248,11 @@ Outcome Session::close(qint64 now) {
         const int ways = int(std::count_if(plays.begin(), plays.end(), [&](const finder::Play& p) {
             return p.points == top.points;
         }));
-        e[QStringLiteral("top")] =
-            QJsonObject{{QStringLiteral("points"), top.points},
-                        {QStringLiteral("word"), top.word},
-                        {QStringLiteral("coord"),
-                         core::coordinateText(top.col, top.row, top.horizontal)},
-                        {QStringLiteral("ways"), ways}};
+        e[QStringLiteral("top")] = QJsonObject{
+            {QStringLiteral("points"), top.points},
+            {QStringLiteral("word"), top.word},
+            {QStringLiteral("coord"), core::coordinateText(top.col, top.row, top.horizontal)},
+            {QStringLiteral("ways"), ways}};
     }
     Outcome out{Error::None, {}, {e}};
     // Whether the game goes on after this top is known only once it is laid: try it on the
@@ -261,7 +262,8 @@ Outcome Session::close(qint64 now) {
     else {
         const QString laid = finder::Finder::toMove(plays.front()).tiles;
         const QString kept = core::without(m_game.draw(), laid).value_or(QString());
-        if (!duplicate::meetsRule(kept + m_game.bag(), duplicate::needEach(int(m_turns.size()) + 1)))
+        if (!duplicate::meetsRule(kept + m_game.bag(),
+                                  duplicate::needEach(int(m_turns.size()) + 1)))
             out.events << event("ended", now);
     }
     return out;
@@ -279,8 +281,7 @@ void Session::openTurn(qint64 deadline) {
     t.draw = m_game.draw();
     if (!m_game.turns().isEmpty()) {
         const duplicate::Turn& last = m_game.turns().last();
-        t.kept = core::sortedTiles(
-            core::without(last.draw, last.topTiles).value_or(QString()));
+        t.kept = core::sortedTiles(core::without(last.draw, last.topTiles).value_or(QString()));
     }
     t.rejected = m_game.rejectedSoFar();
     t.board = m_game.boardLines();
@@ -400,12 +401,12 @@ QJsonObject Session::topMessage(const TurnState& t) const {
     for (const Player& p : m_players) {
         const auto a = t.answers.find(p.number);
         const bool has = a != t.answers.end();
-        answers.append(QJsonObject{
-            {QStringLiteral("player"), p.number},
-            {QStringLiteral("name"), p.name},
-            {QStringLiteral("word"), has ? QJsonValue(a->second.word) : QJsonValue()},
-            {QStringLiteral("coord"), has ? QJsonValue(a->second.coord) : QJsonValue()},
-            {QStringLiteral("points"), has ? a->second.points : 0}});
+        answers.append(
+            QJsonObject{{QStringLiteral("player"), p.number},
+                        {QStringLiteral("name"), p.name},
+                        {QStringLiteral("word"), has ? QJsonValue(a->second.word) : QJsonValue()},
+                        {QStringLiteral("coord"), has ? QJsonValue(a->second.coord) : QJsonValue()},
+                        {QStringLiteral("points"), has ? a->second.points : 0}});
     }
     QJsonArray ranking;
     for (const RankEntry& r : this->ranking(t.number))

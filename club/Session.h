@@ -20,8 +20,6 @@
 
 namespace club {
 
-
-
 // What a command answers: the events to store, in order, or an error with its French message.
 struct Outcome {
     Error error = Error::None;
@@ -146,8 +144,7 @@ class Session {
 
   private:
     Session(const Settings& settings, std::shared_ptr<const dict::Lexicon> lexicon);
-    QString judgeReason(const QString& word, const QString& coord, bool* legal,
-                        int* points) const;
+    QString judgeReason(const QString& word, const QString& coord, bool* legal, int* points) const;
     void openTurn(qint64 deadline);
 
     Settings m_settings;

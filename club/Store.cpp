@@ -142,8 +142,8 @@ bool Store::exec(const QString& sql) {
 
 bool Store::migrate() {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (!exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS club_meta (name VARCHAR(40) PRIMARY KEY, value TEXT NOT NULL)")))
+    if (!exec(QStringLiteral("CREATE TABLE IF NOT EXISTS club_meta (name VARCHAR(40) PRIMARY KEY, "
+                             "value TEXT NOT NULL)")))
         return false;
     // Two servers starting on one database at once: the second waits for the first's steps.
     if (!db.transaction())
@@ -164,10 +164,11 @@ bool Store::migrate() {
     }
     if (version > SchemaVersion) {
         db.rollback();
-        return fail(QStringLiteral("la base est d'une version plus récente (%1) que ce serveur (%2)")
-                        .arg(version)
-                        .arg(SchemaVersion),
-                    {});
+        return fail(
+            QStringLiteral("la base est d'une version plus récente (%1) que ce serveur (%2)")
+                .arg(version)
+                .arg(SchemaVersion),
+            {});
     }
     for (int v = version; v < SchemaVersion; ++v)
         for (const char* step : Migrations[v])
@@ -177,8 +178,9 @@ bool Store::migrate() {
             }
     if (version < SchemaVersion) {
         QSqlQuery q(db);
-        q.prepare(version == 0 ? QStringLiteral("INSERT INTO club_meta (name, value) VALUES ('schema', ?)")
-                               : QStringLiteral("UPDATE club_meta SET value = ? WHERE name = 'schema'"));
+        q.prepare(version == 0
+                      ? QStringLiteral("INSERT INTO club_meta (name, value) VALUES ('schema', ?)")
+                      : QStringLiteral("UPDATE club_meta SET value = ? WHERE name = 'schema'"));
         q.addBindValue(QString::number(SchemaVersion));
         if (!q.exec()) {
             db.rollback();
@@ -258,7 +260,8 @@ bool Store::createOnce(const QString& id, const QString& arbiterHash, const QStr
     };
     if (!step(QStringLiteral("INSERT INTO club_sessions (id, arbiter, grp, game, ended, made) "
                              "VALUES (?, ?, ?, ?, 0, ?)"),
-              {id, arbiterHash, group.isNull() ? QStringLiteral("") : group, game, created.value(QStringLiteral("at")).toDouble()}) ||
+              {id, arbiterHash, group.isNull() ? QStringLiteral("") : group, game,
+               created.value(QStringLiteral("at")).toDouble()}) ||
         !step(QStringLiteral("INSERT INTO club_events (session, seq, body) VALUES (?, 1, ?)"),
               {id, text(created)}) ||
         !step(QStringLiteral("INSERT INTO club_results (session, body) VALUES (?, ?)"),

@@ -39,8 +39,7 @@ class Store {
     std::optional<bool> sessionExists(const QString& id);
     // A new session with its `created` event (seq 1) and its first results.
     bool createSession(const QString& id, const QString& arbiterHash, const QString& group,
-                       const QString& game, const QJsonObject& created,
-                       const QJsonObject& results);
+                       const QString& game, const QJsonObject& created, const QJsonObject& results);
     // Events `firstSeq`, `firstSeq + 1`, … of a session in one transaction, with its results
     // when given.
     bool append(const QString& id, int firstSeq, const QList<QJsonObject>& events,

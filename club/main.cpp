@@ -129,8 +129,8 @@ int main(int argc, char* argv[]) {
     const QString shown = options.address.protocol() == QAbstractSocket::IPv6Protocol
                               ? QStringLiteral("[%1]").arg(options.address.toString())
                               : options.address.toString();
-    std::printf("LISTENING %s:%u\nARBITER %s\n", shown.toUtf8().constData(), unsigned(server.port()),
-                server.arbiterKey().toLatin1().constData());
+    std::printf("LISTENING %s:%u\nARBITER %s\n", shown.toUtf8().constData(),
+                unsigned(server.port()), server.arbiterKey().toLatin1().constData());
     std::fflush(stdout);
     const int status = app.exec();
     server.stop();

@@ -9,8 +9,7 @@ namespace clubclient {
 Arbiter::Arbiter(QObject* parent) : QObject(parent) {
     m_retry.setSingleShot(true);
     m_retry.setInterval(1000);
-    connect(&m_retry, &QTimer::timeout, this,
-            [this] { m_connection.open(socketUrl(m_address)); });
+    connect(&m_retry, &QTimer::timeout, this, [this] { m_connection.open(socketUrl(m_address)); });
     connect(&m_connection, &Connection::opened, this, [this] {
         emit connectionChanged(true);
         // Back after a drop: the session is followed again.
@@ -79,10 +78,18 @@ void Arbiter::create(const SessionSettings& s) {
     command(QStringLiteral("create"), f);
 }
 
-void Arbiter::start() { command(QStringLiteral("start")); }
-void Arbiter::next() { command(QStringLiteral("next")); }
-void Arbiter::bell() { command(QStringLiteral("bell")); }
-void Arbiter::end() { command(QStringLiteral("end")); }
+void Arbiter::start() {
+    command(QStringLiteral("start"));
+}
+void Arbiter::next() {
+    command(QStringLiteral("next"));
+}
+void Arbiter::bell() {
+    command(QStringLiteral("bell"));
+}
+void Arbiter::end() {
+    command(QStringLiteral("end"));
+}
 
 void Arbiter::draw(const QString& letters) {
     command(QStringLiteral("draw"), {{"letters", letters}});
@@ -107,7 +114,7 @@ void Arbiter::addPaperPlayer(const QString& name) {
 }
 
 void Arbiter::slip(int player, const QString& word, const QString& coord) {
-    QJsonObject f{{"type", "slip"},  {"arbiter", m_key}, {"session", m_session},
+    QJsonObject f{{"type", "slip"},   {"arbiter", m_key},    {"session", m_session},
                   {"player", player}, {"turn", m_turn.turn}, {"word", word},
                   {"coord", coord}};
     const QString id = m_connection.send(f);

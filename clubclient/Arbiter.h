@@ -107,7 +107,7 @@ class Arbiter : public QObject {
     int m_topsTotal = 0;
     QMap<int, QString> m_paper;
     QList<Seat> m_seats;
-    QStringList m_paperWaiting; // names sent to join, in order
+    QStringList m_paperWaiting;   // names sent to join, in order
     QMap<QString, int> m_slipIds; // the id of a slip sent, to its player
 };
 

@@ -88,8 +88,8 @@ Top Top::fromJson(const QJsonObject& o) {
 }
 
 std::optional<Written> parseWritten(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\S+)\\s+((?:[A-Oa-o](?:1[0-5]|[1-9]))|(?:(?:1[0-5]|[1-9])[A-Oa-o]))\\s*$"));
+    static const QRegularExpression form(QStringLiteral(
+        "^\\s*(\\S+)\\s+((?:[A-Oa-o](?:1[0-5]|[1-9]))|(?:(?:1[0-5]|[1-9])[A-Oa-o]))\\s*$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;

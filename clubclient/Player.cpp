@@ -9,8 +9,7 @@ namespace clubclient {
 Player::Player(QObject* parent) : QObject(parent) {
     m_retry.setSingleShot(true);
     m_retry.setInterval(1000);
-    connect(&m_retry, &QTimer::timeout, this,
-            [this] { m_connection.open(socketUrl(m_address)); });
+    connect(&m_retry, &QTimer::timeout, this, [this] { m_connection.open(socketUrl(m_address)); });
     connect(&m_connection, &Connection::opened, this, &Player::opened);
     connect(&m_connection, &Connection::received, this, &Player::received);
     connect(&m_connection, &Connection::closed, this, [this] {
@@ -58,8 +57,8 @@ void Player::leave() {
 void Player::opened() {
     emit connectionChanged(true);
     if (m_token.isEmpty())
-        m_connection.send({{"type", "join"}, {"session", m_session}, {"code", m_code},
-                           {"name", m_name}});
+        m_connection.send(
+            {{"type", "join"}, {"session", m_session}, {"code", m_code}, {"name", m_name}});
     else
         m_connection.send({{"type", "rejoin"}, {"session", m_session}, {"token", m_token}});
 }
@@ -72,9 +71,12 @@ void Player::answer(const QString& word, const QString& coord) {
 void Player::sendAnswer() {
     if (!m_given || m_phase != Phase::Thinking)
         return;
-    m_givenId = m_connection.send({{"type", "answer"}, {"session", m_session},
-                                   {"token", m_token}, {"turn", m_turn.turn},
-                                   {"word", m_given->word}, {"coord", m_given->coord}});
+    m_givenId = m_connection.send({{"type", "answer"},
+                                   {"session", m_session},
+                                   {"token", m_token},
+                                   {"turn", m_turn.turn},
+                                   {"word", m_given->word},
+                                   {"coord", m_given->coord}});
 }
 
 void Player::applyTop(const Top& t) {
@@ -132,8 +134,8 @@ void Player::received(const QJsonObject& m) {
         }
         emit turnStarted(m_turn);
         // Back after a drop: the answer given meanwhile goes again.
-        if (same && m_given && !(m_acked && m_acked->word == m_given->word &&
-                                 m_acked->coord == m_given->coord))
+        if (same && m_given &&
+            !(m_acked && m_acked->word == m_given->word && m_acked->coord == m_given->coord))
             sendAnswer();
     } else if (type == u"answered") {
         const QString word = m.value(u"word").toString();

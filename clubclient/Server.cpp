@@ -24,15 +24,17 @@ Server::Server(QObject* parent) : QObject(parent) {
             } else if (line.startsWith(QLatin1String("ARBITER "))) {
                 m_key = line.mid(8);
             }
-            if (!m_listening.isEmpty() && !m_key.isEmpty() && line.startsWith(QLatin1String("ARBITER ")))
+            if (!m_listening.isEmpty() && !m_key.isEmpty() &&
+                line.startsWith(QLatin1String("ARBITER ")))
                 emit ready();
         }
     });
     connect(&m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus) {
         if (m_key.isEmpty() || code != 0) {
             const QString why = QString::fromUtf8(m_process.readAllStandardError()).trimmed();
-            emit failed(why.isEmpty() ? QStringLiteral("Le serveur s'est arrêté (code %1).").arg(code)
-                                      : why);
+            emit failed(why.isEmpty()
+                            ? QStringLiteral("Le serveur s'est arrêté (code %1).").arg(code)
+                            : why);
         }
     });
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {

@@ -51,8 +51,7 @@ bool needsHiddenTile(const core::Move& move, const std::optional<QString>& shown
     return shownRack && !without(*shownRack, move.tiles);
 }
 
-MoveLine lineOf(const core::Move& m, const QString& rack,
-                const std::optional<QString>& shownRack) {
+MoveLine lineOf(const core::Move& m, const QString& rack, const std::optional<QString>& shownRack) {
     MoveLine line;
     line.word = m.word;
     line.square = squareLabel(m.col, m.row, m.horizontal);
@@ -175,9 +174,8 @@ QString Coach::pressHint() {
     m_hintSteps = std::min(3, m_hintSteps + 1);
     // Only what the player can see: a tile hidden at the end of the bag is never told of.
     const auto visible =
-        std::find_if(m_positionMoves.begin(), m_positionMoves.end(), [this](const core::Move& m) {
-            return !needsHiddenTile(m, m_positionShown);
-        });
+        std::find_if(m_positionMoves.begin(), m_positionMoves.end(),
+                     [this](const core::Move& m) { return !needsHiddenTile(m, m_positionShown); });
     if (m_positionMoves.isEmpty()) {
         m_hintText = QStringLiteral("Aucun mot ne peut être placé avec ce tirage.");
     } else if (visible == m_positionMoves.end()) {

@@ -3,10 +3,10 @@
 
 #include "coach/Texts.h"
 #include "core/Move.h"
-#include "finder/Finder.h"
-#include "game/LetterTable.h"
 #include "core/Notation.h"
 #include "core/Tiles.h"
+#include "finder/Finder.h"
+#include "game/LetterTable.h"
 #include "libre/Judgement.h"
 
 #include <QDir>
@@ -211,16 +211,16 @@ namespace {
 void judgeLibre(const GameReview& review, ReviewStep& step, const dict::Lexicon& lexicon,
                 const std::shared_ptr<const libre::Leaves>& leaves) {
     const MoveRecord& m = step.move;
-    const libre::Situation s =
-        libre::situationOf(step.before, step.blanks, m.rack, m.bag,
-                           int(review.game.libre->seats.size()) - 1);
+    const libre::Situation s = libre::situationOf(step.before, step.blanks, m.rack, m.bag,
+                                                  int(review.game.libre->seats.size()) - 1);
     libre::Turn t;
     t.seat = m.seat;
     t.rack = m.rack;
     t.bag = m.bag;
     if (!m.word.isEmpty()) {
         t.kind = libre::Turn::Kind::Move;
-        t.move = core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
+        t.move =
+            core::Move{m.word, m.col, m.row, m.horizontal, m.points, int(m.tiles.size()), m.tiles};
     } else if (!m.exchanged.isEmpty()) {
         t.kind = libre::Turn::Kind::Exchange;
         t.exchanged = m.exchanged;
@@ -296,7 +296,8 @@ std::optional<ChanceLoss> chanceOf(const GameReview& review, qsizetype index,
     const MoveRecord& m = step.move;
     const LibreGame& g = *review.game.libre;
     libre::Situation s = libre::situationOf(step.before, step.blanks, m.rack, m.bag, 1);
-    const QList<int> before = index > 0 ? review.steps[index - 1].scores : QList<int>(g.seats.size(), 0);
+    const QList<int> before =
+        index > 0 ? review.steps[index - 1].scores : QList<int>(g.seats.size(), 0);
     s.lead = before.value(g.me) - before.value(1 - g.me);
     for (qsizetype j = index - 1; j >= 0 && review.steps[j].move.points == 0; --j)
         ++s.scoreless;
@@ -314,7 +315,8 @@ std::optional<ChanceLoss> chanceOf(const GameReview& review, qsizetype index,
         if (play)
             return t.same(*play);
         if (!m.exchanged.isEmpty())
-            return t.kind == libre::Choice::Kind::Exchange && core::sortedTiles(t.exchange) == exchanged;
+            return t.kind == libre::Choice::Kind::Exchange &&
+                   core::sortedTiles(t.exchange) == exchanged;
         return t.kind == libre::Choice::Kind::Pass;
     });
     if (mine == j.turns.end())
@@ -325,9 +327,11 @@ std::optional<ChanceLoss> chanceOf(const GameReview& review, qsizetype index,
     if (play) {
         c.line = libre::chanceText(j, *play);
     } else {
-        c.line = QStringLiteral("%1 : %2 de chances de gagner").arg(judgedText(*mine), percentText(mine->win));
+        c.line = QStringLiteral("%1 : %2 de chances de gagner")
+                     .arg(judgedText(*mine), percentText(mine->win));
         if (mine != j.turns.begin())
-            c.line += QStringLiteral(" ; %1 : %2").arg(judgedText(j.turns.front()), percentText(c.best));
+            c.line +=
+                QStringLiteral(" ; %1 : %2").arg(judgedText(j.turns.front()), percentText(c.best));
     }
     return c;
 }
@@ -353,17 +357,18 @@ void updateTotals(GameReview& review) {
     QList<int> order;
     // A game against the computer whose turns the champion weighed: the turns that gave away
     // the most win chance, not equity.
-    review.byChance = review.game.libre &&
-                      std::any_of(review.steps.begin(), review.steps.end(),
-                                  [](const ReviewStep& s) { return s.chances.has_value(); });
+    review.byChance =
+        review.game.libre && std::any_of(review.steps.begin(), review.steps.end(),
+                                         [](const ReviewStep& s) { return s.chances.has_value(); });
     for (qsizetype i = 0; i < review.steps.size(); ++i) {
         ReviewStep& step = review.steps[i];
         if (review.game.libre) {
             // Only the player's turns count, and by the expert's equity: the points of its
             // choice, the equity given away.
             const bool mine = step.move.seat == review.game.libre->me;
-            step.best = step.expert && !step.expert->best.isEmpty() ? step.expert->best.front().points()
-                                                                    : step.move.points;
+            step.best = step.expert && !step.expert->best.isEmpty()
+                            ? step.expert->best.front().points()
+                            : step.move.points;
             step.lost = mine && step.expert ? int(std::lround(step.expert->loss())) : 0;
             if (mine) {
                 score += step.move.points;
@@ -566,7 +571,8 @@ QString seatText(const GameRecord& game, int seat) {
     const QStringList& seats = game.libre->seats;
     const QString name = seats.value(seat);
     if (!name.startsWith(QLatin1String("ordi:")))
-        return seat == game.libre->me ? QStringLiteral("Vous") : QStringLiteral("Joueur %1").arg(seat + 1);
+        return seat == game.libre->me ? QStringLiteral("Vous")
+                                      : QStringLiteral("Joueur %1").arg(seat + 1);
     const QString level = name.mid(5);
     // Two computers of one level told apart by their seat.
     const QString title = level.left(1).toUpper() + level.mid(1);
@@ -587,7 +593,9 @@ QString scoresText(const GameRecord& game, const QList<int>& scores) {
     QStringList parts;
     for (int s = 0; s < scores.size(); ++s) {
         const QString who = seatText(game, s);
-        parts << QStringLiteral("%1 %2").arg(s == game.libre->me ? who.toLower() : who).arg(scores[s]);
+        parts << QStringLiteral("%1 %2")
+                     .arg(s == game.libre->me ? who.toLower() : who)
+                     .arg(scores[s]);
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -603,7 +611,9 @@ QString resultText(const GameRecord& game) {
             other = std::max(other, scores[i]);
     const int spread = scores.value(me) - other;
     if (game.end == GameEnd::Unfinished)
-        return QStringLiteral("en cours : %1%2").arg(spread > 0 ? QStringLiteral("+") : QString()).arg(spread);
+        return QStringLiteral("en cours : %1%2")
+            .arg(spread > 0 ? QStringLiteral("+") : QString())
+            .arg(spread);
     if (spread == 0)
         return QStringLiteral("égalité");
     return spread > 0 ? QStringLiteral("gagnée de %1").arg(spread)

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "coach/Record.h"
+#include "core/Move.h"
 #include "dict/Lexicon.h"
 #include "duplicate/Record.h"
-#include "core/Move.h"
 #include "game/Direction.h"
 #include "game/Grid.h"
 #include "libre/Assess.h"
@@ -28,7 +28,7 @@ struct ChanceLoss {
 };
 
 struct ReviewStep {
-    int number = 0;     // 1 for the first move
+    int number = 0;    // 1 for the first move
     game::Grid before; // letters (" " for empty) as the board stood before the move
     game::Grid blanks; // "?" where a blank lay before the move
     MoveRecord move;
@@ -137,9 +137,9 @@ std::optional<GameRecord> readListed(const RecordStore& store, const GameSummary
                                      QString* error);
 
 // The review's texts, shared by the window and the report.
-QString kindText(const GameRecord& game);   // "Classique", "Duplicate n° 12", "Libre contre l'expert"
-QString endText(const GameRecord& game);    // "fin du sac", "arrêtée", "inachevée"…
-QString moveText(const core::Move& move); // "CHEVAL H04 30"
+QString kindText(const GameRecord& game); // "Classique", "Duplicate n° 12", "Libre contre l'expert"
+QString endText(const GameRecord& game);  // "fin du sac", "arrêtée", "inachevée"…
+QString moveText(const core::Move& move);   // "CHEVAL H04 30"
 QString playedText(const MoveRecord& move); // "CHEVAL H04"
 // The move the player made; in a duplicate game the answer ("CHEVAL H04", in the review's
 // notation), "pas de réponse" or "refusé : " and the answer as written.

@@ -46,8 +46,9 @@ Move Board::moveOf(const move::Candidate& c, const move::Verdict& v) const {
     m.points = v.total;
     m.tilesLaid = int(v.newSquares.size());
     m.tiles = v.tiles;
-    walkSquares(c.word, c.start, c.direction,
-                [&](game::Square q, QChar letter) { m.word += holdsLetter(q) ? writtenAt(q) : letter; });
+    walkSquares(c.word, c.start, c.direction, [&](game::Square q, QChar letter) {
+        m.word += holdsLetter(q) ? writtenAt(q) : letter;
+    });
     return m;
 }
 

@@ -37,9 +37,8 @@ QString missingCrossWord(const move::Position& pos, const move::Candidate& c,
         for (int k = first; k <= last; ++k)
             text += k == at ? c.word.at(p - 1).toUpper() : letterAt(k);
         if (dict::checkCrossWord(words, text) == dict::Lookup::NotFound)
-            return QStringLiteral("%1 (%2)").arg(
-                text, across ? coordinateText(q.col, first, false)
-                             : coordinateText(first, q.row, true));
+            return QStringLiteral("%1 (%2)").arg(text, across ? coordinateText(q.col, first, false)
+                                                              : coordinateText(first, q.row, true));
     }
     return {};
 }

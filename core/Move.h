@@ -37,8 +37,7 @@ struct Move {
         return horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     }
     // Calls `visit(square, letter)` for each square of the word, in order.
-    template <class Visit>
-    void walk(Visit&& visit) const {
+    template <class Visit> void walk(Visit&& visit) const {
         walkSquares(word, start(), direction(), visit);
     }
 };

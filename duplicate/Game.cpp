@@ -344,8 +344,8 @@ QString Game::replay(const Turn& t) {
             if (m_phase != Phase::AwaitingDraw ||
                 offerDraw(back).value(0).kind != Event::Kind::Rejected) {
                 undo();
-                return misfit(QStringLiteral("le tirage rejeté %1 ne peut pas venir du sac")
-                                  .arg(back));
+                return misfit(
+                    QStringLiteral("le tirage rejeté %1 ne peut pas venir du sac").arg(back));
             }
         if (m_phase != Phase::AwaitingDraw ||
             offerDraw(t.draw).value(0).kind != Event::Kind::Draw) {

@@ -3,11 +3,11 @@
 // totals and the end. No widgets: the window and the scenario runner drive the same object.
 #pragma once
 
-#include "dict/Lexicon.h"
 #include "core/Board.h"
 #include "core/Judgement.h"
 #include "core/Notation.h"
 #include "core/Tiles.h"
+#include "dict/Lexicon.h"
 #include "duplicate/Clock.h"
 #include "duplicate/Tiles.h"
 #include "finder/Finder.h"

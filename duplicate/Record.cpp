@@ -238,7 +238,8 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* reason) {
                 o.value(QStringLiteral("rejected")).isArray() &&
                 o.value(QStringLiteral("answerLegal")).isBool() &&
                 o.value(QStringLiteral("sevenPossible")).isBool() && core::areTiles(t.draw) &&
-                t.draw.size() <= 7 && core::areTiles(t.topTiles) && core::without(t.draw, t.topTiles);
+                t.draw.size() <= 7 && core::areTiles(t.topTiles) &&
+                core::without(t.draw, t.topTiles);
             if (!ok)
                 return fail(where + QStringLiteral(" : tour incomplet ou faux"));
             for (const QJsonValue& d : o.value(QStringLiteral("rejected")).toArray()) {

@@ -152,7 +152,7 @@ QString summaryText(const SheetTotals& s) {
                      .arg(s.sevenPossible);
         lines << QStringLiteral("Temps moyen par tour : %1")
                      .arg(core::countText(s.averageSeconds(), QStringLiteral("seconde"),
-                                    QStringLiteral("secondes")));
+                                          QStringLiteral("secondes")));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -17,7 +17,6 @@
 
 namespace duplicate {
 
-
 // The tiles turn `index` kept from the turn before (the draw less the tiles the top laid),
 // sorted; none on the first turn and after a rejected draw, which took every tile back.
 QString keptBefore(const QList<Turn>& turns, qsizetype index);

@@ -2,8 +2,8 @@
 // each square, and the points are counted as the click counts them.
 #pragma once
 
-#include "dict/Lexicon.h"
 #include "core/Move.h"
+#include "dict/Lexicon.h"
 #include "move/Evaluate.h"
 
 #include <array>

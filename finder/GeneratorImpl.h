@@ -180,8 +180,9 @@ template <move::Rules R> class Generator {
             L.lf[k] = prem.letter;
             // The centre doubles like any double-word square, first move or not, when the rules
             // say so; otherwise the first move's other squares hold no word premium.
-            L.wf[k] = R.centreIsDoubleWord && colOf(k) == 8 && rowOf(k) == 8 ? 2
-                                                                            : (m_first ? 1 : prem.word);
+            L.wf[k] = R.centreIsDoubleWord && colOf(k) == 8 && rowOf(k) == 8
+                          ? 2
+                          : (m_first ? 1 : prem.word);
             L.cross[k] = false;
             L.occCross[k] = 0;
             L.occValid[k] = true;
@@ -300,8 +301,9 @@ template <move::Rules R> class Generator {
                     return;
                 put(len, L.letter[i], L.boardBlank[i], false);
                 ++len;
-                sum += L.boardBlank[i] ? 0
-                                       : m_value[L.letter[i]] * (R.premiumsUnderOldTiles ? L.lf[i] : 1);
+                sum += L.boardBlank[i]
+                           ? 0
+                           : m_value[L.letter[i]] * (R.premiumsUnderOldTiles ? L.lf[i] : 1);
                 mult = R.premiumsUnderOldTiles ? times(mult, L.wf[i]) : mult;
                 cross += L.occCross[i];
                 node = Lex::childOf(m_edges[e]);

@@ -20,17 +20,28 @@ void check(bool ok) {
 const char* typeName(club::Request::Type t) {
     using T = club::Request::Type;
     switch (t) {
-    case T::Create: return "create";
-    case T::Join: return "join";
-    case T::Rejoin: return "rejoin";
-    case T::Watch: return "watch";
-    case T::Start: return "start";
-    case T::Next: return "next";
-    case T::Draw: return "draw";
-    case T::Answer: return "answer";
-    case T::Slip: return "slip";
-    case T::Bell: return "bell";
-    case T::End: return "end";
+    case T::Create:
+        return "create";
+    case T::Join:
+        return "join";
+    case T::Rejoin:
+        return "rejoin";
+    case T::Watch:
+        return "watch";
+    case T::Start:
+        return "start";
+    case T::Next:
+        return "next";
+    case T::Draw:
+        return "draw";
+    case T::Answer:
+        return "answer";
+    case T::Slip:
+        return "slip";
+    case T::Bell:
+        return "bell";
+    case T::End:
+        return "end";
     }
     return "";
 }
@@ -105,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             check(r.error == club::Error::Malformed);
         const QJsonDocument doc = QJsonDocument::fromJson(frame);
-        check(!doc.isObject() || r.error == club::Error::Malformed || qsizetype(size) > club::MaxFrameBytes);
+        check(!doc.isObject() || r.error == club::Error::Malformed ||
+              qsizetype(size) > club::MaxFrameBytes);
         return 0;
     }
     const club::Request& q = *r.request;

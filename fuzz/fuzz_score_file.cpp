@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     // Every old line kept, in order, then the score: nothing lost, nothing added.
     std::vector<std::string> lines = linesOf(old);
-    const std::string updated = str(
-        classic::scoreFileContent(QByteArray(old.data(), static_cast<qsizetype>(old.size())), score));
+    const std::string updated = str(classic::scoreFileContent(
+        QByteArray(old.data(), static_cast<qsizetype>(old.size())), score));
     lines.push_back(std::to_string(score));
     if (updated != crLf(lines) || linesOf(updated) != lines)
         std::abort();

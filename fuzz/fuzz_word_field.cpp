@@ -26,9 +26,9 @@ Expected model(const QString& proposed, int cursor) {
     Expected e;
     for (qsizetype i = 0; i < proposed.size();) {
         qsizetype n = proposed.at(i).isHighSurrogate() && i + 1 < proposed.size() &&
-                                    proposed.at(i + 1).isLowSurrogate()
-                                ? 2
-                                : 1;
+                              proposed.at(i + 1).isLowSurrogate()
+                          ? 2
+                          : 1;
         while (i + n < proposed.size() && proposed.at(i + n).isMark())
             ++n;
         const QString upper = dict::foldLetters(proposed.mid(i, n).toUpper());

@@ -72,8 +72,7 @@ int letterValue(const std::array<QString, 27>& table, QChar letter) {
     return -1;
 }
 
-bool isFullBag(const QString& letters)
-{
+bool isFullBag(const QString& letters) {
     if (letters.size() != 102)
         return false;
     std::array<int, 27> counts{};

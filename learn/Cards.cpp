@@ -108,9 +108,9 @@ QString titleOf(Theme theme) {
 }
 
 Cards::Cards(const QString& progressPath, study::Clock clock)
-    : m_clock(clock), m_missed(clock),
-      m_themes{study::CardBox(clock), study::CardBox(clock), study::CardBox(clock),
-               study::CardBox(clock), study::CardBox(clock)} {
+    : m_clock(clock),
+      m_missed(clock), m_themes{study::CardBox(clock), study::CardBox(clock), study::CardBox(clock),
+                                study::CardBox(clock), study::CardBox(clock)} {
     QString base = progressPath;
     if (base.endsWith(QLatin1String(".json")))
         base.chop(5);
@@ -179,13 +179,13 @@ QByteArray Cards::toJson() const {
     QJsonArray learned;
     for (const auto& [day, card] : m_learned)
         learned.append(QJsonArray{day, QString::fromStdString(card)});
-    const QJsonObject root{{QStringLiteral("version"), Version},
-                           {QStringLiteral("manques"),
-                            QJsonObject{{QStringLiteral("cartes"), m_missed.toJson()},
-                                        {QStringLiteral("origines"), origins}}},
-                           {QStringLiteral("listes"), themes},
-                           {QStringLiteral("ma-liste"), own},
-                           {QStringLiteral("apprises"), learned}};
+    const QJsonObject root{
+        {QStringLiteral("version"), Version},
+        {QStringLiteral("manques"), QJsonObject{{QStringLiteral("cartes"), m_missed.toJson()},
+                                                {QStringLiteral("origines"), origins}}},
+        {QStringLiteral("listes"), themes},
+        {QStringLiteral("ma-liste"), own},
+        {QStringLiteral("apprises"), learned}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -213,13 +213,18 @@ bool Cards::fromJson(const QByteArray& bytes, Cards& into, QString* why) const {
         const QString source = sourceOk(o.value(QStringLiteral("source")).toString());
         const double when = o.value(QStringLiteral("quand")).toDouble(-1);
         // Seconds within the years a game can have been played in.
-        if (!isWord(it.key()) || (kind != QLatin1String("mot") && kind != QLatin1String("non-mot")) ||
-            !isDraw(draw) || !isBoard(board) || source.isEmpty() || !std::isfinite(when) ||
-            when < 0 || when > 1e11)
-            return fail(QStringLiteral("le mot manqué « %1 » est illisible").arg(it.key().left(20)));
+        if (!isWord(it.key()) ||
+            (kind != QLatin1String("mot") && kind != QLatin1String("non-mot")) || !isDraw(draw) ||
+            !isBoard(board) || source.isEmpty() || !std::isfinite(when) || when < 0 || when > 1e11)
+            return fail(
+                QStringLiteral("le mot manqué « %1 » est illisible").arg(it.key().left(20)));
         into.m_origins[it.key().toStdString()] =
             Missed{kind == QLatin1String("mot") ? Missed::Kind::Word : Missed::Kind::NotAWord,
-                   it.key().toStdString(), draw, board, source, qint64(when)};
+                   it.key().toStdString(),
+                   draw,
+                   board,
+                   source,
+                   qint64(when)};
     }
     // A card is asked from its origin: one without is dropped, an origin without its card gets
     // one, due at once.

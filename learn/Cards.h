@@ -22,11 +22,11 @@ struct Missed {
         NotAWord // a word the player tried and the list refused: say it is none
     };
     Kind kind = Kind::Word;
-    std::string word;  // capitals A–Z
-    QString draw;      // as the game showed it: "E+GLMOR?" (kept + drawn) or the rack
-    QString board;     // the board's letters the word took, A–Z (a blank there in lower case)
-    QString source;    // "duplicate" or "libre"
-    qint64 when = 0;   // seconds since the epoch
+    std::string word; // capitals A–Z
+    QString draw;     // as the game showed it: "E+GLMOR?" (kept + drawn) or the rack
+    QString board;    // the board's letters the word took, A–Z (a blank there in lower case)
+    QString source;   // "duplicate" or "libre"
+    qint64 when = 0;  // seconds since the epoch
 
     bool operator==(const Missed&) const = default;
 };

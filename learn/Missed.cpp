@@ -12,9 +12,8 @@ QString boardLettersOf(const core::Move& move) {
     QString rest = move.word;
     for (QChar t : move.tiles) {
         // A laid blank is a lower-case letter of the word, any other tile its capital.
-        const auto at = std::find_if(rest.begin(), rest.end(), [t](QChar c) {
-            return t == u'?' ? c.isLower() : c == t;
-        });
+        const auto at = std::find_if(rest.begin(), rest.end(),
+                                     [t](QChar c) { return t == u'?' ? c.isLower() : c == t; });
         if (at != rest.end())
             rest.erase(at, at + 1);
     }
@@ -23,7 +22,9 @@ QString boardLettersOf(const core::Move& move) {
 
 namespace {
 
-std::string capitals(const QString& word) { return word.toUpper().toStdString(); }
+std::string capitals(const QString& word) {
+    return word.toUpper().toStdString();
+}
 
 Missed missedOf(const std::string& word, const QString& draw, const QString& board,
                 const QString& source, qint64 when) {
@@ -84,7 +85,8 @@ std::vector<Missed> missedInLibre(const libre::Game& before, const libre::Turn& 
     const core::Move m = finder::Finder::toMove(expert.play);
     if (played.kind == libre::Turn::Kind::Move && played.move.word.toUpper() == m.word.toUpper())
         return {};
-    return wordsOf(m, core::sortedTiles(before.rack(before.toPlay())), searches, QStringLiteral("libre"), when);
+    return wordsOf(m, core::sortedTiles(before.rack(before.toPlay())), searches,
+                   QStringLiteral("libre"), when);
 }
 
 std::vector<Missed> missedInLibreRecord(const libre::Record& record,
@@ -120,7 +122,8 @@ QString questionOf(const Missed& m) {
     QString board = QStringLiteral("le ") + letters.front();
     if (letters.size() > 1) {
         const QString last = letters.takeLast();
-        board = QStringLiteral("les lettres %1 et %2").arg(letters.join(QStringLiteral(", ")), last);
+        board =
+            QStringLiteral("les lettres %1 et %2").arg(letters.join(QStringLiteral(", ")), last);
     }
     return QStringLiteral("Avec %1 et %2 du plateau : le mot de %3 lettres que vous aviez manqué ?")
         .arg(m.draw, board)
@@ -131,7 +134,8 @@ QString recallOf(const Missed& m) {
     if (m.kind == Missed::Kind::NotAWord)
         return QStringLiteral("vous aviez tenté %1, qui n’est pas un mot")
             .arg(QString::fromStdString(m.word));
-    return QStringLiteral("vous aviez manqué %1 avec %2").arg(QString::fromStdString(m.word), m.draw);
+    return QStringLiteral("vous aviez manqué %1 avec %2")
+        .arg(QString::fromStdString(m.word), m.draw);
 }
 
 bool answers(const Missed& m, const QString& typed, const study::Searches& searches) {

@@ -88,7 +88,8 @@ ThemeList themeOf(Theme theme, const study::Searches& list, const study::Searche
     case Theme::Rare:
         return cardsOfWords(theme, rareWords(list));
     case Theme::Added:
-        return cardsOfWords(theme, shipped ? addedWords(list, *shipped) : std::vector<std::string>{});
+        return cardsOfWords(theme,
+                            shipped ? addedWords(list, *shipped) : std::vector<std::string>{});
     case Theme::Own: {
         std::vector<std::string> words;
         for (const std::string& w : own)

@@ -51,7 +51,8 @@ Weighed ofPass(const Judge& judge, const Situation& s) {
     Weighed w;
     w.kept = core::sortedTiles(s.position.rack);
     w.endgame = s.bag == 0;
-    w.leave = w.endgame ? -2.0 * core::tilesValue(w.kept) : judge.leaveValue(core::countsOf(w.kept));
+    w.leave =
+        w.endgame ? -2.0 * core::tilesValue(w.kept) : judge.leaveValue(core::countsOf(w.kept));
     w.equity = w.leave;
     return w;
 }
@@ -71,7 +72,8 @@ Weighed ofUnlisted(const Judge& judge, const Situation& s, const core::Move& m) 
     if (!w.endgame)
         w.leave = judge.leaveValue(core::countsOf(w.kept));
     else
-        w.leave = w.kept.isEmpty() ? 2.0 * core::tilesValue(s.unseen) : -2.0 * core::tilesValue(w.kept);
+        w.leave =
+            w.kept.isEmpty() ? 2.0 * core::tilesValue(s.unseen) : -2.0 * core::tilesValue(w.kept);
     w.equity = m.points + w.leave;
     return w;
 }
@@ -158,7 +160,8 @@ Assessment assess(const dict::Lexicon& lexicon, std::shared_ptr<const Leaves> le
         for (std::size_t i = 0; i < ranked.size() && a.best.size() < keep; ++i)
             a.best << ofPlay(ranked[i], s);
         // An exchange worth more than every move is the expert's choice.
-        if (const auto exchange = judge.bestExchange(s); exchange && exchange->equity > ranked.front().equity) {
+        if (const auto exchange = judge.bestExchange(s);
+            exchange && exchange->equity > ranked.front().equity) {
             a.best.prepend(ofExchange(judge, s, exchange->exchange));
             if (a.best.size() > keep)
                 a.best.removeLast();
@@ -235,12 +238,12 @@ QString whyText(const Weighed& best, const Weighed& played) {
                      .arg(points > 0 ? QStringLiteral("plus") : QStringLiteral("moins"));
     const double leave = best.leave - played.leave;
     if (std::abs(leave) >= Same || best.kept != played.kept) {
-        const QString kept = best.endgame
-                                 ? QStringLiteral("%1 (la fin %2) au lieu de %3 (%4)")
-                                 : QStringLiteral("%1 (%2) au lieu de %3 (%4)");
+        const QString kept = best.endgame ? QStringLiteral("%1 (la fin %2) au lieu de %3 (%4)")
+                                          : QStringLiteral("%1 (%2) au lieu de %3 (%4)");
         const QString k = best.kept.isEmpty() ? QStringLiteral("rien") : best.kept;
         const QString p = played.kept.isEmpty() ? QStringLiteral("rien") : played.kept;
-        parts << QStringLiteral("garde ") + kept.arg(k, signedText(best.leave), p, signedText(played.leave));
+        parts << QStringLiteral("garde ") +
+                     kept.arg(k, signedText(best.leave), p, signedText(played.leave));
     }
     // Fewer points made up for by the tiles kept: said as such.
     return parts.join(points < 0 && leave > 0 ? QStringLiteral(", mais ") : QStringLiteral(", "));

@@ -17,12 +17,12 @@ namespace libre {
 // One way of playing a turn, as the expert weighs it.
 struct Weighed {
     Choice::Kind kind = Choice::Kind::Pass;
-    core::Move move; // a move
-    QString exchanged; // an exchange: the tiles put back, sorted
-    QString kept;      // the tiles left on the rack, sorted
-    double leave = 0;  // what the tiles kept are worth to the expert; with the bag empty, what
-                       // the end of the game then costs or brings (the reply, the tiles left)
-    double equity = 0; // points + leave
+    core::Move move;      // a move
+    QString exchanged;    // an exchange: the tiles put back, sorted
+    QString kept;         // the tiles left on the rack, sorted
+    double leave = 0;     // what the tiles kept are worth to the expert; with the bag empty, what
+                          // the end of the game then costs or brings (the reply, the tiles left)
+    double equity = 0;    // points + leave
     bool endgame = false; // the bag was empty
 
     int points() const { return kind == Choice::Kind::Move ? move.points : 0; }
@@ -49,8 +49,7 @@ Situation situationOf(const game::Grid& letters, const game::Grid& blanks, const
 // The expert's best turns of `situation` and, when `played` is given (a turn played from it),
 // that turn weighed the same way. `leaves` may be null (then every leave is worth 0).
 Assessment assess(const dict::Lexicon& lexicon, std::shared_ptr<const Leaves> leaves,
-                  const Situation& situation, const Turn* played = nullptr,
-                  int keep = WeighedKept);
+                  const Situation& situation, const Turn* played = nullptr, int keep = WeighedKept);
 
 // Texts, in French: "47,3"; "+5,3", "−1,2".
 QString equityText(double value);

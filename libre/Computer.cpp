@@ -51,7 +51,8 @@ QString tilesOf(const finder::Play& play) {
     QString tiles;
     for (int p = 0; p < play.length; ++p)
         if (play.newTiles & (1u << p))
-            tiles += (play.blanks & (1u << p)) ? QChar(u'?') : QChar(QLatin1Char(play.letters[std::size_t(p)]));
+            tiles += (play.blanks & (1u << p)) ? QChar(u'?')
+                                               : QChar(QLatin1Char(play.letters[std::size_t(p)]));
     return tiles;
 }
 
@@ -82,15 +83,19 @@ TileCounts leaveOf(const TileCounts& rack, const finder::Play& play) {
     for (int p = 0; p < play.length; ++p) {
         if (!(play.newTiles & (1u << p)))
             continue;
-        const int t = (play.blanks & (1u << p)) ? 0 : game::tileIndexOf(QLatin1Char(play.letters[std::size_t(p)]));
+        const int t = (play.blanks & (1u << p))
+                          ? 0
+                          : game::tileIndexOf(QLatin1Char(play.letters[std::size_t(p)]));
         --leave[std::size_t(t)];
     }
     return leave;
 }
 
-move::Position positionAfter(const move::Position& before, const finder::Play& play, const QString& rack) {
+move::Position positionAfter(const move::Position& before, const finder::Play& play,
+                             const QString& rack) {
     move::Position p = before;
-    const game::Direction d = play.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
+    const game::Direction d =
+        play.horizontal ? game::Direction::horizontal() : game::Direction::vertical();
     for (int i = 0; i < play.length; ++i) {
         if (!(play.newTiles & (1u << i)))
             continue;
@@ -107,7 +112,8 @@ double Judge::leaveValue(const TileCounts& leave) const {
     return m_leaves ? m_leaves->value(leave) : 0.0;
 }
 
-std::vector<Judge::Ranked> Judge::rank(const Situation& s, const std::vector<finder::Play>& plays) const {
+std::vector<Judge::Ranked> Judge::rank(const Situation& s,
+                                       const std::vector<finder::Play>& plays) const {
     const TileCounts rack = core::countsOf(s.position.rack);
     std::vector<Ranked> ranked;
     ranked.reserve(plays.size());
@@ -145,7 +151,8 @@ std::vector<Judge::Ranked> Judge::rank(const Situation& s, const std::vector<fin
         if (r.play.tilesLaid == rackSize)
             continue;
         const double kept = -r.leave;
-        const auto replies = finder.allMoves(positionAfter(s.position, r.play, s.unseen), move::Rules::club());
+        const auto replies =
+            finder.allMoves(positionAfter(s.position, r.play, s.unseen), move::Rules::club());
         double reply = 0;
         for (const finder::Play& answer : replies) {
             const bool goesOut = answer.tilesLaid == s.unseen.size();
@@ -226,7 +233,8 @@ Choice Computer::choose(const Situation& s) {
         const std::vector<Judge::Ranked> ranked = m_judge.rank(s, plays);
         choice.play = ranked.front().play;
         choice.equity = ranked.front().equity;
-        if (const auto exchange = m_judge.bestExchange(s); exchange && exchange->equity > choice.equity)
+        if (const auto exchange = m_judge.bestExchange(s);
+            exchange && exchange->equity > choice.equity)
             return *exchange;
         // With the bag empty the expert already weighs the opponent's reply to the known rack.
         if (m_level == Level::Champion && s.bag > 0)

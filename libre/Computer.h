@@ -30,8 +30,8 @@ struct Situation {
     int bag = 0;             // tiles in the bag
     QString unseen;          // tiles in the bag and on the other racks
     int opponents = 1;
-    int scoreless = 0;       // turns in a row that scored nothing so far
-    int lead = 0;            // the player's score less the best other's
+    int scoreless = 0; // turns in a row that scored nothing so far
+    int lead = 0;      // the player's score less the best other's
 };
 
 struct Choice {

@@ -236,7 +236,8 @@ QString Game::replay(const QList<Turn>& turns) {
         if (t.rack != rack)
             return refuse(QStringLiteral("le chevalet est %1, pas %2").arg(rack, t.rack));
         if (t.bag != m_s.bag.size())
-            return refuse(QStringLiteral("le sac compte %1 lettres, pas %2").arg(m_s.bag.size()).arg(t.bag));
+            return refuse(
+                QStringLiteral("le sac compte %1 lettres, pas %2").arg(m_s.bag.size()).arg(t.bag));
         // A beginner's generator moves on with each of its choices: it must stand where the
         // game had it, for the turns to come.
         const Seat& seat = m_s.seats[m_s.toPlay];
@@ -253,13 +254,17 @@ QString Game::replay(const QList<Turn>& turns) {
             const core::Judgement j = evaluate(*c);
             if (!j.legal)
                 // The judge's sentence ends with its own full stop; the refusal adds one.
-                return refuse(QStringLiteral("%1 ne se joue pas : %2")
-                                  .arg(written, j.reason.endsWith(u'.') ? j.reason.chopped(1)
-                                                                        : j.reason));
+                return refuse(
+                    QStringLiteral("%1 ne se joue pas : %2")
+                        .arg(written, j.reason.endsWith(u'.') ? j.reason.chopped(1) : j.reason));
             if (j.points != t.move.points)
-                return refuse(QStringLiteral("%1 vaut %2 points, pas %3").arg(written).arg(j.points).arg(t.move.points));
+                return refuse(QStringLiteral("%1 vaut %2 points, pas %3")
+                                  .arg(written)
+                                  .arg(j.points)
+                                  .arg(t.move.points));
             if (core::sortedTiles(j.verdict.tiles) != core::sortedTiles(t.move.tiles))
-                return refuse(QStringLiteral("%1 pose %2, pas %3").arg(written, j.verdict.tiles, t.move.tiles));
+                return refuse(QStringLiteral("%1 pose %2, pas %3")
+                                  .arg(written, j.verdict.tiles, t.move.tiles));
             doMove(m_s.board.moveOf(*c, j.verdict), events);
             break;
         }
@@ -268,7 +273,8 @@ QString Game::replay(const QList<Turn>& turns) {
                 return refuse(QStringLiteral("un échange avec moins de 7 lettres dans le sac"));
             if (t.exchanged.isEmpty() || !core::areTiles(t.exchanged) ||
                 !core::without(m_s.racks[m_s.toPlay], t.exchanged))
-                return refuse(QStringLiteral("l'échange de %1 ne se fait pas avec %2").arg(t.exchanged, rack));
+                return refuse(QStringLiteral("l'échange de %1 ne se fait pas avec %2")
+                                  .arg(t.exchanged, rack));
             doExchange(t.exchanged, events);
             break;
         case Turn::Kind::Pass:

@@ -5,10 +5,10 @@
 
 #include "core/Board.h"
 #include "core/Judgement.h"
-#include "dict/Lexicon.h"
+#include "core/Move.h"
 #include "core/Notation.h"
 #include "core/Tiles.h"
-#include "core/Move.h"
+#include "dict/Lexicon.h"
 #include "libre/Computer.h"
 #include "libre/Leaves.h"
 #include "move/Evaluate.h"
@@ -39,7 +39,7 @@ struct Turn {
     int seat = 0; // 0-based
     Kind kind = Kind::Pass;
     QString rack;      // the seat's tiles before the turn, sorted A–Z, then blanks
-    core::Move move; // a move: the word (blanks in lower case), square, points, tiles laid
+    core::Move move;   // a move: the word (blanks in lower case), square, points, tiles laid
     QString exchanged; // an exchange: the tiles put back, sorted
     int bag = 0;       // tiles in the bag before the turn
 };

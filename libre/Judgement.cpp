@@ -18,8 +18,8 @@ namespace libre {
 
 bool JudgedTurn::same(const finder::Play& p) const {
     return kind == Choice::Kind::Move && play.col == p.col && play.row == p.row &&
-           play.horizontal == p.horizontal && play.length == p.length && play.letters == p.letters &&
-           play.blanks == p.blanks;
+           play.horizontal == p.horizontal && play.length == p.length &&
+           play.letters == p.letters && play.blanks == p.blanks;
 }
 
 finder::Play playOfMove(const core::Move& m) {
@@ -44,8 +44,8 @@ namespace {
 
 bool sameMove(const fast::Move& m, const finder::Play& p) {
     const finder::Play q = fast::playOf(m);
-    return q.col == p.col && q.row == p.row && q.horizontal == p.horizontal && q.length == p.length &&
-           q.letters == p.letters && q.blanks == p.blanks;
+    return q.col == p.col && q.row == p.row && q.horizontal == p.horizontal &&
+           q.length == p.length && q.letters == p.letters && q.blanks == p.blanks;
 }
 
 std::optional<finder::Play> playOrPass(const fast::Move& m) {
@@ -71,7 +71,8 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
         fast::Counts left = mine;
         for (int t = 0; t < 27; ++t)
             left[std::size_t(t)] = std::uint8_t(left[std::size_t(t)] - used[std::size_t(t)]);
-        return m.tilesLaid == size ? m.points + 2 * theirFace : m.points - 2 * fast::faceValue(left);
+        return m.tilesLaid == size ? m.points + 2 * theirFace
+                                   : m.points - 2 * fast::faceValue(left);
     };
     std::stable_sort(moves.begin(), moves.end(),
                      [&](const fast::Move& a, const fast::Move& b) { return worth(a) > worth(b); });
@@ -105,7 +106,8 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
             fast::Board after = board;
             if (m.length)
                 after.lay(m, lexicon);
-            const fast::EndgameResult r = fast::solveEndgame(lexicon, after, theirs, left, run, budget);
+            const fast::EndgameResult r =
+                fast::solveEndgame(lexicon, after, theirs, left, run, budget);
             value = m.points - r.spread;
             for (const fast::Move& next : r.line)
                 t.line.append(playOrPass(next));
@@ -128,8 +130,9 @@ PositionJudgement endgameJudgement(const Situation& s, const dict::Lexicon& lexi
         after.lay(judged.front().second, lexicon);
     std::vector<fast::Move> replies;
     fast::allMoves(lexicon, after, theirs, replies);
-    const auto best = std::max_element(replies.begin(), replies.end(),
-                                       [](const fast::Move& a, const fast::Move& b) { return a.points < b.points; });
+    const auto best = std::max_element(
+        replies.begin(), replies.end(),
+        [](const fast::Move& a, const fast::Move& b) { return a.points < b.points; });
     if (best != replies.end()) {
         j.reply = fast::playOf(*best);
         j.replyShare = 100.0;
@@ -143,7 +146,8 @@ namespace {
 
 PositionJudgement simulatedJudgement(const Situation& s, const dict::Lexicon& lexicon,
                                      const Leaves* leaves, std::uint32_t seed,
-                                     const finder::Play* played, fast::SimulationSettings settings) {
+                                     const finder::Play* played,
+                                     fast::SimulationSettings settings) {
     PositionJudgement j;
     const fast::LeaveTable table(leaves);
     std::mt19937 random(seed);
@@ -192,7 +196,8 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
 }
 
 PositionJudgement judgePassOrExchange(const Situation& s, const dict::Lexicon& lexicon,
-                                      const Leaves* leaves, std::uint32_t seed, const QString& putBack) {
+                                      const Leaves* leaves, std::uint32_t seed,
+                                      const QString& putBack) {
     // With the bag empty the exact search weighs the pass already; no exchange is left.
     if (s.bag == 0 && !s.unseen.isEmpty())
         return endgameJudgement(s, lexicon, nullptr);
@@ -225,10 +230,12 @@ QString opensText(const JudgedTurn& t) {
         if (share < 0.2)
             continue;
         const finder::Play& r = *t.strongest;
-        const QString where = r.horizontal ? QStringLiteral("la ligne %1").arg(QChar(u'A' + r.row - 1))
-                                           : QStringLiteral("la colonne %1").arg(r.col);
-        const QString often = share > 0.5 ? QStringLiteral("dans plus d'un tirage sur 2")
-                                          : QStringLiteral("dans 1 tirage sur %1").arg(std::lround(1.0 / share));
+        const QString where = r.horizontal
+                                  ? QStringLiteral("la ligne %1").arg(QChar(u'A' + r.row - 1))
+                                  : QStringLiteral("la colonne %1").arg(r.col);
+        const QString often =
+            share > 0.5 ? QStringLiteral("dans plus d'un tirage sur 2")
+                        : QStringLiteral("dans 1 tirage sur %1").arg(std::lround(1.0 / share));
         return QStringLiteral("ouvre %1 : une réponse à plus de %2 points %3, jusqu'à %4, %5")
             .arg(where)
             .arg(mark)
@@ -244,12 +251,14 @@ QString hintText(const PositionJudgement& j) {
     if (j.turns.isEmpty())
         return {};
     const JudgedTurn& best = j.turns.front();
-    const QString what = best.kind == Choice::Kind::Move
-                             ? QStringLiteral("%1, %2 points").arg(moveText(best.play)).arg(best.play.points)
-                         : best.kind == Choice::Kind::Exchange ? QStringLiteral("changez ") + best.exchange
-                                                               : QStringLiteral("passez");
+    const QString what =
+        best.kind == Choice::Kind::Move
+            ? QStringLiteral("%1, %2 points").arg(moveText(best.play)).arg(best.play.points)
+        : best.kind == Choice::Kind::Exchange ? QStringLiteral("changez ") + best.exchange
+                                              : QStringLiteral("passez");
     return QStringLiteral("Conseil : %1, %2 de chances de gagner, écart %3%4")
-        .arg(what, percent(best.win), j.endgame ? QStringLiteral("final ") : QStringLiteral("moyen "),
+        .arg(what, percent(best.win),
+             j.endgame ? QStringLiteral("final ") : QStringLiteral("moyen "),
              signedText(best.spread));
 }
 
@@ -264,9 +273,10 @@ QString chanceText(const PositionJudgement& j, const finder::Play& played) {
                        .arg(percent(mine->win));
     const JudgedTurn& best = j.turns.front();
     if (&best != &*mine) {
-        const QString what = best.kind == Choice::Kind::Move       ? moveText(best.play)
-                             : best.kind == Choice::Kind::Exchange ? QStringLiteral("changer ") + best.exchange
-                                                                   : QStringLiteral("passer");
+        const QString what = best.kind == Choice::Kind::Move ? moveText(best.play)
+                             : best.kind == Choice::Kind::Exchange
+                                 ? QStringLiteral("changer ") + best.exchange
+                                 : QStringLiteral("passer");
         text += QStringLiteral(" ; %1 : %2").arg(what, percent(best.win));
     }
     if (j.endgame) {
@@ -275,7 +285,8 @@ QString chanceText(const PositionJudgement& j, const finder::Play& played) {
             steps << (step ? moveText(*step) : QStringLiteral("passe"));
         text += QStringLiteral(" ; fin exacte : %1 (écart final %2)")
                     .arg(steps.join(QStringLiteral(", ")))
-                    .arg(QString::number(int(std::lround(mine->spread))).prepend(mine->spread >= 0 ? QStringLiteral("+") : QString()));
+                    .arg(QString::number(int(std::lround(mine->spread)))
+                             .prepend(mine->spread >= 0 ? QStringLiteral("+") : QString()));
     } else if (const QString opens = opensText(*mine); !opens.isEmpty()) {
         text += QStringLiteral(" ; ") + opens;
     }

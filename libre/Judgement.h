@@ -17,11 +17,11 @@ namespace libre {
 
 struct JudgedTurn {
     Choice::Kind kind = Choice::Kind::Pass;
-    finder::Play play;  // a move
-    QString exchange;   // an exchange: the tiles put back, sorted, "?" for a blank
-    double win = 0;     // in per cent
-    double spread = 0;  // the mean final spread, the score so far included
-    std::vector<int> replyPoints;        // the opponent's first reply in each playout
+    finder::Play play;            // a move
+    QString exchange;             // an exchange: the tiles put back, sorted, "?" for a blank
+    double win = 0;               // in per cent
+    double spread = 0;            // the mean final spread, the score so far included
+    std::vector<int> replyPoints; // the opponent's first reply in each playout
     std::optional<finder::Play> strongest; // the strongest of those replies
     // With the bag empty: the exact line that follows, both sides (nothing for a pass).
     QList<std::optional<finder::Play>> line;
@@ -30,10 +30,10 @@ struct JudgedTurn {
 };
 
 struct PositionJudgement {
-    QList<JudgedTurn> turns; // best first
-    bool endgame = false;    // the bag was empty: the figures are the exact search's
+    QList<JudgedTurn> turns;           // best first
+    bool endgame = false;              // the bag was empty: the figures are the exact search's
     std::optional<finder::Play> reply; // the strongest reply to the first turn
-    double replyShare = 0;   // in per cent: the playouts whose drawn rack could play it
+    double replyShare = 0;             // in per cent: the playouts whose drawn rack could play it
 };
 
 // The move as the finder lists it, from a turn's record (a lower-case letter for a blank).
@@ -46,7 +46,8 @@ PositionJudgement judgePosition(const Situation& s, const dict::Lexicon& lexicon
                                 const finder::Play* played = nullptr);
 // The same with a pass (`putBack` empty) or an exchange of `putBack` judged among the turns.
 PositionJudgement judgePassOrExchange(const Situation& s, const dict::Lexicon& lexicon,
-                                      const Leaves* leaves, std::uint32_t seed, const QString& putBack);
+                                      const Leaves* leaves, std::uint32_t seed,
+                                      const QString& putBack);
 
 // The coach's line on `played` (a move of the position judged), in French: its win chance
 // against the champion's choice, what it opens to the opponent, and with the bag empty the

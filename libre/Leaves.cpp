@@ -59,7 +59,9 @@ Leaves::Features Leaves::featuresOf(const TileCounts& leave) {
 }
 
 QString Leaves::featureName(int i) {
-    auto tile = [](int t) { return t == 0 ? QStringLiteral("?") : QString(game::letterOfTileIndex(t)); };
+    auto tile = [](int t) {
+        return t == 0 ? QStringLiteral("?") : QString(game::letterOfTileIndex(t));
+    };
     if (i < DupAt)
         return QStringLiteral("has:") + tile(i - HasAt);
     if (i < SizeAt)
@@ -129,7 +131,8 @@ QByteArray Leaves::toText(const QString& comment) const {
                                                 : a.first < b.first;
     });
     for (const auto& [tiles, v] : rows)
-        out << "leave " << (tiles.isEmpty() ? QStringLiteral("-") : tiles) << ' ' << QString::number(v, 'f', 3) << '\n';
+        out << "leave " << (tiles.isEmpty() ? QStringLiteral("-") : tiles) << ' '
+            << QString::number(v, 'f', 3) << '\n';
     out.flush();
     return text.toUtf8();
 }
@@ -257,8 +260,8 @@ Leaves LeaveFit::fit(double ridge, int minCount, double shrink) const {
         if (it->n < minCount)
             continue;
         const double model = leaves.modelValue(Leaves::countsOfKey(it.key()));
-        leaves.table.insert(it.key(),
-                            (it->sumY - mean * double(it->n) + shrink * model) / (double(it->n) + shrink));
+        leaves.table.insert(it.key(), (it->sumY - mean * double(it->n) + shrink * model) /
+                                          (double(it->n) + shrink));
     }
     return leaves;
 }

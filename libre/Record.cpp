@@ -99,7 +99,8 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* why) {
         if (r.finished)
             return fail(QStringLiteral("une ligne après la fin de la partie"));
         if (number == 1) {
-            if (type != QLatin1String("game") || o.value("kind").toString() != QLatin1String("libre"))
+            if (type != QLatin1String("game") ||
+                o.value("kind").toString() != QLatin1String("libre"))
                 return fail(QStringLiteral("ce n'est pas une partie libre"));
             if (const int version = o.value("version").toInt(); version > RecordVersion)
                 return fail(QStringLiteral("version %1, plus récente que ce programme (%2)")
@@ -153,7 +154,7 @@ std::optional<Record> fromJsonLines(const QByteArray& text, QString* why) {
         } else if (type == QLatin1String("end")) {
             r.finished = true;
             r.end = o.value("how").toString() == QLatin1String("out") ? Game::End::Out
-                                                                       : Game::End::Scoreless;
+                                                                      : Game::End::Scoreless;
             for (const QJsonValue& v : o.value("scores").toArray())
                 r.scores << v.toInt();
             if (r.scores.size() != r.seats.size())
@@ -199,7 +200,8 @@ std::optional<Record> readRecordFile(const QString& path, QString* why) {
 }
 
 std::optional<Unfinished> lastUnfinished(const QString& folder) {
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files, QDir::Name);
     if (names.isEmpty())
         return std::nullopt;
     QString why;

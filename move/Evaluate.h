@@ -16,7 +16,7 @@ namespace move {
 struct Position {
     game::Grid SG{};  // letters, " " for empty, border 0 and 16
     game::Grid SG2{}; // "?" where a blank lies
-    QString rack;      // every tile the player holds, "?" for a blank
+    QString rack;     // every tile the player holds, "?" for a blank
     bool firstMove = false;
     std::array<QString, 27> letterTable;
 };
@@ -75,7 +75,7 @@ struct Verdict {
     bool accepted() const { return refusal == Refusal::None; }
 };
 
-Verdict evaluate(const Position& position, const Candidate& candidate,
-                 const dict::WordList& words, Rules rules = Rules::own());
+Verdict evaluate(const Position& position, const Candidate& candidate, const dict::WordList& words,
+                 Rules rules = Rules::own());
 
 } // namespace move

@@ -24,9 +24,9 @@ std::optional<WordFieldInput> wordFieldInput(const QString& proposed, int cursor
     WordFieldInput result;
     for (qsizetype i = 0; i < proposed.size();) {
         qsizetype n = proposed.at(i).isHighSurrogate() && i + 1 < proposed.size() &&
-                                    proposed.at(i + 1).isLowSurrogate()
-                                ? 2
-                                : 1;
+                              proposed.at(i + 1).isLowSurrogate()
+                          ? 2
+                          : 1;
         while (i + n < proposed.size() && proposed.at(i + n).isMark())
             ++n;
         const QString upper = fieldText(proposed.mid(i, n));

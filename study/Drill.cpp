@@ -97,8 +97,8 @@ bool CardBox::fromJson(const QJsonObject& json, QString* why, QStringList* dropp
                 *why = QStringLiteral("la carte « %1 » est illisible").arg(key);
             return false;
         }
-        cards[key.toStdString()] = Card{box.toInt(), qint64(due.toDouble()), right.toInt(),
-                                        missed.toInt()};
+        cards[key.toStdString()] =
+            Card{box.toInt(), qint64(due.toDouble()), right.toInt(), missed.toInt()};
     }
     m_cards = std::move(cards);
     m_answered.clear();
@@ -215,8 +215,8 @@ const char* keyOf(Drill drill) {
 }
 
 bool fitsDrill(Drill drill, const std::string& question) {
-    const bool capitals = std::all_of(question.begin(), question.end(),
-                                      [](char c) { return c >= 'A' && c <= 'Z'; });
+    const bool capitals =
+        std::all_of(question.begin(), question.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     switch (drill) {
     case Drill::ShortWords:
         return capitals && (question.size() == 2 || question.size() == 3);
@@ -260,7 +260,8 @@ std::string nextShortWord(const Searches& searches, const CardBox& box, std::mt1
         std::string w = pickOne(words, random);
         if (std::bernoulli_distribution(0.5)(random)) {
             // A near miss: one letter changed, kept when it is no word.
-            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, w.size() - 1)(random);
+            const std::size_t at =
+                std::uniform_int_distribution<std::size_t>(0, w.size() - 1)(random);
             w[at] = char('A' + std::uniform_int_distribution<int>(0, 25)(random));
             if (searches.contains(w))
                 continue;

@@ -31,7 +31,7 @@ class CardBox {
     // Seconds: two minutes (a miss comes back within the session), a day, three days, a week,
     // a month.
     static constexpr std::array<qint64, Boxes> Interval = {120, 86400, 3 * 86400, 7 * 86400,
-                                                          30 * 86400};
+                                                           30 * 86400};
     struct Card {
         int box = 1;
         qint64 due = 0;

@@ -46,8 +46,7 @@ QString legacyNameOf(const QString& list) {
 // Whether `fileName` is what fileNameOf gives some list: every `_` followed by four hexadecimal
 // digits.
 bool isNewName(const QString& fileName) {
-    static const QRegularExpression shape(
-        QStringLiteral("^liste-([^_]|_[0-9A-F]{4})*\\.json$"));
+    static const QRegularExpression shape(QStringLiteral("^liste-([^_]|_[0-9A-F]{4})*\\.json$"));
     return shape.match(fileName).hasMatch();
 }
 
@@ -84,7 +83,8 @@ std::optional<Read> readRoot(const QJsonObject& root, const std::array<CardBox, 
         const QJsonObject all = cards.toObject();
         for (const auto& [question, card] : box.cards()) {
             if (fitsDrill(d, question))
-                kept.insert(QString::fromStdString(question), all.value(QString::fromStdString(question)));
+                kept.insert(QString::fromStdString(question),
+                            all.value(QString::fromStdString(question)));
             else
                 dropped << QString::fromStdString(question);
         }
@@ -96,7 +96,8 @@ std::optional<Read> readRoot(const QJsonObject& root, const std::array<CardBox, 
         else
             r.current[std::size_t(d)] = asked;
         for (const QString& q : dropped)
-            r.dropped << QStringLiteral("%1 (%2)").arg(q.isEmpty() ? QStringLiteral("«  »") : q, key);
+            r.dropped << QStringLiteral("%1 (%2)").arg(q.isEmpty() ? QStringLiteral("«  »") : q,
+                                                       key);
     }
     return r;
 }

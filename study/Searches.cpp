@@ -124,8 +124,8 @@ class PatternWalk {
   public:
     PatternWalk(const Lexicon& lexicon, std::string_view pattern, std::vector<std::string>& out)
         : m_lexicon(lexicon), m_edges(lexicon.edges()), m_out(out),
-          m_dead(static_cast<States*>(std::calloc(lexicon.bytes() / sizeof(Lexicon::Edge),
-                                                  sizeof(States))),
+          m_dead(static_cast<States*>(
+                     std::calloc(lexicon.bytes() / sizeof(Lexicon::Edge), sizeof(States))),
                  &std::free) {
         if (!m_dead)
             throw std::bad_alloc();
@@ -177,8 +177,7 @@ class PatternWalk {
             const Lexicon::Edge e = m_edges[i];
             const int l = Lexicon::letterOf(e);
             if ((wanted >> (l - 1)) & 1u) {
-                const States next =
-                    closure(((states & m_match[l - 1]) << 1) | (states & m_stars));
+                const States next = closure(((states & m_match[l - 1]) << 1) | (states & m_stars));
                 if (next) {
                     m_word[depth] = char('A' + l - 1);
                     if (Lexicon::endsWord(e) && (next & m_accept)) {
@@ -259,8 +258,9 @@ std::vector<std::string> Searches::anagrams(std::string_view letters) const {
 std::vector<std::string> Searches::subwords(std::string_view letters) const {
     std::vector<std::string> out;
     TileWalk(m_lexicon, Tiles(letters), int(letters.size()), false, out).run();
-    std::stable_sort(out.begin(), out.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return a.size() > b.size();
+    });
     return out;
 }
 

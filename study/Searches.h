@@ -16,9 +16,9 @@ namespace study {
 
 // What a query may hold besides the letters A–Z.
 enum class Alphabet {
-    Letters,  // letters only
-    Blanks,   // letters and `?`
-    Pattern,  // letters, `?` and up to two `*`
+    Letters, // letters only
+    Blanks,  // letters and `?`
+    Pattern, // letters, `?` and up to two `*`
 };
 
 // `text` folded as the word field folds it (accents and ligatures to plain capitals), when it

@@ -15,9 +15,9 @@ namespace testing_support {
 
 struct PlayedDuplicate {
     duplicate::Record record;
-    QList<game::Grid> before;       // the board as each turn found it
+    QList<game::Grid> before;      // the board as each turn found it
     QList<core::Move> finderFirst; // the finder's first move of each turn, under club rules
-    QList<int> answerPoints;         // what each answer scored (0: none, or refused)
+    QList<int> answerPoints;       // what each answer scored (0: none, or refused)
     QList<core::Move> answered;    // the move each answer gave; no word when none was a move
 };
 

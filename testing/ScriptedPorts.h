@@ -1,8 +1,8 @@
 // Scripted dialogs and recorded pictures for headless rule tests.
 #pragma once
 
-#include "game/LetterTable.h"
 #include "classic/Ports.h"
+#include "game/LetterTable.h"
 
 #include <QStringList>
 

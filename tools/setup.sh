@@ -11,6 +11,7 @@ packages=(
   libqt6gui6            # holds Qt's xcb platform plugin, used by the game and brivane-snap
   libfontconfig-dev     # the game reads the font configuration itself, early in its start-up
   googletest libgtest-dev libbenchmark-dev
+  clang-format-14       # the format every C++ source is checked against in the test run
   clang-14 libclang-rt-14-dev   # the libFuzzer targets (tools/fuzz.sh, a short run in test.sh)
   wfrench               # the French word list the dictionary is built from
   hunspell-fr-classical # its forms join the word list, its abbreviations and unit symbols leave it

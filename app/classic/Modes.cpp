@@ -15,7 +15,9 @@ namespace app {
 
 const std::vector<Mode>& modes() {
     static const std::vector<Mode> table = {
-        {QStringLiteral("duplicate"), QStringLiteral("Partie duplicate"), Qt::Key_F3,
+        {QStringLiteral("duplicate"),
+         QStringLiteral("Partie duplicate"),
+         Qt::Key_F3,
          // Above the coach's, right of the information line: the one free corner left.
          {QStringLiteral("DuplicateButton"), QStringLiteral("Duplicate\n(F3)"),
           QStringLiteral("Ouvrir la fenêtre de la partie duplicate"), QRect(1094, 658, 74, 42), 11,
@@ -29,7 +31,9 @@ const std::vector<Mode>& modes() {
                               &TForm1::duplicateFinished);
              return window;
          }},
-        {QStringLiteral("libre"), QStringLiteral("Partie libre"), Qt::Key_F7,
+        {QStringLiteral("libre"),
+         QStringLiteral("Partie libre"),
+         Qt::Key_F7,
          // Under the title: the corner beside the duplicate button is full.
          {QStringLiteral("LibreButton"), QStringLiteral("Partie libre (F7)"),
           QStringLiteral("Ouvrir la fenêtre de la partie libre contre l'ordinateur"),
@@ -43,7 +47,9 @@ const std::vector<Mode>& modes() {
                               &TForm1::gameRecorded);
              return window;
          }},
-        {QStringLiteral("study"), QStringLiteral("Vocabulaire"), Qt::Key_F6,
+        {QStringLiteral("study"),
+         QStringLiteral("Vocabulaire"),
+         Qt::Key_F6,
          // In the commands panel's free corner, just above the duplicate's: the panel's
          // raising keeps it shown.
          {QStringLiteral("StudyButton"), QStringLiteral("Vocabulaire\n(F6)"),
@@ -51,15 +57,17 @@ const std::vector<Mode>& modes() {
          [](TForm1& form) -> std::unique_ptr<QWidget> {
              return std::make_unique<StudyWindow>(form.lexiconInUse(), form.wordLists().name());
          }},
-        {QStringLiteral("arbitre"), QStringLiteral("Arbitrage"), Qt::Key_F8,
+        {QStringLiteral("arbitre"),
+         QStringLiteral("Arbitrage"),
+         Qt::Key_F8,
          // A club session run from here: the commands panel's top corner.
          {QStringLiteral("ArbiterButton"), QStringLiteral("Arbitrage\n(F8)"),
           QStringLiteral("Ouvrir la fenêtre « Arbitrage » d'une partie de club"),
           QRect(401, 8, 68, 38), 9, true},
          [](TForm1&) -> std::unique_ptr<QWidget> {
              // The server is the game folder's own program, beside the game.
-             return std::make_unique<ArbiterWindow>(
-                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("brivane-club")));
+             return std::make_unique<ArbiterWindow>(QDir(QCoreApplication::applicationDirPath())
+                                                        .filePath(QStringLiteral("brivane-club")));
          }},
     };
     return table;

@@ -4,10 +4,10 @@
 #include "app/classic/Widgets.h"
 #include "app/wordlists/WordListChoice.h"
 #include "board/BankImg.h"
-#include "coach/Analyst.h"
-#include "duplicate/Record.h"
 #include "classic/GameState.h"
 #include "classic/Ports.h"
+#include "coach/Analyst.h"
+#include "duplicate/Record.h"
 #include "rack/RackDrag.h"
 
 #include <QFutureWatcher>

@@ -1,10 +1,10 @@
 // The classic window's controls: their fonts, colours, geometry and texts, and their handlers.
 #include "app/classic/TForm1.h"
 
+#include "app/classic/Modes.h"
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
 #include "app/duplicate/DuplicateWindow.h"
-#include "app/classic/Modes.h"
 #include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
 #include "app/study/StudyWindow.h"
@@ -13,10 +13,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "classic/Selection.h"
-#include "game/LetterTable.h"
 #include "classic/Lifecycle.h"
 #include "classic/PlaceWord.h"
+#include "classic/Selection.h"
+#include "game/LetterTable.h"
 #include "rack/WordField.h"
 
 #include <QDir>

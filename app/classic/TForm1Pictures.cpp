@@ -13,10 +13,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "classic/Selection.h"
-#include "game/LetterTable.h"
 #include "classic/Lifecycle.h"
 #include "classic/PlaceWord.h"
+#include "classic/Selection.h"
+#include "game/LetterTable.h"
 #include "rack/WordField.h"
 
 #include <QDir>

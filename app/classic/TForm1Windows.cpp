@@ -1,13 +1,13 @@
 // The windows the classic window opens beside it: the coach, « Mes parties », duplicate,
 // « Partie libre », « Vocabulaire » and the word lists, and what is kept of them between runs.
-#include "app/classic/TForm1.h"
 #include "app/classic/Modes.h"
+#include "app/classic/TForm1.h"
 
 #include "classic/Texts.h"
 
+#include "app/club/ArbiterWindow.h"
 #include "app/coach/CoachWindow.h"
 #include "app/coach/Placement.h"
-#include "app/club/ArbiterWindow.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
 #include "app/review/GamesWindow.h"
@@ -17,10 +17,10 @@
 
 #include "board/Pictures.h"
 #include "board/PremiumLayout.h"
-#include "classic/Selection.h"
-#include "game/LetterTable.h"
 #include "classic/Lifecycle.h"
 #include "classic/PlaceWord.h"
+#include "classic/Selection.h"
+#include "game/LetterTable.h"
 #include "rack/WordField.h"
 
 #include <QDir>
@@ -263,9 +263,8 @@ void TForm1::openMode(const QString& name) {
     window->show();
     window->raise();
     window->activateWindow();
-    QTimer::singleShot(0, window.get(), [w = window.get()] {
-        dynamic_cast<ModeWindow*>(w)->offerResumeOrStart();
-    });
+    QTimer::singleShot(0, window.get(),
+                       [w = window.get()] { dynamic_cast<ModeWindow*>(w)->offerResumeOrStart(); });
 }
 
 void TForm1::openModes(const QStringList& arguments) {

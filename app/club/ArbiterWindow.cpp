@@ -5,8 +5,8 @@
 #include "clubclient/Played.h"
 #include "clubclient/QrCode.h"
 #include "clubclient/Results.h"
-#include "files/SafeFile.h"
 #include "duplicate/Sheet.h"
+#include "files/SafeFile.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -105,7 +105,8 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     m_groupName->setMaxLength(40);
     m_groupName->setPlaceholderText(QStringLiteral("facultatif : un simultané entre clubs"));
     form->addRow(QStringLiteral("Groupe :"), m_groupName);
-    m_startHere = new QRadioButton(QStringLiteral("Lancer le serveur sur cette machine, port"), m_setup);
+    m_startHere =
+        new QRadioButton(QStringLiteral("Lancer le serveur sur cette machine, port"), m_setup);
     m_startHere->setChecked(true);
     m_port = new QSpinBox(m_setup);
     m_port->setRange(1024, 65535);
@@ -120,8 +121,8 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     m_key = new QLineEdit(m_setup);
     m_key->setEchoMode(QLineEdit::Password); // the arbiter's key is a secret
     m_key->setPlaceholderText(QStringLiteral("clé d'arbitre"));
-    m_key->setText(clubclient::Server::keyIn(
-        dataFolder.isEmpty() ? files::dataFolder() : dataFolder));
+    m_key->setText(
+        clubclient::Server::keyIn(dataFolder.isEmpty() ? files::dataFolder() : dataFolder));
     auto* runningRow = new QHBoxLayout;
     runningRow->addWidget(m_useRunning);
     runningRow->addWidget(m_serverAddress, 1);
@@ -292,7 +293,8 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     connect(m_arbiter, &clubclient::Arbiter::ended, this,
             [this](const QList<clubclient::Ranked>& ranking, int) {
                 showRanking(m_ranking, ranking, false);
-                status(QStringLiteral("Séance terminée : « Feuille de résultats… » pour la garder."));
+                status(
+                    QStringLiteral("Séance terminée : « Feuille de résultats… » pour la garder."));
                 refreshButtons();
             });
     connect(m_arbiter, &clubclient::Arbiter::paperPlayerAdded, this,
@@ -303,7 +305,8 @@ ArbiterWindow::ArbiterWindow(const QString& serverProgram, const QString& dataFo
     connect(m_arbiter, &clubclient::Arbiter::slipAcknowledged, this,
             [this](int player, const clubclient::Ack& a) {
                 const QString who = m_arbiter->paperPlayers().value(player);
-                QString text = QStringLiteral("N° %1 %2 : %3 %4").arg(player).arg(who, a.word, a.coord);
+                QString text =
+                    QStringLiteral("N° %1 %2 : %3 %4").arg(player).arg(who, a.word, a.coord);
                 if (a.judged)
                     text += a.legal ? QStringLiteral(" — %1 points").arg(a.points)
                                     : QStringLiteral(" — refusé : %1").arg(a.reason);
@@ -381,7 +384,8 @@ void ArbiterWindow::createOnServer(const QString& address, const QString& key) {
     m_create->setEnabled(false);
     m_address = address.trimmed();
     m_roomAddress = m_address;
-    if (m_roomAddress.startsWith(QLatin1String("127.")) || m_roomAddress.startsWith(QLatin1String("localhost")))
+    if (m_roomAddress.startsWith(QLatin1String("127.")) ||
+        m_roomAddress.startsWith(QLatin1String("localhost")))
         m_roomAddress = clubclient::roomAddress(clubclient::socketUrl(m_address).port());
     m_arbiter->prepare(settingsOf(m_numbered, m_game, m_seconds, m_announce, m_title, m_groupName));
     status(QStringLiteral("Connexion au serveur…"));
@@ -440,8 +444,8 @@ bool ArbiterWindow::typeSlip(const QString& line) {
     const std::optional<clubclient::Written> w =
         m.hasMatch() ? clubclient::parseWritten(m.captured(2)) : std::nullopt;
     if (!w) {
-        m_slipJudgement->setText(
-            QStringLiteral("Un bulletin s'écrit : numéro du joueur, mot, coordonnée (3 PAIES H4)."));
+        m_slipJudgement->setText(QStringLiteral(
+            "Un bulletin s'écrit : numéro du joueur, mot, coordonnée (3 PAIES H4)."));
         return false;
     }
     if (!m_arbiter->thinking()) {
@@ -524,7 +528,7 @@ void ArbiterWindow::showSeats() {
         const clubclient::Seat& s = seats[i];
         const bool paper = m_arbiter->paperPlayers().contains(s.player);
         const QStringList cells{QString::number(s.player), s.name,
-                                paper        ? QStringLiteral("papier")
+                                paper         ? QStringLiteral("papier")
                                 : s.connected ? QStringLiteral("connecté")
                                               : QStringLiteral("hors ligne"),
                                 s.answered ? QStringLiteral("a répondu") : QStringLiteral("—")};
@@ -555,27 +559,39 @@ void ArbiterWindow::refreshClock() {
     const qint64 left = m_arbiter->turn().msLeft();
     const qint64 s = (left + 999) / 1000;
     m_clock->setText(QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0')));
-    m_clock->setStyleSheet(left <= 30'000
-                               ? QStringLiteral("font-size: 40px; font-weight: bold; color: #c00000;")
-                               : QStringLiteral("font-size: 40px; font-weight: bold;"));
+    m_clock->setStyleSheet(
+        left <= 30'000 ? QStringLiteral("font-size: 40px; font-weight: bold; color: #c00000;")
+                       : QStringLiteral("font-size: 40px; font-weight: bold;"));
 }
 
 void ArbiterWindow::status(const QString& text) {
     m_status->setText(text);
 }
 
-QString ArbiterWindow::codeText() const { return m_code->text(); }
-QString ArbiterWindow::addressText() const { return m_joinAddress->text(); }
-QString ArbiterWindow::clockText() const { return m_clock->text(); }
-QString ArbiterWindow::slipJudgement() const { return m_slipJudgement->text(); }
-QString ArbiterWindow::statusText() const { return m_status->text(); }
-QPixmap ArbiterWindow::qrPixmap() const { return m_qr->pixmap(); }
+QString ArbiterWindow::codeText() const {
+    return m_code->text();
+}
+QString ArbiterWindow::addressText() const {
+    return m_joinAddress->text();
+}
+QString ArbiterWindow::clockText() const {
+    return m_clock->text();
+}
+QString ArbiterWindow::slipJudgement() const {
+    return m_slipJudgement->text();
+}
+QString ArbiterWindow::statusText() const {
+    return m_status->text();
+}
+QPixmap ArbiterWindow::qrPixmap() const {
+    return m_qr->pixmap();
+}
 
 void ArbiterWindow::saveResultsAsked() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Feuille de résultats"),
-        QStringLiteral("resultats-%1.html").arg(m_arbiter->session()),
-        QStringLiteral("Page (*.html);;PDF (*.pdf);;Tableur (*.csv)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Feuille de résultats"),
+                                     QStringLiteral("resultats-%1.html").arg(m_arbiter->session()),
+                                     QStringLiteral("Page (*.html);;PDF (*.pdf);;Tableur (*.csv)"));
     if (path.isEmpty())
         return;
     saveResults(path, [this](const QString& error) {

@@ -90,7 +90,7 @@ class ArbiterWindow : public QWidget, public ModeWindow {
     QString m_dataFolder;
     clubclient::Arbiter* m_arbiter = nullptr;
     clubclient::Server* m_server = nullptr;
-    QString m_address; // the server as this machine reaches it
+    QString m_address;     // the server as this machine reaches it
     QString m_roomAddress; // as the players' devices reach it
 
     QSpinBox* m_game = nullptr;

@@ -382,8 +382,9 @@ QLabel* CoachWindow::addHeading(const QString& text) {
 }
 
 void CoachWindow::showWordList(const QString& name) {
-    m_wordList->setText(name.isEmpty() ? QStringLiteral("Liste : celle du jeu")
-                                       : QStringLiteral("Liste : « %1 »").arg(name.toHtmlEscaped()));
+    m_wordList->setText(name.isEmpty()
+                            ? QStringLiteral("Liste : celle du jeu")
+                            : QStringLiteral("Liste : « %1 »").arg(name.toHtmlEscaped()));
 }
 
 QString CoachWindow::wordHtml(const QString& word) {

@@ -4,21 +4,20 @@
 
 #include "app/common/BoardView.h"
 #include "core/Entry.h"
+#include "core/Move.h"
 #include "core/Notation.h"
 #include "core/Tiles.h"
-#include "core/Move.h"
 
 namespace app::move_view {
 
 // "MOT H4".
 inline QString moveText(const core::Move& m) {
-    return QStringLiteral("%1 %2").arg(m.word,
-                                       core::coordinateText(m.col, m.row, m.horizontal));
+    return QStringLiteral("%1 %2").arg(m.word, core::coordinateText(m.col, m.row, m.horizontal));
 }
 
 // The squares of a move and its tiles not on `board`.
-inline void squaresOf(const core::Move& m, const game::Grid& board,
-                      QList<BoardView::Tile>& tiles, QList<game::Square>& squares) {
+inline void squaresOf(const core::Move& m, const game::Grid& board, QList<BoardView::Tile>& tiles,
+                      QList<game::Square>& squares) {
     m.walk([&](game::Square q, QChar c) {
         squares << q;
         if (board[q.col][q.row] == u' ')

@@ -18,16 +18,15 @@ QString exportFolder() {
     const QString last = QSettings().value(LastFolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
-    const QString documents =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString askExportPath(QWidget* parent, const QString& title, const QString& suggestedName,
                       const QString& filter, QString* selectedFilter) {
-    const QString path = QFileDialog::getSaveFileName(
-        parent, title, QDir(exportFolder()).filePath(suggestedName), filter, selectedFilter,
-        QFileDialog::DontUseNativeDialog);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, QDir(exportFolder()).filePath(suggestedName),
+                                     filter, selectedFilter, QFileDialog::DontUseNativeDialog);
     if (!path.isEmpty())
         QSettings().setValue(LastFolderKey, QFileInfo(path).absolutePath());
     return path;

@@ -61,7 +61,8 @@ void DuplicateWindow::askJoinClub() {
     dialog.setWindowTitle(QStringLiteral("Rejoindre une partie de club"));
     auto* form = new QFormLayout(&dialog);
     QSettings settings;
-    auto* address = new QLineEdit(settings.value(QStringLiteral("club/address")).toString(), &dialog);
+    auto* address =
+        new QLineEdit(settings.value(QStringLiteral("club/address")).toString(), &dialog);
     address->setObjectName(QStringLiteral("JoinAddress"));
     address->setPlaceholderText(QStringLiteral("192.168.1.10:8950"));
     auto* session = new QLineEdit(&dialog);
@@ -115,7 +116,8 @@ void DuplicateWindow::joinClub(const QString& address, const QString& session, c
     m_clubClock->start();
     clubclient::Player* p = m_club.get();
     connect(p, &clubclient::Player::joined, this, [this](int player) {
-        m_clubMessage = QStringLiteral("Vous êtes le joueur n° %1. En attente du tirage…").arg(player);
+        m_clubMessage =
+            QStringLiteral("Vous êtes le joueur n° %1. En attente du tirage…").arg(player);
         showTurn();
     });
     connect(p, &clubclient::Player::titleKnown, this, [this](const QString& title) {
@@ -141,14 +143,16 @@ void DuplicateWindow::joinClub(const QString& address, const QString& session, c
     });
     connect(p, &clubclient::Player::topShown, this, &DuplicateWindow::clubTopShown);
     connect(p, &clubclient::Player::ended, this, &DuplicateWindow::clubEnded);
-    connect(p, &clubclient::Player::failed, this, [this](const QString& code, const QString& message) {
-        m_clubMessage = message.isEmpty() ? code : message;
-        showTurn();
-    });
+    connect(p, &clubclient::Player::failed, this,
+            [this](const QString& code, const QString& message) {
+                m_clubMessage = message.isEmpty() ? code : message;
+                showTurn();
+            });
     connect(p, &clubclient::Player::connectionChanged, this, [this](bool connected) {
         if (!connected && m_club && m_club->phase() != clubclient::Player::Phase::Idle &&
             m_club->phase() != clubclient::Player::Phase::Ended)
-            m_clubMessage = QStringLiteral("Connexion perdue, nouvel essai… (votre réponse est gardée)");
+            m_clubMessage =
+                QStringLiteral("Connexion perdue, nouvel essai… (votre réponse est gardée)");
         showTurn();
     });
     m_club->join(address, session, code, name);
@@ -196,7 +200,8 @@ void DuplicateWindow::sendClubAnswer() {
         return;
     const std::optional<clubclient::Written> w = clubclient::parseWritten(m_moveField->text());
     if (!w) {
-        m_clubMessage = QStringLiteral("Écrivez le mot puis sa coordonnée : SEMAINE H4 ou SEMAINE 4H.");
+        m_clubMessage =
+            QStringLiteral("Écrivez le mot puis sa coordonnée : SEMAINE H4 ou SEMAINE 4H.");
         m_entry.refresh();
         return;
     }
@@ -214,15 +219,15 @@ void DuplicateWindow::clubTopShown(const clubclient::Top& top) {
     const duplicate::Turn& t = m_clubTurns.back();
     // The top laid: the next turn's board comes with the next draw.
     m_entry.endTurn(m_clubBoard);
-    QStringList lines{QStringLiteral("Tour %1 — top : %2 %3, %4")
-                          .arg(top.turn)
-                          .arg(top.word, top.coord,
-                               core::countText(top.points, QStringLiteral("point"),
-                                                    QStringLiteral("points")))};
+    QStringList lines{
+        QStringLiteral("Tour %1 — top : %2 %3, %4")
+            .arg(top.turn)
+            .arg(top.word, top.coord,
+                 core::countText(top.points, QStringLiteral("point"), QStringLiteral("points")))};
     lines << (t.answer.given ? QStringLiteral("Vous : %1 %2 — %3")
                                    .arg(t.answer.word, t.answer.coordinate,
                                         core::countText(t.answer.points, QStringLiteral("point"),
-                                                             QStringLiteral("points")))
+                                                        QStringLiteral("points")))
                              : QStringLiteral("Vous : pas de réponse — 0 point."));
     m_clubMessage = lines.join(QLatin1Char('\n'));
     saveClubRecord(false);
@@ -243,9 +248,9 @@ void DuplicateWindow::saveClubRecord(bool ended) {
     const duplicate::ClubPart part =
         clubclient::clubPartOf(m_club->session(), m_clubTitle, m_club->number(), m_club->name(),
                                m_club->ranking(), m_club->topsTotal());
-    m_recordError = m_records.save(
-        m_clubRecordName, clubclient::recordOf(m_clubTurns, part, m_clubStarted,
-                                               m_clubTurn.seconds, ended));
+    m_recordError =
+        m_records.save(m_clubRecordName, clubclient::recordOf(m_clubTurns, part, m_clubStarted,
+                                                              m_clubTurn.seconds, ended));
     if (ended && m_recordError.isEmpty()) {
         const duplicate::Record r =
             clubclient::recordOf(m_clubTurns, part, m_clubStarted, m_clubTurn.seconds, true);
@@ -336,7 +341,8 @@ void DuplicateWindow::refreshClubEntry() {
     // Once sent, each change goes again: the last one before the bell counts.
     if (m_clubSent && clubclient::parseWritten(m_moveField->text())) {
         const auto w = *clubclient::parseWritten(m_moveField->text());
-        if (!m_club->given() || m_club->given()->word != w.word || m_club->given()->coord != w.coord) {
+        if (!m_club->given() || m_club->given()->word != w.word ||
+            m_club->given()->coord != w.coord) {
             m_club->answer(w.word, w.coord);
             m_clubMessage = QStringLiteral("Réponse envoyée : %1 %2").arg(w.word, w.coord);
         }

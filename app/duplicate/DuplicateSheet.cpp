@@ -23,7 +23,8 @@ DuplicateSheet::DuplicateSheet(QWidget* parent) : QTableWidget(0, Columns, paren
     setObjectName(QStringLiteral("DuplicateSheet"));
     const QList<std::pair<QString, QString>> headers = {
         {QStringLiteral("Tour"), QString()},
-        {QStringLiteral("Tirage"), QStringLiteral("Le tirage : les lettres gardées + les nouvelles")},
+        {QStringLiteral("Tirage"),
+         QStringLiteral("Le tirage : les lettres gardées + les nouvelles")},
         {QStringLiteral("Rejets"), QStringLiteral("Les tirages rejetés avant celui-ci")},
         {QStringLiteral("Top"), QStringLiteral("Le top : mot et coordonnée")},
         {QStringLiteral("Pts"), QStringLiteral("Les points du top")},
@@ -33,8 +34,7 @@ DuplicateSheet::DuplicateSheet(QWidget* parent) : QTableWidget(0, Columns, paren
         {QStringLiteral("Total"), QStringLiteral("Votre total")},
         {QStringLiteral("Tops"), QStringLiteral("Le total des tops")},
         {QStringLiteral("Cumul"), QStringLiteral("L'écart cumulé au total des tops")},
-        {QStringLiteral("7"),
-         QStringLiteral("Coup de sept lettres : ○ possible, ● trouvé")},
+        {QStringLiteral("7"), QStringLiteral("Coup de sept lettres : ○ possible, ● trouvé")},
     };
     for (int c = 0; c < Columns; ++c) {
         auto* item = new QTableWidgetItem(headers.at(c).first);
@@ -78,9 +78,9 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
             Qt::AlignLeft);
         put(r, TopPoints, s.hasTop ? QString::number(s.topPoints) : QString());
         // A refused answer in red, said in full in its tooltip: the cell keeps the move alone.
-        QTableWidgetItem* yours = put(
-            r, Yours, s.given && !s.legal ? s.yourWord + u' ' + s.yourPlace : s.yourText(),
-            Qt::AlignLeft);
+        QTableWidgetItem* yours =
+            put(r, Yours, s.given && !s.legal ? s.yourWord + u' ' + s.yourPlace : s.yourText(),
+                Qt::AlignLeft);
         yours->setToolTip(s.yourText());
         if (s.given && !s.legal)
             yours->setForeground(Refused);
@@ -90,7 +90,8 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
             gap->setForeground(Found);
         put(r, Total, QString::number(s.total));
         put(r, TopTotal, QString::number(s.topTotal));
-        put(r, RunningGap, s.runningGap == 0 ? QStringLiteral("0") : duplicate::gapText(s.runningGap));
+        put(r, RunningGap,
+            s.runningGap == 0 ? QStringLiteral("0") : duplicate::gapText(s.runningGap));
         put(r, Seven, s.sevenMark(), Qt::AlignHCenter);
     }
     if (!rows.isEmpty()) {
@@ -128,12 +129,11 @@ void DuplicateSheet::showTurns(const QList<duplicate::Turn>& turns) {
 
 int DuplicateSheet::neededWidth() const {
     // A long game's widest line: the width each column keeps for it.
-    const QStringList widest = {QStringLiteral("Total"),    QStringLiteral("AEI+LNST"),
-                                QStringLiteral("BCDFGHJ"),  QStringLiteral("ABCDEFGH 10H"),
-                                QStringLiteral("100"),      QStringLiteral("ABCDEFGH 10H"),
-                                QStringLiteral("100"),      QStringLiteral("−100"),
-                                QStringLiteral("1000"),     QStringLiteral("1000"),
-                                QStringLiteral("−1000"),    QStringLiteral("7")};
+    const QStringList widest = {
+        QStringLiteral("Total"),        QStringLiteral("AEI+LNST"), QStringLiteral("BCDFGHJ"),
+        QStringLiteral("ABCDEFGH 10H"), QStringLiteral("100"),      QStringLiteral("ABCDEFGH 10H"),
+        QStringLiteral("100"),          QStringLiteral("−100"),     QStringLiteral("1000"),
+        QStringLiteral("1000"),         QStringLiteral("−1000"),    QStringLiteral("7")};
     const QFontMetrics metrics(font());
     int width = 0;
     for (int c = 0; c < Columns; ++c) {

@@ -40,8 +40,7 @@ QString endText(duplicate::Game::End end) {
 } // namespace
 
 void DuplicateWindow::refreshSheet() {
-    m_sheet->showTurns(m_club ? m_clubTurns
-                              : m_game ? m_game->turns() : QList<duplicate::Turn>());
+    m_sheet->showTurns(m_club ? m_clubTurns : m_game ? m_game->turns() : QList<duplicate::Turn>());
 }
 
 QString DuplicateWindow::thinkingText() const {
@@ -62,7 +61,7 @@ QString DuplicateWindow::thinkingText() const {
                        : QStringLiteral("Reste%1 %2 dans le sac.")
                              .arg(bag > 1 ? QStringLiteral("nt") : QString())
                              .arg(core::countText(bag, QStringLiteral("lettre"),
-                                                       QStringLiteral("lettres"))));
+                                                  QStringLiteral("lettres"))));
     return lines.join(QLatin1Char('\n'));
 }
 

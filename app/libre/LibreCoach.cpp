@@ -11,8 +11,9 @@ LibreCoach::LibreCoach(QWidget* parent) : QLabel(parent), m_chances(new QLabel(p
     m_chances->setObjectName(QStringLiteral("LibreChances"));
     m_chances->setWordWrap(true);
     m_chances->setTextFormat(Qt::PlainText);
-    m_chances->setToolTip(QStringLiteral("Votre dernier coup selon le champion : ses chances de gagner "
-                                         "sur ses tirages, et ce qu'il ouvre à l'adversaire"));
+    m_chances->setToolTip(
+        QStringLiteral("Votre dernier coup selon le champion : ses chances de gagner "
+                       "sur ses tirages, et ce qu'il ouvre à l'adversaire"));
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
         if (m_watcher.property("asked").toInt() == m_asked)
             m_chances->setText(m_watcher.result());

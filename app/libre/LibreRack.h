@@ -21,8 +21,7 @@ class LibreRack : public QWidget {
   public:
     // `mine`: whether the player is to play (the entry holds the rack then); `window` shows
     // the tile being dragged.
-    LibreRack(BoardView* board, core::Entry& entry, std::function<bool()> mine,
-              QWidget* window);
+    LibreRack(BoardView* board, core::Entry& entry, std::function<bool()> mine, QWidget* window);
 
     RackView* view() const { return m_view; }
     TileDrag* drag() const { return m_drag; }

@@ -8,9 +8,9 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
+#include "core/Notation.h"
 #include "dict/Fold.h"
 #include "dict/PlayerLists.h"
-#include "core/Notation.h"
 #include "files/SafeFile.h"
 #include "libre/Judgement.h"
 #include "libre/Record.h"
@@ -73,7 +73,7 @@ QString LibreWindow::logLine(const libre::Event& e) const {
         return computer ? QStringLiteral("%1 change %2")
                               .arg(seatTitle(e.seat).section(QLatin1String(" ("), 0, 0),
                                    core::countText(e.text.size(), QStringLiteral("lettre"),
-                                                        QStringLiteral("lettres")))
+                                                   QStringLiteral("lettres")))
                         : QStringLiteral("Vous changez %1").arg(e.text);
     case libre::Event::Kind::End: {
         QStringList parts;
@@ -292,8 +292,7 @@ void LibreWindow::hint() {
     switch (c.kind) {
     case libre::Choice::Kind::Move: {
         const core::Move m = finder::Finder::toMove(c.play);
-        const QString kept =
-            core::sortedTiles(core::without(rack, m.tiles).value_or(QString()));
+        const QString kept = core::sortedTiles(core::without(rack, m.tiles).value_or(QString()));
         m_hint = QStringLiteral("Conseil : %1, %2").arg(moveText(m), pointsText(m.points)) +
                  (kept.isEmpty() ? QString() : QStringLiteral(", garde %1").arg(kept));
         break;
@@ -314,15 +313,15 @@ void LibreWindow::hint() {
     m_hintTurn = m_game->turnsPlayed();
     m_hintWatcher.disconnect(this);
     connect(&m_hintWatcher, &QFutureWatcher<QString>::finished, this, [this, turn = m_hintTurn] {
-        if (m_game && m_game->humanToPlay() && m_game->turnsPlayed() == turn && m_hintTurn == turn &&
-            !m_hint.isEmpty() && !m_hintWatcher.result().isEmpty()) {
+        if (m_game && m_game->humanToPlay() && m_game->turnsPlayed() == turn &&
+            m_hintTurn == turn && !m_hint.isEmpty() && !m_hintWatcher.result().isEmpty()) {
             m_hint = m_hintWatcher.result();
             refresh();
         }
     });
-    m_hintWatcher.setFuture(QtConcurrent::run(
-        [lexicon = m_game->sharedLexicon(), leaves = m_game->leaves(), s = m_game->situation(),
-         seed = m_game->seed()] {
+    m_hintWatcher.setFuture(
+        QtConcurrent::run([lexicon = m_game->sharedLexicon(), leaves = m_game->leaves(),
+                           s = m_game->situation(), seed = m_game->seed()] {
             return libre::hintText(libre::judgePosition(s, *lexicon, leaves.get(), seed));
         }));
 }

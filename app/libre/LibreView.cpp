@@ -7,8 +7,8 @@
 #include "app/libre/LibreCoach.h"
 
 #include "coach/Record.h"
-#include "dict/PlayerLists.h"
 #include "core/Notation.h"
+#include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
 #include "libre/Record.h"
 
@@ -124,7 +124,7 @@ void LibreWindow::refresh() {
         // « Il reste » stays singular, as French writes it.
         QString text = QStringLiteral("Reste %1 (sac : %2) : %3")
                            .arg(core::countText(unseen.size(), QStringLiteral("lettre"),
-                                                     QStringLiteral("lettres")))
+                                                QStringLiteral("lettres")))
                            .arg(m_game->bag().size())
                            .arg(runsApart(unseen));
         if (!racks.isEmpty())
@@ -141,11 +141,10 @@ void LibreWindow::refresh() {
         for (int i = 0; i < s.size(); ++i)
             if (i != human)
                 best = std::max(best, s.at(i));
-        const QString how =
-            m_game->end() == libre::Game::End::Out
-                ? playedOutText(seatTitle(m_game->toPlay()),
-                                m_game->seats().at(m_game->toPlay()).human)
-                : QStringLiteral("Six tours de suite sans points.");
+        const QString how = m_game->end() == libre::Game::End::Out
+                                ? playedOutText(seatTitle(m_game->toPlay()),
+                                                m_game->seats().at(m_game->toPlay()).human)
+                                : QStringLiteral("Six tours de suite sans points.");
         m_summary->setText(
             how + QLatin1Char(' ') +
             (mineScore > best
@@ -163,8 +162,7 @@ void LibreWindow::refresh() {
         if (m_marked)
             squaresOf(*m_marked, tiles, squares);
         m_board->setMarked({}, squares);
-        m_rack->setTiles(mine ? m_entry.entry().rackLeft()
-                              : m_rack->arrange(m_game->rack(human)));
+        m_rack->setTiles(mine ? m_entry.entry().rackLeft() : m_rack->arrange(m_game->rack(human)));
     }
     m_entry.refresh();
 }

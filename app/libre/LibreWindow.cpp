@@ -301,9 +301,8 @@ void LibreWindow::askNewGame() {
         seats.insert(1, libre::Seat{});
     settings.setValue(QStringLiteral("libre/opponents"), count->value());
     settings.setValue(QStringLiteral("libre/levels"), names);
-    const std::uint32_t seed = number->value() > 0
-                                   ? std::uint32_t(number->value())
-                                   : randomGameNumber();
+    const std::uint32_t seed =
+        number->value() > 0 ? std::uint32_t(number->value()) : randomGameNumber();
     start(seed, seats);
 }
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/common/BoardView.h"
+#include "app/common/GameWordList.h"
 #include "app/common/ModeWindow.h"
 #include "app/common/MoveEntry.h"
-#include "app/common/GameWordList.h"
 #include "app/libre/LibreRack.h"
 #include "app/libre/LibreThinking.h"
 #include "core/Entry.h"

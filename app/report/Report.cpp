@@ -65,7 +65,7 @@ QList<duplicate::Turn> turnsOf(const GameReview& review) {
         t.draw = m.rack;
         t.hasTop = !m.word.isEmpty();
         t.top = core::Move{m.word, m.col, m.row, m.horizontal, m.bestPoints, int(m.tiles.size()),
-                             m.tiles};
+                           m.tiles};
         t.topTiles = m.tiles;
         t.sevenPossible = m.sevenPossible;
         t.answer.given = !m.answer.isEmpty();
@@ -150,10 +150,10 @@ QString movesHtml(const GameReview& review) {
 QString libreMovesHtml(const GameReview& review) {
     const coach::GameRecord& game = review.game;
     const int seats = int(game.libre->seats.size());
-    QString h = QStringLiteral(
-        "<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
-        "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Joueur</th><th>Chevalet</th>"
-        "<th>Coup joué</th><th>Points</th><th>Selon l'expert</th>");
+    QString h =
+        QStringLiteral("<h2>Les coups</h2>\n<table class=\"moves\" border=\"1\" cellspacing=\"0\" "
+                       "cellpadding=\"3\">\n<thead><tr><th>N°</th><th>Joueur</th><th>Chevalet</th>"
+                       "<th>Coup joué</th><th>Points</th><th>Selon l'expert</th>");
     for (int s = 0; s < seats; ++s)
         h += QStringLiteral("<th>%1</th>").arg(esc(coach::seatText(game, s)));
     h += QStringLiteral("</tr></thead>\n<tbody>\n");
@@ -175,11 +175,19 @@ QString libreMovesHtml(const GameReview& review) {
         QString expert = QStringLiteral("—");
         if (s.expert && !s.expert->best.isEmpty()) {
             const libre::Weighed& w = s.expert->best.first();
-            expert = s.expert->playedBest()
-                         ? QStringLiteral("= coup joué")
+            expert = s.expert->playedBest() ? QStringLiteral("= coup joué")
                      : w.kind == libre::Choice::Kind::Move
-                         ? coach::playedText(coach::MoveRecord{w.move.word, w.move.col, w.move.row,
-                                                               w.move.horizontal}) +
+                         ? coach::playedText(coach::MoveRecord{w.move.word,
+                                                               w.move.col,
+                                                               w.move.row,
+                                                               w.move.horizontal,
+                                                               {},
+                                                               0,
+                                                               0,
+                                                               false,
+                                                               false,
+                                                               false,
+                                                               {}}) +
                                QStringLiteral(", ") + coach::pointsText(w.move.points)
                      : w.kind == libre::Choice::Kind::Exchange
                          ? QStringLiteral("change %1").arg(w.exchanged)
@@ -199,7 +207,7 @@ QString libreMovesHtml(const GameReview& review) {
         for (int seat = 0; seat < seats; ++seat) {
             const int change = game.libre->scores[seat] - running[seat];
             h += QStringLiteral("<td class=\"n\">%1</td>")
-                     .arg(change > 0 ? QStringLiteral("+%1").arg(change)
+                     .arg(change > 0   ? QStringLiteral("+%1").arg(change)
                           : change < 0 ? QStringLiteral("−%1").arg(-change)
                                        : QStringLiteral("0"));
         }
@@ -280,7 +288,7 @@ QString sheetHtml(const GameReview& review) {
                             "<td class=\"n\">%4</td><td class=\"n\">%3</td><td class=\"n\">%2</td>"
                             "<td class=\"n\">%4</td><td>%5</td></tr></tfoot>\n")
                  .arg(esc(core::countText(t.topsFound, QStringLiteral("top trouvé"),
-                                               QStringLiteral("tops trouvés"))))
+                                          QStringLiteral("tops trouvés"))))
                  .arg(t.topTotal)
                  .arg(t.total)
                  .arg(t.gap == 0 ? QStringLiteral("0") : esc(duplicate::gapText(t.gap)))
@@ -324,8 +332,9 @@ QString buildHtml(const GameReview& review, const ReportOptions& options,
         QStringLiteral("%1, %2").arg(moves).arg(endPhrase(game)));
     row(QStringLiteral("Score final"), coach::pointsText(score));
     if (game.libre)
-        row(QStringLiteral("Résultat"), QStringLiteral("%1 (%2)").arg(coach::resultText(game),
-                                                                    coach::scoresText(game, game.libre->scores)));
+        row(QStringLiteral("Résultat"),
+            QStringLiteral("%1 (%2)").arg(coach::resultText(game),
+                                          coach::scoresText(game, game.libre->scores)));
     else if (duplicate)
         row(QStringLiteral("Part des tops"), QStringLiteral("%1 % (somme des tops : %2)")
                                                  .arg(coach::sharePercent(score, best))
@@ -568,10 +577,10 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
     };
     // Never over what it reads, nor among the records the game lists and takes up.
     const QString data = files::dataFolder();
-    if (const QString why = refusedExportTarget(
-            record, out,
-            {QDir(data).filePath(QStringLiteral("parties")),
-             QDir(data).filePath(QStringLiteral("duplicate")), libre::recordFolder(data)});
+    if (const QString why = refusedExportTarget(record, out,
+                                                {QDir(data).filePath(QStringLiteral("parties")),
+                                                 QDir(data).filePath(QStringLiteral("duplicate")),
+                                                 libre::recordFolder(data)});
         !why.isEmpty())
         return fail(why);
     const QString suffix = QFileInfo(out).suffix().toLower();
@@ -594,10 +603,12 @@ int exportRecord(const QString& record, const QString& out, const QString& osFol
     if (const std::unique_ptr<dict::Lexicon> words = dict::Lexicon::fromFolder(osFolder, &why))
         // A game against the computer is judged by the expert, with the leave values beside the
         // word lists.
-        coach::findAllBest(review, *words,
-                           game->libre ? libre::Leaves::load(QDir(QFileInfo(osFolder).absolutePath())
-                                                                 .filePath(QString::fromLatin1(libre::LeavesFileName)))
-                                       : nullptr);
+        coach::findAllBest(
+            review, *words,
+            game->libre
+                ? libre::Leaves::load(QDir(QFileInfo(osFolder).absolutePath())
+                                          .filePath(QString::fromLatin1(libre::LeavesFileName)))
+                : nullptr);
     else if (errors)
         *errors += QStringLiteral("Note : listes de mots illisibles (%1) ; le rapport donne les "
                                   "points des meilleurs coups enregistrés, sans les coups.\n")

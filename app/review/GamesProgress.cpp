@@ -101,10 +101,9 @@ ProgressPage::ProgressPage(const QString& dataFolder, QWidget* parent)
     body->addWidget(m_table, 0);
 
     auto* grid = new QGridLayout;
-    const QString titles[] = {QStringLiteral("Part des tops en duplicate (%)"),
-                              QStringLiteral("Coups de sept lettres"),
-                              QStringLiteral("Victoires contre l’ordinateur (%)"),
-                              QStringLiteral("Cartes apprises")};
+    const QString titles[] = {
+        QStringLiteral("Part des tops en duplicate (%)"), QStringLiteral("Coups de sept lettres"),
+        QStringLiteral("Victoires contre l’ordinateur (%)"), QStringLiteral("Cartes apprises")};
     for (int i = 0; i < 4; ++i) {
         auto* chart = new QChart;
         chart->setTitle(titles[i]);
@@ -188,8 +187,9 @@ void ProgressPage::display(const Read& read) {
         };
         cell(0, f.label);
         cell(1, f.share() ? QStringLiteral("%1 %").arg(*f.share()) : QStringLiteral("–"));
-        cell(2, f.sevensPossible ? QStringLiteral("%1 / %2").arg(f.sevensFound).arg(f.sevensPossible)
-                                 : QStringLiteral("–"));
+        cell(2, f.sevensPossible
+                    ? QStringLiteral("%1 / %2").arg(f.sevensFound).arg(f.sevensPossible)
+                    : QStringLiteral("–"));
         for (int l = 0; l < 4; ++l) {
             const learn::Results& r = f.results[std::size_t(l)];
             cell(3 + l, resultsText(r));
@@ -197,10 +197,9 @@ void ProgressPage::display(const Read& read) {
         }
         cell(7, QString::number(f.learned));
         // The charts' short names: « 4/1 » for a week, « janv. 27 » for a month.
-        periods << (m_period->currentIndex() == 1
-                        ? QLocale(QLocale::French, QLocale::France)
-                              .toString(f.start, QStringLiteral("MMM yy"))
-                        : f.start.toString(QStringLiteral("d/M")));
+        periods << (m_period->currentIndex() == 1 ? QLocale(QLocale::French, QLocale::France)
+                                                        .toString(f.start, QStringLiteral("MMM yy"))
+                                                  : f.start.toString(QStringLiteral("d/M")));
         shares << f.share().value_or(0);
         found << f.sevensFound;
         possible << f.sevensPossible;

@@ -191,9 +191,9 @@ void GamesWindow::showGame() {
             .arg(coach::kindText(g).toLower(), games::dateText(g.started),
                  coach::pointsText(g.score()))
             .arg(duplicate ? core::countText(r.steps.size(), QStringLiteral("tour"),
-                                                  QStringLiteral("tours"))
+                                             QStringLiteral("tours"))
                            : core::countText(r.steps.size(), QStringLiteral("coup"),
-                                                  QStringLiteral("coups")))
+                                             QStringLiteral("coups")))
             .arg(coach::sharePercent(g.score(), best))
             .arg(duplicate ? QStringLiteral("des tops") : QStringLiteral("du meilleur"),
                  coach::endText(g), games::listText(g.wordList, m_listInUse)));
@@ -205,8 +205,9 @@ void GamesWindow::showGame() {
             return l.endsWith(QStringLiteral("← vous"));
         });
         m_title->setText(m_title->text() + QStringLiteral("\nClassement : %1 sur %2")
-                                               .arg(mine != ranking.end() ? mine->section(u'.', 0, 0)
-                                                                          : QStringLiteral("—"))
+                                               .arg(mine != ranking.end()
+                                                        ? mine->section(u'.', 0, 0)
+                                                        : QStringLiteral("—"))
                                                .arg(ranking.size()));
         m_title->setToolTip(ranking.join(QLatin1Char('\n')));
     }
@@ -360,7 +361,10 @@ void GamesWindow::showWorstButtons(const QString& unit) {
         // A game against the computer weighed by the champion: the win chance lost.
         auto* b = new QPushButton(
             r.byChance && s.chances
-                ? QStringLiteral("⚑ %1 %2 : −%3 %").arg(unit).arg(s.number).arg(std::lround(s.chances->lost()))
+                ? QStringLiteral("⚑ %1 %2 : −%3 %")
+                      .arg(unit)
+                      .arg(s.number)
+                      .arg(std::lround(s.chances->lost()))
                 : QStringLiteral("⚑ %1 %2 : −%3").arg(unit).arg(s.number).arg(s.lost),
             this);
         b->setObjectName(QStringLiteral("Worst%1").arg(k + 1));

@@ -3,8 +3,8 @@
 #include "app/review/GamesWindow.h"
 
 #include "app/review/GamesModel.h"
-#include "app/review/GamesProgress.h"
 #include "app/review/GamesParts.h"
+#include "app/review/GamesProgress.h"
 
 #include "app/classic/Widgets.h"
 #include "dict/PlayerLists.h"
@@ -29,7 +29,8 @@ namespace {
 
 // The word list a recorded game is reviewed with: its own while it is still there, else the one
 // in use.
-std::shared_ptr<const dict::Lexicon> reviewWords(const GamesWindow::LexiconSource& words, const coach::GameRecord& game,
+std::shared_ptr<const dict::Lexicon> reviewWords(const GamesWindow::LexiconSource& words,
+                                                 const coach::GameRecord& game,
                                                  const QString& inUse) {
     std::shared_ptr<const dict::Lexicon> lexicon;
     if (const QString played = game.wordList; played != inUse) {
@@ -46,7 +47,8 @@ std::shared_ptr<const dict::Lexicon> reviewWords(const GamesWindow::LexiconSourc
 std::shared_ptr<const libre::Leaves> reviewLeaves(const coach::GameRecord& game) {
     if (!game.libre)
         return {};
-    return libre::Leaves::load(QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+    return libre::Leaves::load(
+        QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
 }
 
 QString chanceKey(const std::optional<coach::GameReview>& review) {
@@ -131,7 +133,8 @@ GamesWindow::GamesWindow(const coach::RecordStore& store, LexiconSource words, Q
         coach::GameReview copy = *m_review;
         const QString inUse = m_listInUse;
         m_finding.setFuture(QtConcurrent::run([words, copy, inUse]() mutable {
-            const std::shared_ptr<const dict::Lexicon> lexicon = reviewWords(words, copy.game, inUse);
+            const std::shared_ptr<const dict::Lexicon> lexicon =
+                reviewWords(words, copy.game, inUse);
             if (lexicon)
                 coach::findAllBest(copy, *lexicon, reviewLeaves(copy.game));
             return copy;
@@ -168,15 +171,17 @@ void GamesWindow::findChances() {
         return applyChances(*cached);
     // About a second a turn: off the interface thread, the table flagged by equity meanwhile.
     m_chancing.setProperty("started", key);
-    m_chancing.setFuture(QtConcurrent::run([words = m_words, copy = *m_review, inUse = m_listInUse]() mutable {
-        QList<std::optional<coach::ChanceLoss>> chances;
-        if (const std::shared_ptr<const dict::Lexicon> lexicon = reviewWords(words, copy.game, inUse)) {
-            coach::findChances(copy, *lexicon, reviewLeaves(copy.game));
-            for (const coach::ReviewStep& s : copy.steps)
-                chances << s.chances;
-        }
-        return chances;
-    }));
+    m_chancing.setFuture(
+        QtConcurrent::run([words = m_words, copy = *m_review, inUse = m_listInUse]() mutable {
+            QList<std::optional<coach::ChanceLoss>> chances;
+            if (const std::shared_ptr<const dict::Lexicon> lexicon =
+                    reviewWords(words, copy.game, inUse)) {
+                coach::findChances(copy, *lexicon, reviewLeaves(copy.game));
+                for (const coach::ReviewStep& s : copy.steps)
+                    chances << s.chances;
+            }
+            return chances;
+        }));
 }
 
 void GamesWindow::applyChances(const QList<std::optional<coach::ChanceLoss>>& chances) {

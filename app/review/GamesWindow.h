@@ -96,8 +96,8 @@ class GamesWindow : public QWidget {
 
   signals:
     void listLoaded();
-    void gameOpened();  // the game replayed: its moves, boards and stored best points
-    void reviewReady(); // the finder's best moves of each position are known
+    void gameOpened();   // the game replayed: its moves, boards and stored best points
+    void reviewReady();  // the finder's best moves of each position are known
     void chancesFound(); // the champion's win chances of the player's turns are known
     // « Rejouer » : the numbered duplicate game `number` again, as a new game, its draws dealt
     // under the rule it was played by (a duplicate::Game::DrawRule).

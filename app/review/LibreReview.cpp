@@ -50,17 +50,17 @@ void GamesWindow::showLibreGame() {
     const coach::GameReview& r = *m_review;
     const coach::GameRecord& g = r.game;
     const QString result = coach::resultText(g);
-    m_title->setText(QStringLiteral("Partie %1 n° %2 du %3 — %4%5 en %6%7 — %8")
-                         .arg(coach::kindText(g).toLower())
-                         .arg(g.libre->seed)
-                         .arg(games::dateText(g.started),
-                              result.isEmpty() ? QString() : result + QStringLiteral(" : "),
-                              coach::scoresText(g, g.libre->scores))
-                         .arg(core::countText(r.steps.size(), QStringLiteral("tour"),
-                                                   QStringLiteral("tours")))
-                         .arg(g.libre->ended.isEmpty() ? QStringLiteral(", inachevée")
-                                                       : QStringLiteral(", ") + g.libre->ended,
-                              games::listText(g.wordList, m_listInUse)));
+    m_title->setText(
+        QStringLiteral("Partie %1 n° %2 du %3 — %4%5 en %6%7 — %8")
+            .arg(coach::kindText(g).toLower())
+            .arg(g.libre->seed)
+            .arg(games::dateText(g.started),
+                 result.isEmpty() ? QString() : result + QStringLiteral(" : "),
+                 coach::scoresText(g, g.libre->scores))
+            .arg(core::countText(r.steps.size(), QStringLiteral("tour"), QStringLiteral("tours")))
+            .arg(g.libre->ended.isEmpty() ? QStringLiteral(", inachevée")
+                                          : QStringLiteral(", ") + g.libre->ended,
+                 games::listText(g.wordList, m_listInUse)));
     m_moves->setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Chevalet"),
                                         QStringLiteral("Coup joué"), QStringLiteral("Points"),
                                         QStringLiteral("Selon l'expert"), QStringLiteral("Écart"),

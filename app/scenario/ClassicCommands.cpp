@@ -156,7 +156,9 @@ void ClassicCommands::addTo(CommandTable& table, Session& s, app::WordListChoice
     auto button = [&](const char* command, const char* name) {
         window(command, [click, name](app::TForm1& form, const ScriptLine&) { click(form, name); });
     };
-    auto slot = [](app::TForm1& form, int k) { return form.control(QStringLiteral("Img%1").arg(7 + k)); };
+    auto slot = [](app::TForm1& form, int k) {
+        return form.control(QStringLiteral("Img%1").arg(7 + k));
+    };
     const QPointF slotCentre(22, 22);
     auto rackMouse = [&](const char* command, QEvent::Type type) {
         window(command, [slot, type, slotCentre](app::TForm1& form, const ScriptLine& line) {
@@ -164,7 +166,9 @@ void ClassicCommands::addTo(CommandTable& table, Session& s, app::WordListChoice
         });
     };
 
-    window("type", [](app::TForm1& form, const ScriptLine& line) { typeText(form.wordField(), line.text); });
+    window("type", [](app::TForm1& form, const ScriptLine& line) {
+        typeText(form.wordField(), line.text);
+    });
     button("erase", "SpeedButton4");
     window("square", [](app::TForm1& form, const ScriptLine& line) {
         mouse(form.control(QStringLiteral("Image1")), QEvent::MouseButtonPress,
@@ -178,7 +182,8 @@ void ClassicCommands::addTo(CommandTable& table, Session& s, app::WordListChoice
     button("placev", "PlaceV");
     button("stop", "SpeedButton1");
     window("show", [&s](app::TForm1& form, const ScriptLine&) { show(s.out, form); });
-    window("coach", [&s](app::TForm1& form, const ScriptLine&) { s.out << form.coachBlock() << '\n'; });
+    window("coach",
+           [&s](app::TForm1& form, const ScriptLine&) { s.out << form.coachBlock() << '\n'; });
     window("hint", [&s](app::TForm1& form, const ScriptLine&) {
         s.out << "HINT " << escaped(form.pressHint()) << '\n';
     });

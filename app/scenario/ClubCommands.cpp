@@ -28,6 +28,17 @@ bool number(const QString& text, int low, int high, int* value) {
 ClubCommands::ClubCommands() = default;
 ClubCommands::~ClubCommands() = default;
 
+void ClubCommands::addTo(CommandTable& table, Session& s) {
+    m_listFolder = s.listFolder;
+    for (const char* name : {"club", "club-join", "club-start", "club-next", "club-draw",
+                             "club-answer", "club-slip", "club-wait", "club-bell", "club-end"}) {
+        table.addLine(QString::fromLatin1(name), [this, &s](const QString& line) {
+            if (QString why; run(line, s.out, &why) && !why.isEmpty())
+                s.fail(why);
+        });
+    }
+}
+
 bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
     const qsizetype space = line.indexOf(u' ');
     const QString command = line.left(space);
@@ -66,7 +77,7 @@ bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
             return malformed();
         s.number = quint32(n);
         s.seconds = seconds;
-        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
+        std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(m_listFolder());
         m_session.reset();
         if (!lexicon) {
             out << "CLUB unavailable\n";
@@ -86,14 +97,17 @@ bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
         const club::TurnState* t = session.currentTurn();
         for (const QString& r : t->rejected)
             out << "REJECTED " << r << '\n';
-        out << "TURN " << t->number << ' ' << t->draw << " kept " << (t->kept.isEmpty() ? QStringLiteral("-") : t->kept)
-            << " until +" << (t->deadline - Start) / 1000 << "s\n";
+        out << "TURN " << t->number << ' ' << t->draw << " kept "
+            << (t->kept.isEmpty() ? QStringLiteral("-") : t->kept) << " until +"
+            << (t->deadline - Start) / 1000 << "s\n";
     };
     if (command == QLatin1String("club-join")) {
         if (rest.isEmpty())
             return malformed();
-        if (run(session.join(rest, QStringLiteral("script-%1").arg(session.players().size() + 1), m_now)))
-            out << "JOINED " << session.players().back().number << ' ' << session.players().back().name << '\n';
+        if (run(session.join(rest, QStringLiteral("script-%1").arg(session.players().size() + 1),
+                             m_now)))
+            out << "JOINED " << session.players().back().number << ' '
+                << session.players().back().name << '\n';
         return true;
     }
     if (command == QLatin1String("club-start") || command == QLatin1String("club-next")) {
@@ -101,8 +115,9 @@ bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
             return malformed();
         const bool start = command == QLatin1String("club-start");
         if (start == session.started()) {
-            refuse(club::Outcome::fail(club::Error::NotNow, start ? QStringLiteral("La partie a déjà commencé.")
-                                                                  : QStringLiteral("La partie n'a pas commencé.")));
+            refuse(club::Outcome::fail(club::Error::NotNow,
+                                       start ? QStringLiteral("La partie a déjà commencé.")
+                                             : QStringLiteral("La partie n'a pas commencé.")));
             return true;
         }
         if (run(session.open(m_now)))
@@ -117,20 +132,25 @@ bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
             if (session.turns().size() > before)
                 printTurn();
             else
-                out << "REJECTED " << session.game().rejectedSoFar().value(session.game().rejectedSoFar().size() - 1) << '\n';
+                out << "REJECTED "
+                    << session.game().rejectedSoFar().value(session.game().rejectedSoFar().size() -
+                                                            1)
+                    << '\n';
         }
         return true;
     }
     if (command == QLatin1String("club-answer") || command == QLatin1String("club-slip")) {
         int player = 0;
-        if (args.size() != 3 || !number(args[0], 1, 1000000, &player) || args[1].isEmpty() || args[2].isEmpty())
+        if (args.size() != 3 || !number(args[0], 1, 1000000, &player) || args[1].isEmpty() ||
+            args[2].isEmpty())
             return malformed();
         const int turn = int(session.turns().size());
         const bool slip = command == QLatin1String("club-slip");
         if (run(session.answer(player, turn, args[1], args[2], m_now, slip))) {
             const club::PlayerAnswer& a = session.currentTurn()->answers.at(player);
-            out << (slip ? "SLIP " : "ACK ") << player << ' ' << turn << ' ' << a.word << ' ' << a.coord << ' '
-                << a.points << (a.legal ? QString() : QStringLiteral(" refused: ") + a.reason) << '\n';
+            out << (slip ? "SLIP " : "ACK ") << player << ' ' << turn << ' ' << a.word << ' '
+                << a.coord << ' ' << a.points
+                << (a.legal ? QString() : QStringLiteral(" refused: ") + a.reason) << '\n';
         }
         return true;
     }
@@ -168,8 +188,8 @@ bool ClubCommands::run(const QString& line, QTextStream& out, QString* error) {
 void ClubCommands::printTop(QTextStream& out) {
     const club::TurnState& t = m_session->turns().back();
     if (t.top)
-        out << "TOP " << t.number << ' ' << t.top->points << ' ' << t.top->word << ' ' << t.top->coord << " ("
-            << t.top->ways << " ways)\n";
+        out << "TOP " << t.number << ' ' << t.top->points << ' ' << t.top->word << ' '
+            << t.top->coord << " (" << t.top->ways << " ways)\n";
     else
         out << "TOP " << t.number << " none\n";
     for (const club::Player& p : m_session->players()) {
@@ -187,7 +207,8 @@ void ClubCommands::printTop(QTextStream& out) {
 
 void ClubCommands::printRanking(QTextStream& out) {
     for (const club::RankEntry& r : m_session->ranking())
-        out << "RANK " << r.rank << ' ' << r.player << ' ' << r.name << ' ' << r.total << ' ' << r.gap << '\n';
+        out << "RANK " << r.rank << ' ' << r.player << ' ' << r.name << ' ' << r.total << ' '
+            << r.gap << '\n';
 }
 
 } // namespace scenario

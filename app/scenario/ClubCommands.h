@@ -3,9 +3,12 @@
 // the script's own.
 #pragma once
 
+#include "app/scenario/Commands.h"
+
 #include <QString>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace club {
@@ -21,6 +24,9 @@ class ClubCommands {
     // Runs `line` when it is one of these commands, printing to `out`; false for any other line.
     // `error` is set (and nothing printed) for a malformed one.
     bool run(const QString& line, QTextStream& out, QString* error);
+    // Adds every one of them to the table, each reading its own line; the session plays with the
+    // list in use.
+    void addTo(CommandTable& table, Session& session);
 
   private:
     void printTop(QTextStream& out);
@@ -28,6 +34,7 @@ class ClubCommands {
 
     std::unique_ptr<club::Session> m_session;
     qint64 m_now = 0;
+    std::function<QString()> m_listFolder = [] { return QStringLiteral("Os"); };
 };
 
 } // namespace scenario

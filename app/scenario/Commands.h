@@ -25,6 +25,8 @@ struct Session {
 };
 
 using Command = std::function<void(const ScriptLine& line)>;
+// A command that reads its own arguments from the whole line, as written.
+using LineCommand = std::function<void(const QString& line)>;
 
 // A text on one line of output: its line ends written "\n".
 inline QString escaped(QString text) {
@@ -34,14 +36,23 @@ inline QString escaped(QString text) {
 class CommandTable {
   public:
     void add(const QString& name, Command command) { m_commands.insert(name, std::move(command)); }
+    void addLine(const QString& name, LineCommand command) {
+        m_lineCommands.insert(name, std::move(command));
+    }
     // The command of that name, or nothing.
     const Command* find(const QString& name) const {
         const auto it = m_commands.constFind(name);
         return it == m_commands.constEnd() ? nullptr : &*it;
     }
+    // The command of that name that reads its own line, or nothing.
+    const LineCommand* findLine(const QString& name) const {
+        const auto it = m_lineCommands.constFind(name);
+        return it == m_lineCommands.constEnd() ? nullptr : &*it;
+    }
 
   private:
     QHash<QString, Command> m_commands;
+    QHash<QString, LineCommand> m_lineCommands;
 };
 
 } // namespace scenario

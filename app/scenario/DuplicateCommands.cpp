@@ -31,9 +31,9 @@ void DuplicateCommands::addTo(CommandTable& table, Session& s) {
                          : m_game->startNumbered(std::uint32_t(line.numbers[0])));
     });
     table.add(QStringLiteral("draw"), [this, &s](const ScriptLine& line) {
-        print(s.out, m_game ? m_game->offerDraw(line.text)
-                            : QList<duplicate::Event>{
-                                  duplicate::Event(duplicate::Event::Kind::Refused)});
+        print(s.out,
+              m_game ? m_game->offerDraw(line.text)
+                     : QList<duplicate::Event>{duplicate::Event(duplicate::Event::Kind::Refused)});
     });
     auto turn = [this, &s](const ScriptLine& line, bool dshow) {
         if (!m_game || (!dshow && m_game->phase() != duplicate::Game::Phase::Thinking))

@@ -79,8 +79,10 @@ int main(int argc, char* argv[]) {
         app::WordListChoice* window = classicCommands.windowLists();
         return window ? *window : lists;
     };
-    scenario::Session session{out, [&] { return listsInUse().folder(); },
-                              [&](const QString& why) { fail(lineNumber, why); }, {}};
+    scenario::Session session{out,
+                              [&] { return listsInUse().folder(); },
+                              [&](const QString& why) { fail(lineNumber, why); },
+                              {}};
 
     // Every command by name: the runner's own, then each way of playing's.
     scenario::CommandTable commands;
@@ -93,17 +95,16 @@ int main(int argc, char* argv[]) {
         else
             out << "LIST " << line.text << ' ' << words << '\n';
     });
-    commands.add(QStringLiteral("answer"), [&](const scenario::ScriptLine& line) {
-        dialogs.answers.push_back(line.yes);
-    });
+    commands.add(QStringLiteral("answer"),
+                 [&](const scenario::ScriptLine& line) { dialogs.answers.push_back(line.yes); });
     classicCommands.addTo(commands, session, lists);
     scenario::DuplicateCommands duplicateCommands;
     duplicateCommands.addTo(commands, session);
     scenario::LibreCommands libreCommands;
     libreCommands.addTo(commands, session);
     scenario::addStudyCommands(commands, session);
-    // The club session's commands read their own lines, before the others are parsed.
     scenario::ClubCommands clubCommands;
+    clubCommands.addTo(commands, session);
 
     QTextStream in(&script);
     in.setEncoding(QStringConverter::Utf8);
@@ -112,9 +113,10 @@ int main(int argc, char* argv[]) {
         ++lineNumber;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (QString why; clubCommands.run(line, out, &why)) {
-            if (!why.isEmpty())
-                fail(lineNumber, why);
+        // A command that reads its own arguments gets the line as written.
+        if (const scenario::LineCommand* own = commands.findLine(line.section(u' ', 0, 0))) {
+            session.line = line;
+            (*own)(line);
             out.flush();
             continue;
         }

@@ -100,7 +100,7 @@ ScriptLine parseScriptLine(QString line) {
     }
     // The word-study commands check their own argument, so that a bad one is refused in the
     // output and the script goes on.
-    static const char* const Study[] = {"anagrams", "subwords", "plus1",
+    static const char* const Study[] = {"anagrams", "subwords",  "plus1",
                                         "hooks",    "benjamins", "pattern"};
     if (std::any_of(std::begin(Study), std::end(Study),
                     [&](const char* name) { return result.command == QLatin1String(name); })) {

@@ -15,8 +15,8 @@ struct StudyCommand {
 };
 
 constexpr StudyCommand Commands[] = {
-    {"anagrams", study::Alphabet::Blanks, 2, 15},  {"subwords", study::Alphabet::Blanks, 2, 15},
-    {"plus1", study::Alphabet::Blanks, 1, 14},     {"hooks", study::Alphabet::Letters, 1, 14},
+    {"anagrams", study::Alphabet::Blanks, 2, 15},   {"subwords", study::Alphabet::Blanks, 2, 15},
+    {"plus1", study::Alphabet::Blanks, 1, 14},      {"hooks", study::Alphabet::Letters, 1, 14},
     {"benjamins", study::Alphabet::Letters, 2, 12}, {"pattern", study::Alphabet::Pattern, 1, 15},
 };
 

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 
-
 namespace app {
 
 using namespace study_view;
@@ -156,16 +155,17 @@ void StudyWindow::askMissed() {
     const std::size_t held = box.cards().size();
     const auto perBox = box.perBox();
     m_missedCount->setText(
-        held == 0 ? QStringLiteral("Aucun mot manqué pour l’instant : ils viendront de vos parties.")
-                  : QStringLiteral("%1 : boîte 1 : %2, boîte 2 : %3, boîte 3 : %4, boîte 4 : %5, "
-                                   "boîte 5 (sus) : %6.")
-                        .arg(held == 1 ? QStringLiteral("1 mot manqué")
-                                       : QStringLiteral("%1 mots manqués").arg(held))
-                        .arg(perBox[0])
-                        .arg(perBox[1])
-                        .arg(perBox[2])
-                        .arg(perBox[3])
-                        .arg(perBox[4]));
+        held == 0
+            ? QStringLiteral("Aucun mot manqué pour l’instant : ils viendront de vos parties.")
+            : QStringLiteral("%1 : boîte 1 : %2, boîte 2 : %3, boîte 3 : %4, boîte 4 : %5, "
+                             "boîte 5 (sus) : %6.")
+                  .arg(held == 1 ? QStringLiteral("1 mot manqué")
+                                 : QStringLiteral("%1 mots manqués").arg(held))
+                  .arg(perBox[0])
+                  .arg(perBox[1])
+                  .arg(perBox[2])
+                  .arg(perBox[3])
+                  .arg(perBox[4]));
     const std::optional<std::string> due = box.nextDue();
     const auto origin = due ? m_cards->missed().find(*due) : m_cards->missed().end();
     m_currentMissed = origin != m_cards->missed().end() ? *due : std::string();
@@ -256,7 +256,8 @@ QWidget* StudyWindow::buildThemesTab() {
     m_themeQuestion->setFont(bigger(m_themeQuestion->font(), 12));
     layout->addWidget(m_themeQuestion);
     layout->addWidget(new QLabel(
-        QStringLiteral("Tous les mots de ces lettres, séparés par des blancs (Entrée pour valider) :"),
+        QStringLiteral(
+            "Tous les mots de ces lettres, séparés par des blancs (Entrée pour valider) :"),
         tab));
     m_themeAnswer = new QLineEdit(tab);
     m_themeAnswer->setObjectName(QStringLiteral("ThemeAnswer"));
@@ -363,7 +364,8 @@ void StudyWindow::askTheme() {
     const learn::ThemeList* theme = themeShown();
     m_themeAnswer->clear();
     if (!theme) {
-        m_themeQuestion->setText(m_lexicon ? QStringLiteral("Les listes se préparent…") : QString());
+        m_themeQuestion->setText(m_lexicon ? QStringLiteral("Les listes se préparent…")
+                                           : QString());
         return;
     }
     m_currentTheme = learn::nextOf(*theme, m_cards->box(theme->theme));
@@ -374,8 +376,8 @@ void StudyWindow::askTheme() {
         return;
     }
     const std::size_t answers = m_searches->anagrams(m_currentTheme).size();
-    m_themeQuestion->setText(QStringLiteral("%1   (%2)").arg(tilesText(m_currentTheme),
-                                                            countText(answers)));
+    m_themeQuestion->setText(
+        QStringLiteral("%1   (%2)").arg(tilesText(m_currentTheme), countText(answers)));
     m_themeAnswer->setFocus();
 }
 
@@ -385,8 +387,8 @@ void StudyWindow::answerTheme() {
         return;
     // Marked as the draws drill marks a draw: every word of the letters found, or the card stays.
     const study::DrawAnswers answers{m_currentTheme, m_searches->anagrams(m_currentTheme), {}};
-    const study::DrawResult result = study::mark(
-        answers, m_themeAnswer->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    const study::DrawResult result =
+        study::mark(answers, m_themeAnswer->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
     const bool right = result.right;
     QStringList shown;
     for (const std::string& w : answers.sevens)
@@ -411,7 +413,8 @@ void StudyWindow::answerTheme() {
 }
 
 void StudyWindow::changeOwn(bool add) {
-    const auto word = study::readQuery(m_ownWord->text().trimmed(), study::Alphabet::Letters, 2, 15);
+    const auto word =
+        study::readQuery(m_ownWord->text().trimmed(), study::Alphabet::Letters, 2, 15);
     if (!word || !m_searches)
         return;
     if (add && !m_searches->contains(*word)) {

@@ -169,10 +169,12 @@ bool StudyWindow::eventFilter(QObject* watched, QEvent* event) {
         for (const ResultGroup& g : m_groups)
             for (const std::string& w : g.words)
                 longest = std::max(longest, w.size());
-        const int cell = QFontMetrics(m_results->font())
-                             .horizontalAdvance(QString(qsizetype(longest), u'W')) + 18;
+        const int cell =
+            QFontMetrics(m_results->font()).horizontalAdvance(QString(qsizetype(longest), u'W')) +
+            18;
         const int columns = std::clamp(
-            (m_results->viewport()->width() - 2 * m_results->indentation()) / std::max(1, cell), 1, 12);
+            (m_results->viewport()->width() - 2 * m_results->indentation()) / std::max(1, cell), 1,
+            12);
         if (columns != m_resultColumns)
             QTimer::singleShot(0, this, [this] { showGroups(); });
     }
@@ -310,12 +312,12 @@ void StudyWindow::copyResults() {
 }
 
 void StudyWindow::exportAsked() {
-    const QString path = askExportPath(
-        this, QStringLiteral("Exporter les résultats"),
-        QStringLiteral("%1.txt").arg(m_query->text().isEmpty()
-                                         ? QStringLiteral("mots")
-                                         : m_query->text().remove(u'*').remove(u'?')),
-        QStringLiteral("Texte (*.txt)"));
+    const QString path =
+        askExportPath(this, QStringLiteral("Exporter les résultats"),
+                      QStringLiteral("%1.txt").arg(m_query->text().isEmpty()
+                                                       ? QStringLiteral("mots")
+                                                       : m_query->text().remove(u'*').remove(u'?')),
+                      QStringLiteral("Texte (*.txt)"));
     if (path.isEmpty())
         return;
     const QString why = exportResults(path);

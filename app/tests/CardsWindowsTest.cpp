@@ -68,18 +68,26 @@ struct CardsFixture : ::testing::Test {
 
 TEST_F(CardsFixture, AWordMissedInAGameComesBackAndIsRecalled) {
     // As a duplicate window adds them after a turn: a top missed, and a word refused.
-    ASSERT_EQ(app::addMissedCards(
-                  data.path(), {},
-                  {learn::Missed{learn::Missed::Kind::Word, "PARDONS", QStringLiteral("P+ADNORS"),
-                                 {}, QStringLiteral("duplicate"), 1},
-                   learn::Missed{learn::Missed::Kind::NotAWord, "ZOOS", QStringLiteral("OOSZ"), {},
-                                 QStringLiteral("duplicate"), 1}}),
+    ASSERT_EQ(app::addMissedCards(data.path(), {},
+                                  {learn::Missed{learn::Missed::Kind::Word,
+                                                 "PARDONS",
+                                                 QStringLiteral("P+ADNORS"),
+                                                 {},
+                                                 QStringLiteral("duplicate"),
+                                                 1},
+                                   learn::Missed{learn::Missed::Kind::NotAWord,
+                                                 "ZOOS",
+                                                 QStringLiteral("OOSZ"),
+                                                 {},
+                                                 QStringLiteral("duplicate"),
+                                                 1}}),
               QString());
     open();
     showTab(QStringLiteral("Mots manqués"));
     auto* question = child<QLabel>("MissedQuestion");
     auto* count = child<QLabel>("MissedCount");
-    EXPECT_TRUE(count->text().startsWith(QStringLiteral("2 mots manqués"))) << count->text().toStdString();
+    EXPECT_TRUE(count->text().startsWith(QStringLiteral("2 mots manqués")))
+        << count->text().toStdString();
     // Both due at once; the word of the lowest box and the longest due first: A–Z between equals.
     const bool wordFirst = question->text().startsWith(QStringLiteral("Avec"));
     if (!wordFirst) {
@@ -141,7 +149,8 @@ TEST_F(CardsFixture, ThemedListsShowWhatIsKnownAndDrillTheirCards) {
     EXPECT_EQ(question->text(), QStringLiteral("E N Z   (1 mot)")) << "the shortest first, A–Z";
     QTest::keyClicks(child<QLineEdit>("ThemeAnswer"), QStringLiteral("zen"));
     QTest::keyClick(child<QLineEdit>("ThemeAnswer"), Qt::Key_Return);
-    EXPECT_TRUE(child<QTextBrowser>("ThemeVerdict")->toPlainText().contains(QStringLiteral("juste")));
+    EXPECT_TRUE(
+        child<QTextBrowser>("ThemeVerdict")->toPlainText().contains(QStringLiteral("juste")));
     EXPECT_EQ(row(2), "Les mots avec K, W, X, Y ou Z|5|4|0|1|0|0|0");
     EXPECT_EQ(cardsOnDisk().box(learn::Theme::Rare).cards().at("ENZ").box, 2);
     EXPECT_EQ(question->text(), QStringLiteral("E U X   (1 mot)"));

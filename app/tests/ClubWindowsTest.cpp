@@ -15,11 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,7 @@ struct Club : ::testing::Test {
         ann.waitUntilReady();
         bob.waitUntilReady();
     }
-    QString address() const {
-        return QStringLiteral("127.0.0.1:%1").arg(arbiter.server()->port());
-    }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(arbiter.server()->port()); }
     static bool wait(const std::function<bool()>& what, int ms = 10000) {
         return QTest::qWaitFor(what, ms);
     }
@@ -72,13 +70,16 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     EXPECT_FALSE(arbiter.qrPixmap().isNull());
 
     ann.joinClub(address(), session, code, QStringLiteral("Ann"));
-    // Bob through « Rejoindre une partie de club » and its dialog (the session typed in lower case).
+    // Bob through « Rejoindre une partie de club » and its dialog (the session typed in lower
+    // case).
     QTimer::singleShot(0, &bob, [&] {
         auto* dialog = bob.findChild<QDialog*>(QStringLiteral("DuplicateJoinDialog"));
         ASSERT_TRUE(dialog);
         dialog->findChild<QLineEdit*>(QStringLiteral("JoinAddress"))->setText(address());
-        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("JoinSession")), session.toLower());
-        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("JoinCode")), code + QStringLiteral("9"));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("JoinSession")),
+                         session.toLower());
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("JoinCode")),
+                         code + QStringLiteral("9"));
         dialog->findChild<QLineEdit*>(QStringLiteral("JoinName"))->setText(QStringLiteral("Bob"));
         dialog->accept();
     });
@@ -152,15 +153,19 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     EXPECT_EQ(arbiter.topsTable()->item(0, 3)->text(), QStringLiteral("3 sur 3"));
     // Pictures of the two windows at the first top, for the README.
     QDir().mkpath(QStringLiteral(BRIVANE_SHOTS));
-    arbiter.grab().save(QDir(QStringLiteral(BRIVANE_SHOTS)).filePath(QStringLiteral("arbitrage.png")));
-    ann.grab().save(QDir(QStringLiteral(BRIVANE_SHOTS)).filePath(QStringLiteral("duplicate-club.png")));
+    arbiter.grab().save(
+        QDir(QStringLiteral(BRIVANE_SHOTS)).filePath(QStringLiteral("arbitrage.png")));
+    ann.grab().save(
+        QDir(QStringLiteral(BRIVANE_SHOTS)).filePath(QStringLiteral("duplicate-club.png")));
     const duplicate::Turn& t1 = ann.clubTurns().back();
     EXPECT_EQ(t1.answer.points, annPoints);
     EXPECT_FALSE(ann.moveField()->isEnabled());
     auto* result = ann.findChild<QLabel*>(QStringLiteral("DuplicateTurnResult"));
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->text().startsWith(QStringLiteral("Tour 1 — top : "))) << result->text().toStdString();
-    EXPECT_TRUE(result->text().contains(QStringLiteral("Vous : MAISONS H4 — %1 points").arg(annPoints)))
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("Tour 1 — top : ")))
+        << result->text().toStdString();
+    EXPECT_TRUE(
+        result->text().contains(QStringLiteral("Vous : MAISONS H4 — %1 points").arg(annPoints)))
         << result->text().toStdString();
     QStringList ranking;
     for (int i = 0; i < ann.bestList()->count(); ++i)
@@ -196,7 +201,8 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     // As PDF and HTML too; another suffix is refused.
     for (const char* name : {"resultats.pdf", "resultats.html"}) {
         error = QStringLiteral("<pending>");
-        arbiter.saveResults(data.filePath(QString::fromLatin1(name)), [&](const QString& e) { error = e; });
+        arbiter.saveResults(data.filePath(QString::fromLatin1(name)),
+                            [&](const QString& e) { error = e; });
         ASSERT_TRUE(wait([&] { return error != u"<pending>"; }));
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     }
@@ -205,9 +211,11 @@ TEST_F(Club, TwoTurnsWithTwoJoinedWindowsAndAPaperPlayer) {
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     QFile html(data.filePath(QStringLiteral("resultats.html")));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(QStringLiteral("<td class=\"n\">Claude</td>")));
+    EXPECT_TRUE(
+        QString::fromUtf8(html.readAll()).contains(QStringLiteral("<td class=\"n\">Claude</td>")));
     error = QStringLiteral("<pending>");
-    arbiter.saveResults(data.filePath(QStringLiteral("resultats.txt")), [&](const QString& e) { error = e; });
+    arbiter.saveResults(data.filePath(QStringLiteral("resultats.txt")),
+                        [&](const QString& e) { error = e; });
     EXPECT_TRUE(error.contains(QStringLiteral(".html, .pdf ou .csv"))) << error.toStdString();
 
     arbiter.endSession();

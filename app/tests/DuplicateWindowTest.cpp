@@ -42,8 +42,7 @@ QString boxText(QWidget& window, const char* name) {
 }
 
 struct DuplicateFixture : ::testing::Test {
-    app::DuplicateWindow window{
-        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
+    app::DuplicateWindow window{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
 
     void SetUp() override {
         window.show();
@@ -290,10 +289,9 @@ TEST_F(DuplicateFixture, TheDrawIsCalledKeptPlusNewAndTheSheetKeepsTheTotals) {
          ++turn) {
         SCOPED_TRACE(turn);
         const duplicate::Turn& last = window.game()->turns().back();
-        const QString kept =
-            window.game()->rejectedSoFar().isEmpty()
-                ? core::sortedTiles(*core::without(last.draw, last.topTiles))
-                : QString();
+        const QString kept = window.game()->rejectedSoFar().isEmpty()
+                                 ? core::sortedTiles(*core::without(last.draw, last.topTiles))
+                                 : QString();
         const QString called = duplicate::announcedDraw(kept, window.game()->draw());
         EXPECT_EQ(called.startsWith(kept + u'+'), !kept.isEmpty()) << called.toStdString();
         EXPECT_TRUE(window.announcement().contains(
@@ -447,8 +445,7 @@ TEST_F(DuplicateFixture, AnUnfinishedGameIsTakenUpWhereItStoppedAndAFinishedOneI
 
     // While this window has the game, another (as another instance would) refuses it and says
     // so, and writes nothing.
-    app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
+    app::DuplicateWindow later{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_TRUE(window.ownsRecord());
     EXPECT_FALSE(later.resumeRecord(*unfinished));
     EXPECT_EQ(later.game(), nullptr);
@@ -502,8 +499,7 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
     moved.record.turns[1].top.row = 15;
     ASSERT_EQ(window.records().save(moved.fileName, moved.record), QString());
     const QByteArray damaged = fileBytes(path);
-    app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
+    app::DuplicateWindow later{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_FALSE(later.resumeRecord(moved));
     EXPECT_EQ(later.game(), nullptr);
     EXPECT_FALSE(later.ownsRecord());
@@ -525,8 +521,7 @@ TEST_F(DuplicateFixture, ARecordThatDoesNotReplayIsNeitherResumedNorWrittenOver)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(cut);
     }
-    app::DuplicateWindow third{
-        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
+    app::DuplicateWindow third{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     // Its own game's record is newer: only the newest is offered, so remove it for this check.
     for (const QString& name : third.records().fileNames())
         if (name != unfinished->fileName)
@@ -677,8 +672,7 @@ TEST_F(DuplicateFixture, AnotherListServesTheNextGameNotTheOneUnderWay) {
     EXPECT_EQ(window.wordListName(), QStringLiteral("Autre"));
 
     // Back to the game's own list: this game still judges with « Autre » to its end.
-    window.useWordList(app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()),
-                       QString());
+    window.useWordList(app::DuplicateWindow::buildLexicon(testing_support::fixtureOs()), QString());
     EXPECT_TRUE(wokIsAWord());
     window.submitEntered();
     const auto second = window.records().unfinished();
@@ -712,8 +706,7 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
     ASSERT_EQ(unfinished->record.wordList, QStringLiteral("Autre"));
     window.startOwn(0); // lets the record go
 
-    app::DuplicateWindow later{
-        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
+    app::DuplicateWindow later{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     ASSERT_TRUE(later.resumeRecord(*unfinished))
         << boxText(later, "DuplicateNotResumed").toStdString();
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Duplicate — liste « Autre »"));
@@ -728,8 +721,7 @@ TEST_F(DuplicateFixture, AResumedGameGoesOnWithTheListItBeganWith) {
 
     // The list gone: the answer WOK no longer replays, and the window says why.
     QDir(lists).removeRecursively();
-    app::DuplicateWindow third{
-        app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
+    app::DuplicateWindow third{app::DuplicateWindow::buildLexicon(testing_support::fixtureOs())};
     EXPECT_FALSE(third.resumeRecord(*unfinished));
     const QString said = boxText(third, "DuplicateNotResumed");
     EXPECT_TRUE(said.contains(QStringLiteral("la liste « Autre », qui n'est plus là")))
@@ -802,8 +794,13 @@ QList<duplicate::Turn> widestTurns(int count) {
         t.sevenPossible = true;
         if (n % 3 == 0)
             t.rejected = QStringList{QStringLiteral("BCDFGHJ")};
-        t.answer = duplicate::Answer{true, n % 2 ? QStringLiteral("GLOMERIS") : QStringLiteral("HINSUVW"),
-                                     QStringLiteral("12J"), n % 2 == 1, n % 2 ? 98 : 0, 7, 20'000};
+        t.answer = duplicate::Answer{true,
+                                     n % 2 ? QStringLiteral("GLOMERIS") : QStringLiteral("HINSUVW"),
+                                     QStringLiteral("12J"),
+                                     n % 2 == 1,
+                                     n % 2 ? 98 : 0,
+                                     7,
+                                     20'000};
         turns << t;
     }
     return turns;

@@ -1,6 +1,6 @@
 // The main window: controls at their places with their texts, start-up, window moves.
-#include "app/classic/TForm1.h"
 #include "app/classic/Modes.h"
+#include "app/classic/TForm1.h"
 #include "app/club/ArbiterWindow.h"
 #include "app/common/HelpWindow.h"
 #include "app/common/QtDialogs.h"
@@ -312,7 +312,8 @@ TEST_F(FormFixture, EveryModeOfTheTableHasItsButtonItsKeyAndItsMenuAction) {
 TEST_F(FormFixture, F8AndItsButtonOpenArbitrage) {
     QWidget* button = form.control(QStringLiteral("ArbiterButton"));
     ASSERT_NE(button, nullptr);
-    for (QWidget* w : button->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w :
+         button->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (w == button || !w->isVisibleTo(&form))
             continue;
         EXPECT_FALSE(w->geometry().intersects(button->geometry()))

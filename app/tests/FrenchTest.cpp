@@ -33,7 +33,8 @@ TEST(French, QtsOwnDialogSizesAndDatesAreFrenchWithoutLang) {
 // Sentences built from pieces: the person and the number agree, « vous » included.
 TEST(French, SentencesOfPiecesAgreeInPersonAndNumber) {
     using app::libre_view::playedOutText;
-    EXPECT_EQ(playedOutText(QStringLiteral("Vous"), true), QStringLiteral("Vous avez fini vos lettres."));
+    EXPECT_EQ(playedOutText(QStringLiteral("Vous"), true),
+              QStringLiteral("Vous avez fini vos lettres."));
     EXPECT_EQ(playedOutText(QStringLiteral("L'ordinateur"), false),
               QStringLiteral("L'ordinateur a fini ses lettres."));
     const struct {

@@ -1,17 +1,17 @@
 // Every file the game writes, written on a disk that is truly full: the old file stays whole, the
 // reason says there is no room left, and nothing half-written is left beside it.
+#include "files/tests/FullDisk.h"
 #include "app/report/Report.h"
+#include "classic/Lifecycle.h"
 #include "coach/Record.h"
 #include "coach/Review.h"
-#include "testing/PlayedDuplicate.h"
-#include "testing/PlayedGame.h"
 #include "dict/PlayerLists.h"
 #include "duplicate/Record.h"
-#include "files/tests/FullDisk.h"
-#include "classic/Lifecycle.h"
 #include "learn/Cards.h"
 #include "libre/Leaves.h"
 #include "study/Progress.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,12 +58,15 @@ std::map<QString, QByteArray> contents(const QString& folder) {
 }
 
 TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
-    const testing_support::PlayedGame classic = testing_support::playGame(*fixtureWords(), 3, {0, 1, 0});
-    const testing_support::PlayedDuplicate dup = testing_support::playDuplicate(fixtureWords(), 1, 3);
+    const testing_support::PlayedGame classic =
+        testing_support::playGame(*fixtureWords(), 3, {0, 1, 0});
+    const testing_support::PlayedDuplicate dup =
+        testing_support::playDuplicate(fixtureWords(), 1, 3);
     const std::shared_ptr<const libre::Leaves> leaves =
         libre::Leaves::load(QStringLiteral(BRIVANE_LEAVES), nullptr);
     ASSERT_TRUE(leaves);
-    const QString listFile = QDir(QStringLiteral(BRIVANE_FIXTURE_OS)).filePath(QStringLiteral("Mo5.dat"));
+    const QString listFile =
+        QDir(QStringLiteral(BRIVANE_FIXTURE_OS)).filePath(QStringLiteral("Mo5.dat"));
     const Writer writers[] = {
         {"the classic game's record", QStringLiteral("parties/partie.jsonl"),
          [&](const QString& d, bool second) {
@@ -81,7 +84,8 @@ TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
          }},
         {"the score file", QStringLiteral("Scores.txt"),
          [&](const QString& d, bool second) {
-             return classic::appendScore(QDir(d).filePath(QStringLiteral("Scores.txt")), second ? 243 : 187);
+             return classic::appendScore(QDir(d).filePath(QStringLiteral("Scores.txt")),
+                                         second ? 243 : 187);
          }},
         {"the leave values", QStringLiteral("Reliquats.txt"),
          [&](const QString& d, bool second) {
@@ -107,14 +111,16 @@ TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
              coach::GameRecord r = classic.record;
              if (!second)
                  r.moves = r.moves.mid(0, 1);
-             return app::writeReport(coach::replay(r), QDir(d).filePath(QStringLiteral("rapport.pdf")));
+             return app::writeReport(coach::replay(r),
+                                     QDir(d).filePath(QStringLiteral("rapport.pdf")));
          }},
         {"the report in HTML", QStringLiteral("rapport.html"),
          [&](const QString& d, bool second) {
              coach::GameRecord r = classic.record;
              if (!second)
                  r.moves = r.moves.mid(0, 1);
-             return app::writeReport(coach::replay(r), QDir(d).filePath(QStringLiteral("rapport.html")));
+             return app::writeReport(coach::replay(r),
+                                     QDir(d).filePath(QStringLiteral("rapport.html")));
          }},
         {"the club sheet in CSV", QStringLiteral("feuille.csv"),
          [&](const QString& d, bool second) {
@@ -129,7 +135,8 @@ TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
         {"an imported list", QStringLiteral("lists/Mes mots/Os/Mo5.dat"),
          [&](const QString& d, bool second) {
              QString why;
-             const QString source = second ? QStringLiteral(BRIVANE_FIXTURE_OS "/Mo6.dat") : listFile;
+             const QString source =
+                 second ? QStringLiteral(BRIVANE_FIXTURE_OS "/Mo6.dat") : listFile;
              dict::importPlayerList(source, QStringLiteral("Mes mots"), d, &why);
              return why;
          }},

@@ -4,33 +4,33 @@
 #include "app/classic/TForm1.h"
 #include "app/duplicate/DuplicateWindow.h"
 #include "app/libre/LibreWindow.h"
-#include "testing/PlayedDuplicate.h"
-#include "testing/PlayedGame.h"
 #include "dict/PlayerLists.h"
 #include "dict/WordListBuilder.h"
 #include "duplicate/Sheet.h"
-#include "testing/ScriptedPorts.h"
-#include "testing/Files.h"
 #include "libre/Record.h"
+#include "testing/Files.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
+#include "testing/ScriptedPorts.h"
 #include "testing/WordLists.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFont>
 #include <QLabel>
-#include <QSpinBox>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTimer>
-#include <QDialog>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -368,7 +368,8 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
     const QString folder = libre::recordFolder(store.dataFolder());
     ASSERT_TRUE(QDir().mkpath(folder));
     const QDateTime started(QDate(2025, 3, 9), QTime(20, 0), Qt::UTC);
-    ASSERT_TRUE(writeFile(QDir(folder).filePath(QStringLiteral("l.jsonl")), libre::toJsonLines(game, started)));
+    ASSERT_TRUE(writeFile(QDir(folder).filePath(QStringLiteral("l.jsonl")),
+                          libre::toJsonLines(game, started)));
     open();
 
     ASSERT_EQ(window->gameCount(), 2);
@@ -381,30 +382,34 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
     EXPECT_EQ(list->model()->index(0, 3).data().toString(),
               spread > 0 ? QStringLiteral("+%1").arg(spread) : QString::number(spread));
     const QString tip = list->model()->index(0, 1).data(Qt::ToolTipRole).toString();
-    EXPECT_TRUE(tip.contains(QStringLiteral("8 tours, en cours")) && tip.contains(QStringLiteral("liste du jeu")))
+    EXPECT_TRUE(tip.contains(QStringLiteral("8 tours, en cours")) &&
+                tip.contains(QStringLiteral("liste du jeu")))
         << tip.toStdString();
 
     waitForBest();
     const coach::GameReview* review = window->review();
     ASSERT_TRUE(review && review->game.libre);
     ASSERT_EQ(review->steps.size(), 8);
-    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral("libre contre l'ordinateur (club) n° 21")))
+    EXPECT_TRUE(
+        label("GameTitle").contains(QStringLiteral("libre contre l'ordinateur (club) n° 21")))
         << label("GameTitle").toStdString();
     EXPECT_TRUE(label("GameTitle").endsWith(QStringLiteral("— liste du jeu")));
     auto* best = window->findChild<QListWidget*>(QStringLiteral("BestMoves"));
     auto* moves = window->findChild<QTableWidget*>(QStringLiteral("Moves"));
     EXPECT_EQ(moves->horizontalHeaderItem(4)->text(), QStringLiteral("Selon l'expert"));
     // The leave values the window weighs with: the game folder's.
-    const auto leaves = libre::Leaves::load(QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
+    const auto leaves =
+        libre::Leaves::load(QDir::current().filePath(QString::fromLatin1(libre::LeavesFileName)));
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(window->step(), i);
         const coach::ReviewStep& s = review->steps[i];
         const libre::Turn& t = game.turns()[i];
         // Every seat's turn, the player's and the computer's, each judged from its position.
-        EXPECT_TRUE(label("Step").startsWith(QStringLiteral("Tour %1 sur 8 — %2")
-                                                 .arg(i + 1)
-                                                 .arg(t.seat == 0 ? QStringLiteral("Vous") : QStringLiteral("Club"))))
+        EXPECT_TRUE(label("Step").startsWith(
+            QStringLiteral("Tour %1 sur 8 — %2")
+                .arg(i + 1)
+                .arg(t.seat == 0 ? QStringLiteral("Vous") : QStringLiteral("Club"))))
             << label("Step").toStdString();
         EXPECT_TRUE(label("Rack").contains(t.rack));
         const libre::Situation at = libre::situationOf(s.before, s.blanks, t.rack, t.bag, 1);
@@ -412,7 +417,8 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
         ASSERT_TRUE(s.expert);
         EXPECT_DOUBLE_EQ(s.expert->loss(), expected.loss());
         // The champion's win chances may follow on the player's turns (below).
-        EXPECT_TRUE(label("Lost").startsWith(libre::verdictText(expected).toHtmlEscaped())) << label("Lost").toStdString();
+        EXPECT_TRUE(label("Lost").startsWith(libre::verdictText(expected).toHtmlEscaped()))
+            << label("Lost").toStdString();
         ASSERT_GE(best->count(), 1);
         EXPECT_EQ(best->item(0)->text(), libre::weighedText(expected.best.front()));
         EXPECT_EQ(s.lost, t.seat == 0 ? int(std::lround(expected.loss())) : 0);
@@ -434,24 +440,28 @@ TEST_F(GamesWindowFixture, AGameAgainstTheComputerIsListedAndReviewedTurnByTurnB
     ASSERT_TRUE(review->byChance);
     // (coach's LibreReviewTest checks the figures themselves against a run of their own.)
     for (qsizetype k = 1; k < review->worst.size(); ++k)
-        EXPECT_GE(review->steps[review->worst[k - 1]].chances->lost(), review->steps[review->worst[k]].chances->lost());
+        EXPECT_GE(review->steps[review->worst[k - 1]].chances->lost(),
+                  review->steps[review->worst[k]].chances->lost());
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         const coach::ReviewStep& s = review->steps[i];
         ASSERT_EQ(s.chances.has_value(), s.move.seat == 0);
         if (!s.chances)
             continue;
-        EXPECT_TRUE(s.chances->line.contains(QStringLiteral("de chances de gagner"))) << s.chances->line.toStdString();
+        EXPECT_TRUE(s.chances->line.contains(QStringLiteral("de chances de gagner")))
+            << s.chances->line.toStdString();
         window->goTo(i);
-        EXPECT_TRUE(label("Lost").endsWith(QStringLiteral("<br>") + s.chances->line.toHtmlEscaped()))
+        EXPECT_TRUE(
+            label("Lost").endsWith(QStringLiteral("<br>") + s.chances->line.toHtmlEscaped()))
             << label("Lost").toStdString();
         EXPECT_TRUE(moves->item(i, 5)->text().endsWith(
             QStringLiteral(" ; −%1 %").arg(std::lround(s.chances->lost()))));
     }
     if (!review->worst.isEmpty()) {
         const coach::ReviewStep& w = review->steps[review->worst.first()];
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Worst1"))->text(),
-                  QStringLiteral("⚑ tour %1 : −%2 %").arg(w.number).arg(std::lround(w.chances->lost())));
+        EXPECT_EQ(
+            window->findChild<QPushButton*>(QStringLiteral("Worst1"))->text(),
+            QStringLiteral("⚑ tour %1 : −%2 %").arg(w.number).arg(std::lround(w.chances->lost())));
     }
 
     const QString out = dir.filePath(QStringLiteral("libre.html"));
@@ -495,8 +505,8 @@ TEST_F(GamesWindowFixture, ManyRecordsAreListedOffTheInterfaceThread) {
 TEST_F(GamesWindowFixture, NamesFromTheFilesAreShownAsPlainText) {
     ASSERT_EQ(store.save(QStringLiteral("1.jsonl"), playedOn(QDate(2025, 3, 1), 3, {0})),
               QString());
-    ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("<img src=pic.png>.jsonl")),
-                          "{\n"));
+    ASSERT_TRUE(
+        writeFile(QDir(store.folder()).filePath(QStringLiteral("<img src=pic.png>.jsonl")), "{\n"));
     coach::GameRecord named = playedOn(QDate(2025, 3, 2), 3, {0});
     named.wordList = QStringLiteral("<font size=40>ODS</font>");
     ASSERT_TRUE(writeFile(QDir(store.folder()).filePath(QStringLiteral("2.jsonl")),
@@ -525,7 +535,8 @@ TEST_F(GamesWindowFixture, CountsReadAsFrenchWritesThem) {
     open();
     ASSERT_EQ(window->gameCount(), 1);
     waitForBest();
-    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral(" en 1 coup,"))) << label("GameTitle").toStdString();
+    EXPECT_TRUE(label("GameTitle").contains(QStringLiteral(" en 1 coup,")))
+        << label("GameTitle").toStdString();
     auto* every = window->findChild<QSpinBox*>(QStringLiteral("DiagramEvery"));
     ASSERT_TRUE(every);
     every->setValue(1);
@@ -598,14 +609,16 @@ TEST(GamesWindowInGame, AGameFinishedElsewhereIsListedAsItNowStands) {
     ASSERT_TRUE(form.duplicateWindow());
     // The record of the game that ended, then the window's word that it did.
     coach::RecordStore store(data.path());
-    ASSERT_EQ(store.save(QStringLiteral("fini.jsonl"), playedOn(QDate(2025, 4, 1), 2, {0})), QString());
+    ASSERT_EQ(store.save(QStringLiteral("fini.jsonl"), playedOn(QDate(2025, 4, 1), 2, {0})),
+              QString());
     listed.clear();
     emit form.duplicateWindow()->gameFinished(QStringLiteral("fini.jsonl"), 100);
     ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));
     EXPECT_EQ(form.gamesWindow()->gameCount(), before + 1);
     form.openMode(QStringLiteral("libre"));
     ASSERT_TRUE(form.libreWindow());
-    ASSERT_EQ(store.save(QStringLiteral("fini2.jsonl"), playedOn(QDate(2025, 4, 2), 2, {0})), QString());
+    ASSERT_EQ(store.save(QStringLiteral("fini2.jsonl"), playedOn(QDate(2025, 4, 2), 2, {0})),
+              QString());
     listed.clear();
     emit form.libreWindow()->gameFinished(QStringLiteral("fini2.jsonl"));
     ASSERT_TRUE(listed.count() > 0 || listed.wait(60000));

@@ -277,10 +277,12 @@ TEST_F(LibreFixture, WithoutLeaveValuesTheWindowSaysWhatIsDegraded) {
     auto* warning = window.findChild<QLabel*>(QStringLiteral("LibreLeavesWarning"));
     ASSERT_TRUE(warning);
     EXPECT_TRUE(warning->isVisible());
-    EXPECT_TRUE(warning->text().contains(QStringLiteral("« Conseil », l'entraîneur et les ordinateurs")))
+    EXPECT_TRUE(
+        warning->text().contains(QStringLiteral("« Conseil », l'entraîneur et les ordinateurs")))
         << warning->text().toStdString();
     window.hint();
-    EXPECT_TRUE(window.hintText().contains(QStringLiteral("aux seuls points"))) << window.hintText().toStdString();
+    EXPECT_TRUE(window.hintText().contains(QStringLiteral("aux seuls points")))
+        << window.hintText().toStdString();
 
     // With them, nothing is said.
     app::LibreWindow with(app::DuplicateWindow::buildLexicon(QStringLiteral(BRIVANE_FIXTURE_OS)),
@@ -340,7 +342,8 @@ TEST(LibreResume, TheUnfinishedGameIsOfferedAndTakenUpOrRefusedUntouched) {
         ASSERT_GE(logLines.size(), 4);
         ASSERT_EQ(shown.size(), logLines.size() + 1);
         EXPECT_EQ(shown.mid(0, logLines.size()), logLines);
-        EXPECT_TRUE(shown.last().contains(QStringLiteral("reprise au tour"))) << shown.last().toStdString();
+        EXPECT_TRUE(shown.last().contains(QStringLiteral("reprise au tour")))
+            << shown.last().toStdString();
     }
 
     // A record that does not replay (a rack changed by hand): refused with the turn named, its
@@ -644,7 +647,9 @@ TEST(LibreRecordFailed, TheFirstFailedSaveIsSaidAndRetriedOrGoneOnWithKnowingly)
             QApplication::processEvents();
             auto* log = window.findChild<QListWidget*>(QStringLiteral("LibreLog"));
             ASSERT_TRUE(log);
-            EXPECT_TRUE(log->item(log->count() - 1)->text().startsWith(QStringLiteral("Partie non enregistrée")));
+            EXPECT_TRUE(log->item(log->count() - 1)
+                            ->text()
+                            .startsWith(QStringLiteral("Partie non enregistrée")));
             // The next turn is not recorded either, and not asked about again.
             window.pass();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !window.computerPending(); }, 5000));

@@ -1,32 +1,31 @@
 // The report of a game: the HTML parsed (header, one table row per move, one inline diagram per
 // chosen move, nothing outside the file), the PDF's pages, and the export's errors.
 #include "app/report/Report.h"
-#include "coach/Texts.h"
-#include "testing/PlayedDuplicate.h"
-#include "testing/PlayedGame.h"
-#include "duplicate/Sheet.h"
 #include "coach/Review.h"
+#include "coach/Texts.h"
+#include "duplicate/Sheet.h"
 #include "libre/Game.h"
 #include "libre/Leaves.h"
 #include "libre/Record.h"
 #include "testing/Files.h"
+#include "testing/PlayedDuplicate.h"
+#include "testing/PlayedGame.h"
 #include "testing/WordLists.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QRegularExpression>
-#include <QImage>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QTextLayout>
-#include <QTextBlock>
-#include <QTextFrame>
-#include <QTextTable>
-#include <QTextDocument>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -353,7 +352,8 @@ TEST(Report, AGameAgainstTheComputerIsStatedWholeForBothSides) {
     ASSERT_EQ(p.error, QString()) << p.error.toStdString();
 
     // Both sides' columns, and a row a turn, the exchange said as one.
-    EXPECT_TRUE(html.contains(QStringLiteral("<th>Vous</th><th>Expert</th>"))) << html.left(3000).toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<th>Vous</th><th>Expert</th>")))
+        << html.left(3000).toStdString();
     ASSERT_EQ(p.moveRows.size(), game.turns().size());
     bool exchangeRow = false;
     for (const QStringList& row : p.moveRows)
@@ -362,9 +362,10 @@ TEST(Report, AGameAgainstTheComputerIsStatedWholeForBothSides) {
     EXPECT_FALSE(html.contains(QStringLiteral("@"))) << "no exchange as a word";
     // The last rows: the end's gains and losses, then the final scores.
     const QList<int> finals = game.scores();
-    const QString finalRow = QStringLiteral("Score final</td><td class=\"n\">%1</td><td class=\"n\">%2</td>")
-                                 .arg(finals[0])
-                                 .arg(finals[1]);
+    const QString finalRow =
+        QStringLiteral("Score final</td><td class=\"n\">%1</td><td class=\"n\">%2</td>")
+            .arg(finals[0])
+            .arg(finals[1]);
     EXPECT_TRUE(html.contains(finalRow)) << finalRow.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Fin de la partie (")));
     // The seven-tile moves of each side.
@@ -398,8 +399,13 @@ TEST(Report, TheSheetOnPaperKeepsOneLineATurn) {
         t.sevenPossible = true;
         if (n % 3 == 0)
             t.rejected = QStringList{QStringLiteral("BCDFGHJ"), QStringLiteral("AADEEOU")};
-        t.answer = duplicate::Answer{true, n % 2 ? QStringLiteral("GLOMERIs") : QStringLiteral("HINSUVW"),
-                                     QStringLiteral("12J"), n % 2 == 1, n % 2 ? 98 : 0, 7, 20'000};
+        t.answer = duplicate::Answer{true,
+                                     n % 2 ? QStringLiteral("GLOMERIs") : QStringLiteral("HINSUVW"),
+                                     QStringLiteral("12J"),
+                                     n % 2 == 1,
+                                     n % 2 ? 98 : 0,
+                                     7,
+                                     20'000};
         record.turns << t;
     }
     const coach::GameReview review = coach::replay(coach::fromDuplicate(record));
@@ -427,9 +433,10 @@ TEST(Report, TheSheetOnPaperKeepsOneLineATurn) {
             for (int c = 0; c < table->columns(); ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 for (QTextBlock b = cell.firstCursorPosition().block();
-                     b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next())
-                    EXPECT_LE(b.layout()->lineCount(), 1) << "row " << r << " column " << c << ": "
-                                                          << b.text().toStdString();
+                     b.isValid() && b.position() <= cell.lastCursorPosition().position();
+                     b = b.next())
+                    EXPECT_LE(b.layout()->lineCount(), 1)
+                        << "row " << r << " column " << c << ": " << b.text().toStdString();
             }
         }
     }

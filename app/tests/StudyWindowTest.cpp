@@ -6,18 +6,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
-#include <QSettings>
-#include <QTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -32,8 +32,7 @@ struct StudyFixture : ::testing::Test {
 
     void SetUp() override { open(); }
     void open() {
-        window = std::make_unique<app::StudyWindow>(
-            fixtureList(), QString(), data.path());
+        window = std::make_unique<app::StudyWindow>(fixtureList(), QString(), data.path());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->waitForList();
@@ -71,17 +70,20 @@ TEST_F(StudyFixture, ResultsAsThePlayerTypes) {
 
     // Typed one key at a time: the results follow each key.
     type(QStringLiteral("RU"));
-    EXPECT_EQ(results(), std::string("2 lettres (1)\nRU\n+ 1 : D (1)\nDUR\n+ 1 : E (1)\nRUE\n+ 1 : M (1)\nMUR\n"
-                          "+ 1 : S (1)\nSUR\n"));
+    EXPECT_EQ(
+        results(),
+        std::string("2 lettres (1)\nRU\n+ 1 : D (1)\nDUR\n+ 1 : E (1)\nRUE\n+ 1 : M (1)\nMUR\n"
+                    "+ 1 : S (1)\nSUR\n"));
 
     child<QComboBox>("SearchKind")->setCurrentIndex(1);
     type(QStringLiteral("RUES"));
-    EXPECT_EQ(results(),
-              std::string("4 lettres (1)\nRUES\n3 lettres (2)\nRUE\nSUR\n2 lettres (6)\nES\nEU\nRE\nRU\nSE\nUS\n"));
+    EXPECT_EQ(results(), std::string("4 lettres (1)\nRUES\n3 lettres (2)\nRUE\nSUR\n2 lettres "
+                                     "(6)\nES\nEU\nRE\nRU\nSE\nUS\n"));
 
     child<QComboBox>("SearchKind")->setCurrentIndex(2);
     type(QStringLiteral("RUE"));
-    EXPECT_EQ(results(), std::string("Devant : aucune (0)\nDerrière : S (1)\nRUES\nBenjamins (0)\n"));
+    EXPECT_EQ(results(),
+              std::string("Devant : aucune (0)\nDerrière : S (1)\nRUES\nBenjamins (0)\n"));
 
     child<QComboBox>("SearchKind")->setCurrentIndex(3);
     type(QStringLiteral("P*S"));
@@ -100,7 +102,8 @@ TEST_F(StudyFixture, AClickShowsTheHooksAndTheResultsExport) {
     ASSERT_EQ(rue->text(0), QStringLiteral("RUE"));
     tree->scrollToItem(rue);
     const QRect cell = tree->visualItemRect(rue);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 12, cell.center().y()));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 12, cell.center().y()));
     EXPECT_EQ(child<QLabel>("HooksLabel")->text(),
               QStringLiteral("Raccords de RUE : devant aucune, derrière S"));
 
@@ -115,7 +118,8 @@ TEST_F(StudyFixture, AClickShowsTheHooksAndTheResultsExport) {
 TEST_F(StudyFixture, ADrawIsDrilledAndResumedWhereItStopped) {
     child<QPushButton>("DrawButton")->click();
     const QString draw = child<QLabel>("DrawLabel")->text().remove(u' ');
-    ASSERT_TRUE(draw == QStringLiteral("ABEIRST") || draw == QStringLiteral("ADNOPRS")) << draw.toStdString();
+    ASSERT_TRUE(draw == QStringLiteral("ABEIRST") || draw == QStringLiteral("ADNOPRS"))
+        << draw.toStdString();
 
     // Closed mid-draw: the same draw comes back first.
     window.reset();
@@ -124,13 +128,14 @@ TEST_F(StudyFixture, ADrawIsDrilledAndResumedWhereItStopped) {
     EXPECT_EQ(child<QLabel>("DrawLabel")->text().remove(u' '), draw);
 
     auto* answer = child<QLineEdit>("AnswerField");
-    keys(answer, draw == QStringLiteral("ABEIRST") ? QStringLiteral("abrités")
-                                                   : QStringLiteral("pardons"));
+    keys(answer,
+         draw == QStringLiteral("ABEIRST") ? QStringLiteral("abrités") : QStringLiteral("pardons"));
     QTest::keyClick(answer, Qt::Key_Return);
     EXPECT_EQ(child<QListWidget>("TypedList")->count(), 1);
     child<QPushButton>("FinishButton")->click();
-    EXPECT_TRUE(child<QTextBrowser>("DrawResults")->toPlainText().contains(
-        QStringLiteral("1 sur 1 trouvés")));
+    EXPECT_TRUE(child<QTextBrowser>("DrawResults")
+                    ->toPlainText()
+                    .contains(QStringLiteral("1 sur 1 trouvés")));
     QFile progress(data.filePath(QStringLiteral("etude/Os.json")));
     ASSERT_TRUE(progress.open(QIODevice::ReadOnly));
     const QByteArray saved = progress.readAll();
@@ -220,7 +225,8 @@ TEST_F(StudyFixture, ResultsInColumnsAndTheBlanksLettersMarked) {
     if (const QByteArray shot = qgetenv("BRIVANE_STUDY_SHOT"); !shot.isEmpty())
         window->grab().save(QString::fromLocal8Bit(shot));
     // The same words as one a line, in the same order.
-    EXPECT_EQ(results(), std::string("4 lettres (1)\nRUES\n3 lettres (2)\nRUE\nSUR\n2 lettres (6)\nES\nEU\nRE\nRU\nSE\nUS\n"));
+    EXPECT_EQ(results(), std::string("4 lettres (1)\nRUES\n3 lettres (2)\nRUE\nSUR\n2 lettres "
+                                     "(6)\nES\nEU\nRE\nRU\nSE\nUS\n"));
     QTreeWidgetItem* twos = tree->topLevelItem(2);
     ASSERT_EQ(twos->childCount(), 1) << "six two-letter words on one line";
     EXPECT_EQ(twos->child(0)->text(5), QStringLiteral("US"));

@@ -102,8 +102,9 @@ TEST_F(UserFiles, APipeOrAHugeSettingsFileIsLeftAsItIsAndTheDefaultsAreUsed) {
                 EXPECT_TRUE(S_ISDIR(info.st_mode));
             QDir(path).removeRecursively();
             QFile::remove(path);
-            if (path == own)
+            if (path == own) {
                 ASSERT_TRUE(writeFile(own, "[coach]\nopen=true\n"));
+            }
         }
     }
     // All well again: the player's own settings are read.

@@ -6,8 +6,8 @@
 #include "app/wordlists/WordListChoice.h"
 #include "dict/PlayerLists.h"
 #include "files/SafeFile.h"
-#include "testing/ScriptedPorts.h"
 #include "testing/Files.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QApplication>
 #include <QDir>

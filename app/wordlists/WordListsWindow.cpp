@@ -173,11 +173,11 @@ void WordListsWindow::useSelected() {
     QString why;
     qsizetype words = 0;
     if (m_choice.choose(name, &why, &words))
-        m_report->setPlainText(
-            name.isEmpty() ? QStringLiteral("Le jeu utilise sa propre liste.")
-                           : QStringLiteral("Le jeu utilise la liste « %1 » (%2).")
-                                 .arg(name, core::countText(words, QStringLiteral("mot"),
-                                                                 QStringLiteral("mots"))));
+        m_report->setPlainText(name.isEmpty()
+                                   ? QStringLiteral("Le jeu utilise sa propre liste.")
+                                   : QStringLiteral("Le jeu utilise la liste « %1 » (%2).")
+                                         .arg(name, core::countText(words, QStringLiteral("mot"),
+                                                                    QStringLiteral("mots"))));
     else
         m_report->setPlainText(why + QStringLiteral("\nLa liste en service reste la même."));
     refresh();

@@ -1,6 +1,6 @@
 // CheckWord and the cross-word verdict against a small dictionary folder in the current directory.
-#include "classic/CheckWord.h"
 #include "dict/Check.h"
+#include "classic/CheckWord.h"
 #include "dict/WordList.h"
 
 #include "testing/ScriptedPorts.h"
@@ -13,8 +13,7 @@
 
 namespace {
 
-const QString MissingMessage =
-    QStringLiteral("MSG Il vous manque un dictionnaire, VERIFIEZ!!!");
+const QString MissingMessage = QStringLiteral("MSG Il vous manque un dictionnaire, VERIFIEZ!!!");
 const QString UnknownMessage = QStringLiteral("MSG Le Mot entré n'existe pas!..");
 
 // A game folder with Os/Mo2.dat, Os/Mo3.dat and Os/Mx5.dat, made the current directory.
@@ -100,11 +99,13 @@ TEST_F(Check, LengthsWithoutAFileAreNotLookedUp) {
 }
 
 TEST_F(Check, CrossWordVerdicts) {
-    const std::pair<const char*, dict::Lookup> cases[] = {
-        {"ZOO", dict::Lookup::Found},     {"AB", dict::Lookup::Found},
-        {"ABCDEFGHIJKLMNO", dict::Lookup::Found}, {"ZOU", dict::Lookup::NotFound},
-        {"BA", dict::Lookup::NotFound},   {"rue", dict::Lookup::NotFound},
-        {"RUES", dict::Lookup::Missing}};
+    const std::pair<const char*, dict::Lookup> cases[] = {{"ZOO", dict::Lookup::Found},
+                                                          {"AB", dict::Lookup::Found},
+                                                          {"ABCDEFGHIJKLMNO", dict::Lookup::Found},
+                                                          {"ZOU", dict::Lookup::NotFound},
+                                                          {"BA", dict::Lookup::NotFound},
+                                                          {"rue", dict::Lookup::NotFound},
+                                                          {"RUES", dict::Lookup::Missing}};
     for (const auto& [word, verdict] : cases)
         EXPECT_EQ(dict::checkCrossWord(dict::FileWordList(), QString::fromLatin1(word)), verdict)
             << word;

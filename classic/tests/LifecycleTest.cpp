@@ -1,8 +1,8 @@
 // Letter table, bag, rack draw, end of bag and score file.
 #include "classic/Lifecycle.h"
-#include "testing/LimitedChild.h"
-#include "game/LetterTable.h"
 #include "classic/ScoreFile.h"
+#include "game/LetterTable.h"
+#include "testing/LimitedChild.h"
 #include "testing/ScriptedPorts.h"
 
 #include <QDir>
@@ -357,8 +357,9 @@ TEST_F(StopFixture, SpecialScoreFileIsUnreadable) {
         dialogs.answers = {true};
         s.Score = 5;
         SpeedButton1Click(c);
-        EXPECT_EQ(dialogs.log.value(1),
-                  "MSG Impossible de lire le fichier « Scores.txt » : ce n'est pas un fichier ordinaire");
+        EXPECT_EQ(
+            dialogs.log.value(1),
+            "MSG Impossible de lire le fichier « Scores.txt » : ce n'est pas un fichier ordinaire");
         EXPECT_EQ(dialogs.log.size(), 2);
         EXPECT_EQ(s.Score, 5);
     }

@@ -1,8 +1,8 @@
 // Many seeded random games played headlessly, with the game's invariants checked after each click.
-#include "game/LetterTable.h"
 #include "classic/Lifecycle.h"
-#include "testing/ScriptedPorts.h"
 #include "classic/PlaceWord.h"
+#include "game/LetterTable.h"
+#include "testing/ScriptedPorts.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,7 +68,7 @@ struct Player {
     std::unique_ptr<Client> client;
     int number = 0;
     QString token;
-    std::map<QString, double> sent; // id → when, in ms
+    std::map<QString, double> sent;   // id → when, in ms
     std::map<int, QString> lastAcked; // turn → "WORD COORD"
 };
 
@@ -83,15 +84,21 @@ bool run(const QString& label, const QString& database, int players, int turns, 
     Client arbiter;
     arbiter.open(server.url());
     const quint32 game = 4242;
-    auto r = arbiter.request({{"type", "create"}, {"arbiter", server.key()}, {"game", double(game)},
-                              {"seconds", 600}, {"announce", true}, {"title", "Charge"}});
+    auto r = arbiter.request({{"type", "create"},
+                              {"arbiter", server.key()},
+                              {"game", double(game)},
+                              {"seconds", 600},
+                              {"announce", true},
+                              {"title", "Charge"}});
     const QString session = r->value("session").toString(), code = r->value("code").toString();
     std::vector<Player> ps(static_cast<std::size_t>(players));
     for (int i = 0; i < players; ++i) {
         ps[i].client = std::make_unique<Client>();
         if (!ps[i].client->open(server.url()))
             return false;
-        r = ps[i].client->request({{"type", "join"}, {"session", session}, {"code", code},
+        r = ps[i].client->request({{"type", "join"},
+                                   {"session", session},
+                                   {"code", code},
                                    {"name", QStringLiteral("Joueur %1").arg(i + 1)}});
         ps[i].number = r->value("player").toInt();
         ps[i].token = r->value("token").toString();
@@ -106,7 +113,8 @@ bool run(const QString& label, const QString& database, int players, int turns, 
     for (int turn = 1; turn <= turns; ++turn) {
         if (shadow.phase() != duplicate::Game::Phase::Thinking)
             break;
-        r = arbiter.request({{"type", turn == 1 ? "start" : "next"}, {"arbiter", server.key()},
+        r = arbiter.request({{"type", turn == 1 ? "start" : "next"},
+                             {"arbiter", server.key()},
                              {"session", session}});
         if (!r || r->value("type").toString() != QLatin1String("turn")) {
             std::fprintf(stderr, "%s: no turn %d\n", qPrintable(label), turn);
@@ -146,13 +154,19 @@ bool run(const QString& label, const QString& database, int players, int turns, 
             else if (!moves.empty())
                 add(late, 0, moveText(moves.front()));
         }
-        std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.at < b.at; });
+        std::sort(shots.begin(), shots.end(),
+                  [](const Shot& a, const Shot& b) { return a.at < b.at; });
         auto fire = [&](const Shot& s) {
             Player& p = ps[std::size_t(s.player)];
             const QString id = QStringLiteral("a%1").arg(++idCounter);
             p.sent[id] = double(clock.nsecsElapsed()) / 1e6;
-            p.client->send({{"type", "answer"}, {"id", id}, {"session", session}, {"token", p.token},
-                            {"turn", turn}, {"word", s.word}, {"coord", s.coord}});
+            p.client->send({{"type", "answer"},
+                            {"id", id},
+                            {"session", session},
+                            {"token", p.token},
+                            {"turn", turn},
+                            {"word", s.word},
+                            {"coord", s.coord}});
         };
         auto drain = [&] {
             for (Player& p : ps) {
@@ -167,7 +181,8 @@ bool run(const QString& label, const QString& database, int players, int turns, 
                     if (it->value("type").toString() == QLatin1String("ack")) {
                         ++f.acked;
                         f.latencies.push_back(double(clock.nsecsElapsed()) / 1e6 - sent->second);
-                        p.lastAcked[turn] = it->value("word").toString() + u' ' + it->value("coord").toString();
+                        p.lastAcked[turn] =
+                            it->value("word").toString() + u' ' + it->value("coord").toString();
                     } else if (it->value("code").toString() == QLatin1String("too-late")) {
                         ++f.late;
                     } else {
@@ -185,10 +200,13 @@ bool run(const QString& label, const QString& database, int players, int turns, 
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
             drain();
         }
-        clubtest::waitFor([&] {
-            drain();
-            return std::all_of(ps.begin(), ps.end(), [](const Player& p) { return p.sent.empty(); });
-        }, 30000);
+        clubtest::waitFor(
+            [&] {
+                drain();
+                return std::all_of(ps.begin(), ps.end(),
+                                   [](const Player& p) { return p.sent.empty(); });
+            },
+            30000);
         // The bell, then the top to everyone.
         const qint64 bell = clock.elapsed();
         arbiter.send({{"type", "bell"}, {"arbiter", server.key()}, {"session", session}});
@@ -196,24 +214,29 @@ bool run(const QString& label, const QString& database, int players, int turns, 
             fire(s);
         std::vector<bool> got(ps.size(), false);
         qint64 last = bell;
-        clubtest::waitFor([&] {
-            bool all = true;
-            for (std::size_t i = 0; i < ps.size(); ++i) {
-                if (!got[i])
-                    for (const QJsonObject& m : ps[i].client->received())
-                        if (m.value("type").toString() == QLatin1String("top")) {
-                            got[i] = true;
-                            last = clock.elapsed();
-                        }
-                all = all && got[i];
-            }
-            return all;
-        }, 60000);
+        clubtest::waitFor(
+            [&] {
+                bool all = true;
+                for (std::size_t i = 0; i < ps.size(); ++i) {
+                    if (!got[i])
+                        for (const QJsonObject& m : ps[i].client->received())
+                            if (m.value("type").toString() == QLatin1String("top")) {
+                                got[i] = true;
+                                last = clock.elapsed();
+                            }
+                    all = all && got[i];
+                }
+                return all;
+            },
+            60000);
         f.topTimes.push_back(double(last - bell));
-        clubtest::waitFor([&] {
-            drain();
-            return std::all_of(ps.begin(), ps.end(), [](const Player& p) { return p.sent.empty(); });
-        }, 30000);
+        clubtest::waitFor(
+            [&] {
+                drain();
+                return std::all_of(ps.begin(), ps.end(),
+                                   [](const Player& p) { return p.sent.empty(); });
+            },
+            30000);
         for (Player& p : ps)
             p.client->received().clear();
         arbiter.received().clear();
@@ -221,7 +244,8 @@ bool run(const QString& label, const QString& database, int players, int turns, 
     }
     f.wallSeconds = double(wall.elapsed()) / 1000.0;
     // What the server kept: every acknowledged answer stored, the last one of each turn shown.
-    const auto [status, body] = clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
+    const auto [status, body] =
+        clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
     const QJsonObject results = QJsonDocument::fromJson(body).object();
     for (const QJsonValue& t : results.value("turns").toArray()) {
         const int turn = t.toObject().value("turn").toInt();
@@ -229,9 +253,9 @@ bool run(const QString& label, const QString& database, int players, int turns, 
             const QJsonObject a = v.toObject();
             const Player& p = ps[std::size_t(a.value("player").toInt() - 1)];
             const auto it = p.lastAcked.find(turn);
-            const QString shown = a.value("word").isNull()
-                                      ? QString()
-                                      : a.value("word").toString() + u' ' + a.value("coord").toString();
+            const QString shown = a.value("word").isNull() ? QString()
+                                                           : a.value("word").toString() + u' ' +
+                                                                 a.value("coord").toString();
             if ((it == p.lastAcked.end() ? QString() : it->second) != shown)
                 ++f.mismatched;
         }
@@ -255,12 +279,13 @@ bool run(const QString& label, const QString& database, int players, int turns, 
 void print(const QString& label, int players, int turns, const Figures& f) {
     std::printf("%-10s %d players x %d turns: %lld answers acked, %lld stored, %lld shown wrong, "
                 "%lld too late, %lld other errors\n",
-                qPrintable(label), players, turns, f.acked, f.stored, f.mismatched, f.late, f.errors);
+                qPrintable(label), players, turns, f.acked, f.stored, f.mismatched, f.late,
+                f.errors);
     std::printf("%-10s ack latency median %.1f ms, p95 %.1f ms, p99 %.1f ms, max %.1f ms\n",
                 qPrintable(label), percentile(f.latencies, 0.5), percentile(f.latencies, 0.95),
                 percentile(f.latencies, 0.99), percentile(f.latencies, 1.0));
-    std::printf("%-10s bell to top at every player: median %.0f ms, max %.0f ms\n", qPrintable(label),
-                percentile(f.topTimes, 0.5), percentile(f.topTimes, 1.0));
+    std::printf("%-10s bell to top at every player: median %.0f ms, max %.0f ms\n",
+                qPrintable(label), percentile(f.topTimes, 0.5), percentile(f.topTimes, 1.0));
     std::printf("%-10s server CPU %.1f s over %.1f s, peak memory %.1f MB\n", qPrintable(label),
                 f.cpuSeconds, f.wallSeconds, double(f.peakKb) / 1024.0);
     std::fflush(stdout);
@@ -270,6 +295,22 @@ void print(const QString& label, int players, int turns, const Figures& f) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // --web: the same load with players that act as the web page does (reconnects included),
+    // run by the clients' own load program.
+    if (argc > 1 && QByteArray(argv[1]) == "--web") {
+        QStringList rest;
+        for (int i = 2; i < argc; ++i)
+            rest << QString::fromLocal8Bit(argv[i]);
+        QProcess web;
+        web.setProcessChannelMode(QProcess::ForwardedChannels);
+        web.start(QStringLiteral(BRIVANE_CLUB_LOAD_WEB), rest);
+        if (!web.waitForStarted()) {
+            std::fprintf(stderr, "club_load: %s did not start\n", BRIVANE_CLUB_LOAD_WEB);
+            return 1;
+        }
+        web.waitForFinished(-1);
+        return web.exitStatus() == QProcess::NormalExit ? web.exitCode() : 1;
+    }
     const int players = argc > 1 ? std::clamp(atoi(argv[1]), 1, 1000) : 300;
     const int turns = argc > 2 ? std::clamp(atoi(argv[2]), 1, 40) : 20;
     const int window = argc > 3 ? std::clamp(atoi(argv[3]), 200, 60000) : 2500;
@@ -278,7 +319,8 @@ int main(int argc, char* argv[]) {
     const QString list = QDir(data.path()).filePath(QStringLiteral("lists/bench/Os"));
     QDir().mkpath(list);
     // The game folder's list, or another folder of the fourteen files (a build without one).
-    const QString from = qEnvironmentVariable("BRIVANE_LOAD_LIST", QStringLiteral(BRIVANE_GAME_DIR "/Os"));
+    const QString from =
+        qEnvironmentVariable("BRIVANE_LOAD_LIST", QStringLiteral(BRIVANE_GAME_DIR "/Os"));
     const QDir source(from);
     for (const QString& name : source.entryList(QDir::Files))
         QFile::copy(source.filePath(name), QDir(list).filePath(name));
@@ -305,8 +347,8 @@ int main(int argc, char* argv[]) {
     }
     const auto url = pg.createDatabase(QStringLiteral("load"));
     Figures f;
-    if (url && run(QStringLiteral("PostgreSQL"), *url, players, turns, window, QStringLiteral("bench"),
-                   data.path(), lexicon, f))
+    if (url && run(QStringLiteral("PostgreSQL"), *url, players, turns, window,
+                   QStringLiteral("bench"), data.path(), lexicon, f))
         print(QStringLiteral("PostgreSQL"), players, turns, f);
     status |= f.acked != f.stored || f.mismatched;
     return status;

@@ -43,7 +43,9 @@ bool waitFor(const std::function<bool()>& done, int ms) {
     return true;
 }
 
-QString clubProgram() { return QStringLiteral(BRIVANE_CLUB); }
+QString clubProgram() {
+    return QStringLiteral(BRIVANE_CLUB);
+}
 
 ClubProcess::ClubProcess(QString dataFolder, QString database, QStringList extra)
     : m_data(std::move(dataFolder)), m_database(std::move(database)), m_extra(std::move(extra)) {
@@ -82,7 +84,8 @@ bool ClubProcess::start(QString* why, qint64 fileSizeLimit) {
         *why = QStringLiteral("brivane-club did not start");
         return false;
     }
-    static const QRegularExpression listening(QStringLiteral("LISTENING 127\\.0\\.0\\.1:(\\d+)\\n"));
+    static const QRegularExpression listening(
+        QStringLiteral("LISTENING 127\\.0\\.0\\.1:(\\d+)\\n"));
     static const QRegularExpression arbiter(QStringLiteral("ARBITER ([0-9a-f]{32})\\n"));
     const bool ok = waitFor(
         [&] {
@@ -144,21 +147,24 @@ Client::~Client() {
 bool Client::open(const QString& url, int ms) {
     m_closed = false;
     m_socket->open(QUrl(url));
-    return waitFor([&] { return m_socket->state() == QAbstractSocket::ConnectedState || m_closed; }, ms) &&
+    return waitFor([&] { return m_socket->state() == QAbstractSocket::ConnectedState || m_closed; },
+                   ms) &&
            !m_closed;
 }
 
 void Client::trustAnyCertificate() {
-    QObject::connect(m_socket.get(), &QWebSocket::sslErrors, [this](const QList<QSslError>&) {
-        m_socket->ignoreSslErrors();
-    });
+    QObject::connect(m_socket.get(), &QWebSocket::sslErrors,
+                     [this](const QList<QSslError>&) { m_socket->ignoreSslErrors(); });
 }
 
 void Client::send(const QJsonObject& message) {
-    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    m_socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
-void Client::sendText(const QString& text) { m_socket->sendTextMessage(text); }
+void Client::sendText(const QString& text) {
+    m_socket->sendTextMessage(text);
+}
 
 std::optional<QJsonObject> Client::next(int ms) {
     if (!waitFor([&] { return !m_received.empty(); }, ms))
@@ -201,20 +207,26 @@ std::optional<QJsonObject> Client::request(QJsonObject message, int ms) {
     }
 }
 
-bool Client::connected() const { return m_socket->state() == QAbstractSocket::ConnectedState && !m_closed; }
-
-bool Client::waitClosed(int ms) {
-    return waitFor([&] { return m_closed || m_socket->state() == QAbstractSocket::UnconnectedState; }, ms);
+bool Client::connected() const {
+    return m_socket->state() == QAbstractSocket::ConnectedState && !m_closed;
 }
 
-void Client::abort() { m_socket->abort(); }
+bool Client::waitClosed(int ms) {
+    return waitFor(
+        [&] { return m_closed || m_socket->state() == QAbstractSocket::UnconnectedState; }, ms);
+}
+
+void Client::abort() {
+    m_socket->abort();
+}
 
 std::pair<int, QByteArray> httpGet(const QString& url, int ms, bool anyCertificate) {
     ensureApp();
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
     if (anyCertificate)
-        QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                         [reply] { reply->ignoreSslErrors(); });
     waitFor([&] { return reply->isFinished(); }, ms);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
@@ -256,7 +268,9 @@ QString run(const QString& program, const QStringList& args, int* status) {
 
 } // namespace
 
-Postgres::Postgres() { ensureApp(); }
+Postgres::Postgres() {
+    ensureApp();
+}
 
 Postgres::~Postgres() {
     if (m_running) {
@@ -270,7 +284,8 @@ Postgres::~Postgres() {
 QString Postgres::runAs(const QStringList& command, int* status) {
     if (::geteuid() == 0)
         return run(QStringLiteral("runuser"),
-                   QStringList{QStringLiteral("-u"), m_user, QStringLiteral("--")} + command, status);
+                   QStringList{QStringLiteral("-u"), m_user, QStringLiteral("--")} + command,
+                   status);
     return run(command.first(), command.mid(1), status);
 }
 
@@ -279,7 +294,8 @@ QString Postgres::start(bool* missing) {
     m_bin = findPostgresBin();
     if (m_bin.isEmpty()) {
         *missing = true;
-        return QStringLiteral("PostgreSQL's initdb and pg_ctl are missing (Debian package postgresql)");
+        return QStringLiteral(
+            "PostgreSQL's initdb and pg_ctl are missing (Debian package postgresql)");
     }
     int status = 0;
     const passwd* me = ::getpwuid(::geteuid());
@@ -288,23 +304,25 @@ QString Postgres::start(bool* missing) {
         // A cluster will not run as root: an unprivileged user of its own runs it.
         m_user = QStringLiteral("brivane-pg");
         if (!::getpwnam("brivane-pg")) {
-            const QString out = run(QStringLiteral("useradd"),
-                                    {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                     QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                                     m_user},
-                                    &status);
+            const QString out =
+                run(QStringLiteral("useradd"),
+                    {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                     QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"), m_user},
+                    &status);
             if (status != 0 && !::getpwnam("brivane-pg"))
                 return QStringLiteral("cannot make the user brivane-pg: ") + out;
         }
     }
-    m_temp = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brivane-pg-XXXXXX"));
+    m_temp =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/brivane-pg-XXXXXX"));
     if (!m_temp->isValid())
         return QStringLiteral("no temporary folder");
     m_dir = m_temp->filePath(QStringLiteral("data"));
     m_socket = m_temp->path();
     if (::geteuid() == 0) {
         const passwd* pg = ::getpwnam("brivane-pg");
-        if (!pg || ::chown(QFile::encodeName(m_temp->path()).constData(), pg->pw_uid, pg->pw_gid) != 0)
+        if (!pg ||
+            ::chown(QFile::encodeName(m_temp->path()).constData(), pg->pw_uid, pg->pw_gid) != 0)
             return QStringLiteral("cannot give the temporary folder to brivane-pg");
     }
     QString out = runAs({m_bin + QStringLiteral("/initdb"), QStringLiteral("-D"), m_dir,
@@ -313,15 +331,17 @@ QString Postgres::start(bool* missing) {
                         &status);
     if (status != 0)
         return QStringLiteral("initdb failed: ") + out;
-    out = runAs({m_bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dir, QStringLiteral("-l"),
-                 m_temp->filePath(QStringLiteral("log")), QStringLiteral("-o"),
-                 QStringLiteral("-k %1 -c listen_addresses= -c max_connections=40").arg(m_socket),
-                 QStringLiteral("-w"), QStringLiteral("start")},
-                &status);
+    out =
+        runAs({m_bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), m_dir, QStringLiteral("-l"),
+               m_temp->filePath(QStringLiteral("log")), QStringLiteral("-o"),
+               QStringLiteral("-k %1 -c listen_addresses= -c max_connections=40").arg(m_socket),
+               QStringLiteral("-w"), QStringLiteral("start")},
+              &status);
     if (status != 0) {
         QFile log(m_temp->filePath(QStringLiteral("log")));
         log.open(QIODevice::ReadOnly);
-        return QStringLiteral("pg_ctl start failed: ") + out + QString::fromLocal8Bit(log.readAll());
+        return QStringLiteral("pg_ctl start failed: ") + out +
+               QString::fromLocal8Bit(log.readAll());
     }
     m_running = true;
     return {};

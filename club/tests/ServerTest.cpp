@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <map>
@@ -20,22 +20,28 @@
 #include <signal.h>
 
 // Failures show the texts, not their code units.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
 using clubtest::Client;
 using clubtest::ClubProcess;
 
-QString s(const QJsonObject& o, const char* name) { return o.value(QLatin1String(name)).toString(); }
-int n(const QJsonObject& o, const char* name) { return o.value(QLatin1String(name)).toInt(); }
+QString s(const QJsonObject& o, const char* name) {
+    return o.value(QLatin1String(name)).toString();
+}
+int n(const QJsonObject& o, const char* name) {
+    return o.value(QLatin1String(name)).toInt();
+}
 std::string dump(const std::optional<QJsonObject>& o) {
     return o ? QJsonDocument(*o).toJson(QJsonDocument::Compact).toStdString() : "(nothing)";
 }
 
 QJsonObject createMessage(const QString& key, QJsonValue game = 1, int seconds = 600,
                           bool announce = true, const QString& group = {}) {
-    QJsonObject m{{"type", "create"}, {"arbiter", key},        {"game", game},
+    QJsonObject m{{"type", "create"},   {"arbiter", key},       {"game", game},
                   {"seconds", seconds}, {"announce", announce}, {"title", "Mardi « club »"}};
     if (!group.isEmpty())
         m["group"] = group;
@@ -49,7 +55,8 @@ struct Joined {
 
 std::optional<Joined> join(Client& c, const QString& session, const QString& code,
                            const QString& name) {
-    const auto r = c.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", name}});
+    const auto r =
+        c.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", name}});
     if (!r || s(*r, "type") != QLatin1String("joined"))
         return std::nullopt;
     return Joined{n(*r, "player"), s(*r, "token")};
@@ -81,7 +88,8 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(QRegularExpression("^[A-Z0-9]{8}$").match(session).hasMatch());
     EXPECT_TRUE(QRegularExpression("^[0-9]{6}$").match(code).hasMatch());
 
-    const QString wrong = code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    const QString wrong =
+        code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
     r = anne.request({{"type", "join"}, {"session", session}, {"code", wrong}, {"name", "Anne"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("bad-code")) << dump(r);
     r = anne.request({{"type", "join"}, {"session", "ZZZZZZZZ"}, {"code", code}, {"name", "Anne"}});
@@ -92,7 +100,8 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(a->token).hasMatch());
     r = bruno.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", "ANNE"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("name")) << dump(r);
-    for (const QString& name : {QString(), QStringLiteral("   "), QString(31, u'n'), QString(200, u'n')}) {
+    for (const QString& name :
+         {QString(), QStringLiteral("   "), QString(31, u'n'), QString(200, u'n')}) {
         r = bruno.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", name}});
         EXPECT_EQ(s(*r, "code"), QLatin1String("name")) << dump(r);
     }
@@ -112,7 +121,8 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(players->value("players").toArray()[0].toObject().value("connected").toBool());
 
     r = anne.request({{"type", "start"}, {"arbiter", a->token}, {"session", session}});
-    EXPECT_EQ(s(*r, "code"), QLatin1String("not-arbiter")) << "a player's token is no arbiter's key";
+    EXPECT_EQ(s(*r, "code"), QLatin1String("not-arbiter"))
+        << "a player's token is no arbiter's key";
     r = arbiter.request({{"type", "next"}, {"arbiter", key}, {"session", session}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("not-now")) << dump(r);
     r = arbiter.request({{"type", "start"}, {"arbiter", key}, {"session", session}});
@@ -126,13 +136,19 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
         EXPECT_EQ(t->value("board").toArray().size(), 15);
         EXPECT_EQ(n(*t, "seconds"), 600);
         EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$")
-                        .match(s(*t, "deadline")).hasMatch()) << dump(t);
+                        .match(s(*t, "deadline"))
+                        .hasMatch())
+            << dump(t);
         EXPECT_TRUE(t->contains("server_time"));
     }
 
     auto answer = [&](Client& c, const Joined& j, int turn, const char* word, const char* coord) {
-        return c.request({{"type", "answer"}, {"session", session}, {"token", j.token},
-                          {"turn", turn}, {"word", word}, {"coord", coord}});
+        return c.request({{"type", "answer"},
+                          {"session", session},
+                          {"token", j.token},
+                          {"turn", turn},
+                          {"word", word},
+                          {"coord", coord}});
     };
     r = answer(anne, *a, 1, "TREMPAT", "H8");
     ASSERT_EQ(s(*r, "type"), QLatin1String("ack")) << dump(r);
@@ -144,8 +160,12 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_FALSE(s(*r, "reason").isEmpty());
     r = answer(bruno, *b, 2, "PATTE", "H8");
     EXPECT_EQ(s(*r, "code"), QLatin1String("not-now")) << dump(r);
-    r = bruno.request({{"type", "answer"}, {"session", session}, {"token", QString(32, u'e')},
-                       {"turn", 1}, {"word", "PATTE"}, {"coord", "H8"}});
+    r = bruno.request({{"type", "answer"},
+                       {"session", session},
+                       {"token", QString(32, u'e')},
+                       {"turn", 1},
+                       {"word", "PATTE"},
+                       {"coord", "H8"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("bad-token")) << dump(r);
 
     // Bruno's connection cut mid-turn: he comes back with his token and finds his answer.
@@ -175,7 +195,8 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     // No one sees another's answer before the top.
     for (Client* c : {&anne, &wall})
         for (const QJsonObject& m : c->received())
-            EXPECT_NE(s(m, "type"), QLatin1String("ack")) << QJsonDocument(m).toJson().toStdString();
+            EXPECT_NE(s(m, "type"), QLatin1String("ack"))
+                << QJsonDocument(m).toJson().toStdString();
 
     r = arbiter.request({{"type", "bell"}, {"arbiter", key}, {"session", session}});
     ASSERT_EQ(s(*r, "type"), QLatin1String("top")) << dump(r);
@@ -197,17 +218,21 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_EQ(s(*r, "code"), QLatin1String("too-late")) << dump(r);
 
     // The results over HTTP, as JSON and CSV; the pages.
-    auto [status, body] = clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
+    auto [status, body] =
+        clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
     EXPECT_EQ(status, 200);
     const QJsonObject results = QJsonDocument::fromJson(body).object();
     EXPECT_EQ(s(results, "session"), session);
     EXPECT_EQ(results.value("turns").toArray().size(), 1);
     EXPECT_FALSE(results.value("turns").toArray()[0].toObject().contains("type"));
     EXPECT_EQ(results.value("ranking"), ranking);
-    std::tie(status, body) = clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results.csv");
+    std::tie(status, body) =
+        clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results.csv");
     EXPECT_EQ(status, 200);
-    EXPECT_EQ(QString::fromUtf8(body), QStringLiteral("rank;player;name;total;gap\n1;1;Anne;76;0\n2;2;<b>Bruno</b>;%1;%2\n")
-                                           .arg(bruno1).arg(bruno1 - 76));
+    EXPECT_EQ(QString::fromUtf8(body),
+              QStringLiteral("rank;player;name;total;gap\n1;1;Anne;76;0\n2;2;<b>Bruno</b>;%1;%2\n")
+                  .arg(bruno1)
+                  .arg(bruno1 - 76));
     EXPECT_EQ(clubtest::httpGet(server.http() + "/api/v1/sessions/NOSUCH00/results").first, 404);
     EXPECT_EQ(clubtest::httpGet(server.http() + "/").first, 200);
     EXPECT_EQ(clubtest::httpGet(server.http() + "/projection/" + session).first, 200);
@@ -216,8 +241,13 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     r = arbiter.request({{"type", "next"}, {"arbiter", key}, {"session", session}});
     ASSERT_EQ(s(*r, "type"), QLatin1String("turn")) << dump(r);
     EXPECT_EQ(s(*r, "draw"), QLatin1String("DEEIINY"));
-    r = arbiter.request({{"type", "slip"}, {"arbiter", key}, {"session", session}, {"player", 2},
-                         {"turn", 2}, {"word", "DIRE"}, {"coord", "9F"}});
+    r = arbiter.request({{"type", "slip"},
+                         {"arbiter", key},
+                         {"session", session},
+                         {"player", 2},
+                         {"turn", 2},
+                         {"word", "DIRE"},
+                         {"coord", "9F"}});
     ASSERT_EQ(s(*r, "type"), QLatin1String("ack")) << dump(r);
     EXPECT_EQ(n(*r, "points"), 7);
     r = arbiter.request({{"type", "end"}, {"arbiter", key}, {"session", session}});
@@ -232,10 +262,12 @@ TEST_F(ClubServer, PlaysASessionThroughItsMessages) {
     EXPECT_TRUE(log.contains(" top 1: 76 TREMPAT H8"));
     EXPECT_TRUE(log.contains("error name from 127.0.0.1"));
     for (const QString& secret : {key, a->token, b->token, code})
-        EXPECT_FALSE(log.contains(secret.toLatin1())) << "a secret in the log: " << log.toStdString();
+        EXPECT_FALSE(log.contains(secret.toLatin1()))
+            << "a secret in the log: " << log.toStdString();
     // The key on disk for its owner only; the database holds no secret in the clear.
     QFile keyFile(m_data.filePath("club/arbiter.key"));
-    EXPECT_EQ(keyFile.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(keyFile.permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFileDevice::Permissions());
     QFile db(m_data.filePath("club/club.sqlite"));
     ASSERT_TRUE(db.open(QIODevice::ReadOnly));
@@ -280,7 +312,8 @@ TEST_F(ClubServer, RefusesBadStartsInFrench) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("BRIVANE_DATA_DIR", m_data.path());
     p.setProcessEnvironment(env);
-    p.start(clubtest::clubProgram(), {"--listen", QStringLiteral("127.0.0.1:%1").arg(first.port())});
+    p.start(clubtest::clubProgram(),
+            {"--listen", QStringLiteral("127.0.0.1:%1").arg(first.port())});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("écouter"));
@@ -298,14 +331,19 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     ASSERT_TRUE(p);
     arbiter.request({{"type", "start"}, {"arbiter", server.key()}, {"session", session}});
     auto answer = [&](const char* word) {
-        return player.request({{"type", "answer"}, {"session", session}, {"token", p->token},
-                               {"turn", 1}, {"word", word}, {"coord", "H8"}});
+        return player.request({{"type", "answer"},
+                               {"session", session},
+                               {"token", p->token},
+                               {"turn", 1},
+                               {"word", word},
+                               {"coord", "H8"}});
     };
 
     // Malformed frames get an error and the connection stays.
     Client noisy;
     ASSERT_TRUE(noisy.open(server.url()));
-    for (const char* text : {"not json", "{\"type\":\"answer\"}", "[]", "{\"type\":\"join\",\"id\":\"x\",\"session\":1}"}) {
+    for (const char* text : {"not json", "{\"type\":\"answer\"}", "[]",
+                             "{\"type\":\"join\",\"id\":\"x\",\"session\":1}"}) {
         noisy.sendText(QString::fromLatin1(text));
         const auto e = noisy.next();
         ASSERT_TRUE(e) << text;
@@ -317,7 +355,8 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     // A frame over 4,096 bytes: too-big, closed.
     Client big;
     ASSERT_TRUE(big.open(server.url()));
-    big.sendText(QStringLiteral("{\"type\":\"watch\",\"session\":\"%1\"}").arg(QString(4100, u'A')));
+    big.sendText(
+        QStringLiteral("{\"type\":\"watch\",\"session\":\"%1\"}").arg(QString(4100, u'A')));
     auto e = big.next();
     ASSERT_TRUE(e);
     EXPECT_EQ(s(*e, "code"), QLatin1String("too-big"));
@@ -325,8 +364,12 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     // Exactly 4,096 bytes is within the limit.
     Client edge;
     ASSERT_TRUE(edge.open(server.url()));
-    const QString pad(4096 - QStringLiteral("{\"type\":\"watch\",\"session\":\"%1\",\"pad\":\"\"}").arg(session).size(), u'x');
-    edge.sendText(QStringLiteral("{\"type\":\"watch\",\"session\":\"%1\",\"pad\":\"%2\"}").arg(session, pad));
+    const QString pad(4096 - QStringLiteral("{\"type\":\"watch\",\"session\":\"%1\",\"pad\":\"\"}")
+                                 .arg(session)
+                                 .size(),
+                      u'x');
+    edge.sendText(
+        QStringLiteral("{\"type\":\"watch\",\"session\":\"%1\",\"pad\":\"%2\"}").arg(session, pad));
     EXPECT_FALSE(edge.next(500)) << "a watch is answered by nothing";
     EXPECT_TRUE(edge.connected());
 
@@ -342,7 +385,7 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     EXPECT_EQ(s(*answer("PATTE"), "type"), QLatin1String("ack")) << "the others play on";
 
     // A group on one server: only the sessions of the group's first game are ranked with it.
-    for (const QJsonValue game : {QJsonValue(3), QJsonValue(3), QJsonValue(4)}) {
+    for (const QJsonValue& game : {QJsonValue(3), QJsonValue(3), QJsonValue(4)}) {
         r = arbiter.request(createMessage(server.key(), game, 600, true, "Club"));
         ASSERT_EQ(s(*r, "type"), QLatin1String("created"));
         Client c;
@@ -355,14 +398,17 @@ TEST_F(ClubServer, LimitsOneClientWhileTheOthersPlayOn) {
     EXPECT_EQ(n(group, "game"), 3);
     EXPECT_EQ(group.value("sessions").toArray().size(), 2);
     EXPECT_EQ(group.value("ranking").toArray().size(), 2);
-    EXPECT_EQ(n(group.value("ranking").toArray()[1].toObject(), "rank"), 1) << "equal totals share a rank";
+    EXPECT_EQ(n(group.value("ranking").toArray()[1].toObject(), "rank"), 1)
+        << "equal totals share a rank";
 
     // Join codes: after 5 wrong ones from an address, even the right one is refused.
     Client guesser;
     ASSERT_TRUE(guesser.open(server.url()));
-    const QString wrong = code == QLatin1String("999999") ? QStringLiteral("111111") : QStringLiteral("999999");
+    const QString wrong =
+        code == QLatin1String("999999") ? QStringLiteral("111111") : QStringLiteral("999999");
     for (int i = 0; i < 5; ++i) {
-        r = guesser.request({{"type", "join"}, {"session", session}, {"code", wrong}, {"name", "X"}});
+        r = guesser.request(
+            {{"type", "join"}, {"session", session}, {"code", wrong}, {"name", "X"}});
         EXPECT_EQ(s(*r, "code"), QLatin1String("bad-code"));
     }
     r = guesser.request({{"type", "join"}, {"session", session}, {"code", code}, {"name", "X"}});
@@ -436,7 +482,8 @@ TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
         for (std::size_t i = 0; i < players.size(); ++i) {
             clients.push_back(std::make_unique<Client>());
             ASSERT_TRUE(clients.back()->open(server.url()));
-            const auto r = clients.back()->request({{"type", "rejoin"}, {"session", session}, {"token", players[i].token}});
+            const auto r = clients.back()->request(
+                {{"type", "rejoin"}, {"session", session}, {"token", players[i].token}});
             ASSERT_EQ(s(*r, "type"), QLatin1String("joined")) << dump(r);
             const auto t = clients.back()->nextOf(QStringLiteral("turn"));
             ASSERT_TRUE(t) << "round " << round;
@@ -448,7 +495,8 @@ TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
                 ASSERT_TRUE(answered) << "round " << round << " player " << i + 1;
                 const QString got = s(*answered, "word") + ' ' + s(*answered, "coord");
                 EXPECT_TRUE(got == acked[k] || unacked[k].contains(got))
-                    << "round " << round << ": " << got.toStdString() << " for " << acked[k].toStdString();
+                    << "round " << round << ": " << got.toStdString() << " for "
+                    << acked[k].toStdString();
                 acked[k] = got; // what is stored now
                 unacked[k].clear();
             }
@@ -459,7 +507,7 @@ TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
             const QString word = QString::fromLatin1(words[random.bounded(8)]);
             const QString coord = random.bounded(2) ? QStringLiteral("H8") : QStringLiteral("8H");
             QJsonObject m{{"type", "answer"}, {"session", session}, {"token", players[i].token},
-                          {"turn", turn}, {"word", word}, {"coord", coord}};
+                          {"turn", turn},     {"word", word},       {"coord", coord}};
             const auto k = std::make_pair(turn, i + 1);
             if (a < 4) {
                 const auto r = clients[i]->request(m);
@@ -480,10 +528,12 @@ TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
             for (const QJsonValue& v : r->value("answers").toArray()) {
                 const QJsonObject o = v.toObject();
                 const auto k = std::make_pair(turn, n(o, "player"));
-                if (acked.count(k) && unacked[k].isEmpty())
+                if (acked.count(k) && unacked[k].isEmpty()) {
                     EXPECT_EQ(s(o, "word") + ' ' + s(o, "coord"), acked[k]);
-                if (!acked.count(k) && unacked[k].isEmpty())
+                }
+                if (!acked.count(k) && unacked[k].isEmpty()) {
                     EXPECT_TRUE(o.value("word").isNull());
+                }
                 if (!o.value("word").isNull())
                     acked[k] = s(o, "word") + ' ' + s(o, "coord");
                 unacked[k].clear();
@@ -501,7 +551,8 @@ TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
     ASSERT_EQ(s(*r, "type"), QLatin1String("top")) << dump(r);
     r = arbiter.request({{"type", "end"}, {"arbiter", key}, {"session", session}});
     ASSERT_EQ(s(*r, "type"), QLatin1String("ended"));
-    const auto [status, body] = clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
+    const auto [status, body] =
+        clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
     ASSERT_EQ(status, 200);
     const QJsonObject results = QJsonDocument::fromJson(body).object();
     // The ranking recomputed from the turns' answers.
@@ -515,8 +566,9 @@ TEST_P(ClubServerKilled, DuringTurnsTwentyTimesLosesNoAcknowledgedAnswer) {
             const QJsonObject o = v.toObject();
             totals[n(o, "player")] += n(o, "points");
             const auto k = std::make_pair(n(t.toObject(), "turn"), n(o, "player"));
-            if (acked.count(k) && unacked[k].isEmpty())
+            if (acked.count(k) && unacked[k].isEmpty()) {
                 EXPECT_EQ(s(o, "word") + ' ' + s(o, "coord"), acked[k]) << "turn " << k.first;
+            }
         }
     }
     EXPECT_EQ(n(results, "tops_total"), tops);
@@ -547,8 +599,12 @@ TEST_F(ClubServer, ResumedAfterTheDeadlineEndsTheTurnAtOnce) {
     const auto p = join(player, session, s(*r, "code"), "Anne");
     ASSERT_TRUE(p);
     arbiter.request({{"type", "start"}, {"arbiter", server.key()}, {"session", session}});
-    r = player.request({{"type", "answer"}, {"session", session}, {"token", p->token}, {"turn", 1},
-                        {"word", "PATTE"}, {"coord", "H8"}});
+    r = player.request({{"type", "answer"},
+                        {"session", session},
+                        {"token", p->token},
+                        {"turn", 1},
+                        {"word", "PATTE"},
+                        {"coord", "H8"}});
     ASSERT_EQ(s(*r, "type"), QLatin1String("ack"));
     // Not announced: the ack says nothing of the judgement.
     EXPECT_FALSE(r->contains("legal") || r->contains("points") || r->contains("reason")) << dump(r);
@@ -576,14 +632,20 @@ TEST_F(ClubServer, ResumedAfterTheDeadlineEndsTheTurnAtOnce) {
     ASSERT_TRUE(server.start(&why)) << why.toStdString();
     ASSERT_TRUE(clubtest::waitFor([&] { return server.errors().contains(" top 1: "); }, 30000))
         << server.errors().toStdString();
-    const auto [status, body] = clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
+    const auto [status, body] =
+        clubtest::httpGet(server.http() + "/api/v1/sessions/" + session + "/results");
     const QJsonArray turns = QJsonDocument::fromJson(body).object().value("turns").toArray();
     ASSERT_EQ(turns.size(), 1) << body.toStdString();
-    EXPECT_EQ(s(turns[0].toObject().value("answers").toArray()[0].toObject(), "word"), QLatin1String("PATTE"));
+    EXPECT_EQ(s(turns[0].toObject().value("answers").toArray()[0].toObject(), "word"),
+              QLatin1String("PATTE"));
     Client again;
     ASSERT_TRUE(again.open(server.url()));
-    r = again.request({{"type", "answer"}, {"session", session}, {"token", p->token}, {"turn", 1},
-                       {"word", "TREMPAT"}, {"coord", "H8"}});
+    r = again.request({{"type", "answer"},
+                       {"session", session},
+                       {"token", p->token},
+                       {"turn", 1},
+                       {"word", "TREMPAT"},
+                       {"coord", "H8"}});
     EXPECT_EQ(s(*r, "code"), QLatin1String("too-late")) << dump(r);
     EXPECT_EQ(server.terminate(), 0);
 }
@@ -602,8 +664,13 @@ TEST_F(ClubServer, DatabaseLockedOrFullLosesNoAcknowledgedAnswer) {
     ASSERT_TRUE(p);
     arbiter.request({{"type", "start"}, {"arbiter", server.key()}, {"session", session}});
     auto answer = [&](Client& c, const char* word) {
-        return c.request({{"type", "answer"}, {"session", session}, {"token", p->token},
-                          {"turn", 1}, {"word", word}, {"coord", "H8"}}, 20000);
+        return c.request({{"type", "answer"},
+                          {"session", session},
+                          {"token", p->token},
+                          {"turn", 1},
+                          {"word", word},
+                          {"coord", "H8"}},
+                         20000);
     };
     EXPECT_EQ(s(*answer(player, "PATTE"), "type"), QLatin1String("ack"));
     {
@@ -629,7 +696,8 @@ TEST_F(ClubServer, DatabaseLockedOrFullLosesNoAcknowledgedAnswer) {
     // A full disk: the files may not grow past a limit a little above their size now.
     const qint64 size = QFileInfo(m_data.filePath("club/club.sqlite")).size() +
                         QFileInfo(m_data.filePath("club/club.sqlite-wal")).size();
-    ASSERT_TRUE(server.start(&why, std::max<qint64>(size, 64 * 1024) + 48 * 1024)) << why.toStdString();
+    ASSERT_TRUE(server.start(&why, std::max<qint64>(size, 64 * 1024) + 48 * 1024))
+        << why.toStdString();
     Client c;
     ASSERT_TRUE(c.open(server.url()));
     r = c.request({{"type", "rejoin"}, {"session", session}, {"token", p->token}});
@@ -663,14 +731,16 @@ TEST_F(ClubServer, DatabaseLockedOrFullLosesNoAcknowledgedAnswer) {
 
 TEST_F(ClubServer, SpeaksTlsWhenGivenACertificate) {
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                              "/CN=127.0.0.1", "-keyout", m_data.filePath("club.key"), "-out",
-                              m_data.filePath("club.crt")});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                              "-subj", "/CN=127.0.0.1", "-keyout", m_data.filePath("club.key"),
+                              "-out", m_data.filePath("club.crt")});
     if (!openssl.waitForStarted(10000))
         GTEST_SKIP() << "openssl is missing: no certificate to test with";
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-    ClubProcess server(m_data.path(), {}, {"--tls-cert", m_data.filePath("club.crt"), "--tls-key", m_data.filePath("club.key")});
+    ClubProcess server(
+        m_data.path(), {},
+        {"--tls-cert", m_data.filePath("club.crt"), "--tls-key", m_data.filePath("club.key")});
     QString why;
     ASSERT_TRUE(server.start(&why)) << why.toStdString();
     Client c;
@@ -680,7 +750,8 @@ TEST_F(ClubServer, SpeaksTlsWhenGivenACertificate) {
     EXPECT_EQ(s(*r, "type"), QLatin1String("created")) << dump(r);
     EXPECT_EQ(clubtest::httpGet(server.http(true) + "/", 10000, true).first, 200);
     Client plain;
-    EXPECT_FALSE(plain.open(server.url(), 3000) && plain.request({{"type", "watch"}, {"session", "X"}}, 2000))
+    EXPECT_FALSE(plain.open(server.url(), 3000) &&
+                 plain.request({{"type", "watch"}, {"session", "X"}}, 2000))
         << "plain ws on the TLS port";
     EXPECT_EQ(server.terminate(), 0);
 }
@@ -717,20 +788,27 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
         for (int i = 0; i < 2; ++i) {
             clients.push_back(std::make_unique<Client>());
             ASSERT_TRUE(clients.back()->open(server->url()));
-            joined.push_back(*join(*clients.back(), session, s(*r, "code"), QStringLiteral("J%1").arg(i + 1)));
+            joined.push_back(
+                *join(*clients.back(), session, s(*r, "code"), QStringLiteral("J%1").arg(i + 1)));
         }
         r = arbiter->request({{"type", "start"}, {"arbiter", server->key()}, {"session", session}});
         ASSERT_EQ(s(*r, "type"), QLatin1String("turn"));
         const QString draw = s(*r, "draw");
         for (int i = 0; i < 2; ++i) {
             Client& c = *clients[clients.size() - 2 + i];
-            c.request({{"type", "answer"}, {"session", session}, {"token", joined[i].token},
-                       {"turn", 1}, {"word", words[s_i][i]}, {"coord", "H8"}});
+            c.request({{"type", "answer"},
+                       {"session", session},
+                       {"token", joined[i].token},
+                       {"turn", 1},
+                       {"word", words[s_i][i]},
+                       {"coord", "H8"}});
         }
         r = arbiter->request({{"type", "bell"}, {"arbiter", server->key()}, {"session", session}});
         ASSERT_EQ(s(*r, "type"), QLatin1String("top")) << dump(r);
         // The other server's key is no arbiter here.
-        r = arbiter->request({{"type", "next"}, {"arbiter", server == &one ? two.key() : one.key()}, {"session", session}});
+        r = arbiter->request({{"type", "next"},
+                              {"arbiter", server == &one ? two.key() : one.key()},
+                              {"session", session}});
         EXPECT_EQ(s(*r, "code"), QLatin1String("not-arbiter"));
         clients.push_back(std::move(arbiter));
         ++s_i;
@@ -738,15 +816,18 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
     // The group's ranking from either server is the two sessions' players ranked as one.
     std::vector<std::tuple<int, QString, int>> expected; // total, session, player
     for (int i = 0; i < 2; ++i) {
-        const auto [status, body] = clubtest::httpGet((i ? two : one).http() + "/api/v1/sessions/" + sessions[i] + "/results");
+        const auto [status, body] = clubtest::httpGet((i ? two : one).http() + "/api/v1/sessions/" +
+                                                      sessions[i] + "/results");
         ASSERT_EQ(status, 200);
-        for (const QJsonValue& v : QJsonDocument::fromJson(body).object().value("ranking").toArray())
+        for (const QJsonValue& v :
+             QJsonDocument::fromJson(body).object().value("ranking").toArray())
             expected.emplace_back(n(v.toObject(), "total"), sessions[i], n(v.toObject(), "player"));
     }
     std::stable_sort(expected.begin(), expected.end(),
                      [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
     for (ClubProcess* server : {&one, &two}) {
-        const auto [status, body] = clubtest::httpGet(server->http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results");
+        const auto [status, body] =
+            clubtest::httpGet(server->http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results");
         ASSERT_EQ(status, 200) << body.toStdString();
         const QJsonObject g = QJsonDocument::fromJson(body).object();
         EXPECT_EQ(g.value("sessions").toArray().size(), 2);
@@ -758,9 +839,11 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
             EXPECT_EQ(s(o, "session"), std::get<1>(expected[i]));
             EXPECT_EQ(n(o, "player"), std::get<2>(expected[i]));
             EXPECT_EQ(n(o, "rank"), i > 0 && n(ranking[i - 1].toObject(), "total") == n(o, "total")
-                                        ? n(ranking[i - 1].toObject(), "rank") : i + 1);
+                                        ? n(ranking[i - 1].toObject(), "rank")
+                                        : i + 1);
         }
-        const auto [cs, csv] = clubtest::httpGet(server->http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results.csv");
+        const auto [cs, csv] = clubtest::httpGet(
+            server->http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results.csv");
         EXPECT_EQ(cs, 200);
         EXPECT_TRUE(csv.startsWith("rank;session;player;name;total;gap\n")) << csv.toStdString();
         EXPECT_EQ(csv.count('\n'), 5);
@@ -768,12 +851,15 @@ TEST_F(ClubServer, TwoServersOnOnePostgresRankTheirGroupTogether) {
     EXPECT_EQ(clubtest::httpGet(one.http() + "/api/v1/groups/nobody/results").first, 404);
     // PostgreSQL restarted under the servers: their next writes open the connection again.
     ASSERT_TRUE(pg.restart());
-    EXPECT_EQ(clubtest::httpGet(two.http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results").first, 200)
+    EXPECT_EQ(
+        clubtest::httpGet(two.http() + "/api/v1/groups/Simultan%C3%A9%20de%20Lyon/results").first,
+        200)
         << "a read opens the connection again too";
     {
         Client arbiter;
         ASSERT_TRUE(arbiter.open(one.url()));
-        auto r = arbiter.request({{"type", "next"}, {"arbiter", one.key()}, {"session", sessions[0]}});
+        auto r =
+            arbiter.request({{"type", "next"}, {"arbiter", one.key()}, {"session", sessions[0]}});
         EXPECT_EQ(s(*r, "type"), QLatin1String("turn")) << dump(r);
         ASSERT_TRUE(pg.restart());
         r = arbiter.request(createMessage(one.key()));

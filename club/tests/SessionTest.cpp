@@ -9,7 +9,9 @@
 #include <QJsonDocument>
 
 // Failures show the texts, not their code units.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -46,8 +48,7 @@ struct Played {
     Error join(const QString& name) {
         return run(session->join(name, QStringLiteral("hash-%1").arg(name), T0)).error;
     }
-    Error answer(int player, const QString& word, const QString& coord, qint64 at,
-                 int turn = 0) {
+    Error answer(int player, const QString& word, const QString& coord, qint64 at, int turn = 0) {
         return run(session->answer(player, turn ? turn : int(session->turns().size()), word, coord,
                                    at, false))
             .error;
@@ -76,7 +77,8 @@ TEST(ClubSession, NumberedGameHasTheDrawsAndTopsOfTheDuplicateGame) {
     Played p(numbered(1));
     for (const char* name : {"Anne", "Bruno", "Chloé"})
         ASSERT_EQ(p.join(QString::fromUtf8(name)), Error::None);
-    EXPECT_EQ(p.join(QStringLiteral("anne")), Error::Name) << "names are told apart whatever their case";
+    EXPECT_EQ(p.join(QStringLiteral("anne")), Error::Name)
+        << "names are told apart whatever their case";
     EXPECT_EQ(p.join(QString()), Error::Name);
     EXPECT_EQ(p.join(QString(31, u'x')), Error::Name);
 
@@ -88,15 +90,18 @@ TEST(ClubSession, NumberedGameHasTheDrawsAndTopsOfTheDuplicateGame) {
     EXPECT_EQ(p.session->turnMessage().value(QStringLiteral("board")).toArray().size(), 15);
 
     // Anne's top; Bruno's refused word, then his lower move: the last one counts; Chloé nothing.
-    EXPECT_EQ(p.answer(1, QStringLiteral("TREMPAT"), QStringLiteral("08h"), T0 + 1000), Error::None);
+    EXPECT_EQ(p.answer(1, QStringLiteral("TREMPAT"), QStringLiteral("08h"), T0 + 1000),
+              Error::None);
     EXPECT_EQ(p.answer(2, QStringLiteral("TRAMPET"), QStringLiteral("H8"), T0 + 2000), Error::None);
     EXPECT_FALSE(p.session->currentTurn()->answers.at(2).legal);
     EXPECT_FALSE(p.session->currentTurn()->answers.at(2).reason.isEmpty());
     EXPECT_EQ(p.answer(2, QStringLiteral("PATTE"), QStringLiteral("H8"), T0 + 3000), Error::None);
     EXPECT_EQ(p.answer(3, QStringLiteral("PRÉ"), QStringLiteral("H8"), T0 + 4000), Error::None);
     EXPECT_FALSE(p.session->currentTurn()->answers.at(3).legal);
-    EXPECT_EQ(p.answer(3, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 60'000), Error::TooLate);
-    EXPECT_EQ(p.answer(1, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 100, 2), Error::NotNow);
+    EXPECT_EQ(p.answer(3, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 60'000),
+              Error::TooLate);
+    EXPECT_EQ(p.answer(1, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 100, 2),
+              Error::NotNow);
     EXPECT_EQ(p.run(p.session->open(T0)).error, Error::NotNow) << "no next before the top";
 
     ASSERT_TRUE(p.run(p.session->close(T0 + 60'000)).ok());
@@ -110,8 +115,12 @@ TEST(ClubSession, NumberedGameHasTheDrawsAndTopsOfTheDuplicateGame) {
     EXPECT_GT(bruno, 0);
     EXPECT_LT(bruno, 76);
     EXPECT_EQ(rankingText(p.session->ranking()).toStdString(),
-              QStringLiteral("1:Anne=76(0) 2:Bruno=%1(%2) 3:Chloé=0(-76)").arg(bruno).arg(bruno - 76).toStdString());
-    EXPECT_EQ(p.answer(3, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 100, 1), Error::TooLate);
+              QStringLiteral("1:Anne=76(0) 2:Bruno=%1(%2) 3:Chloé=0(-76)")
+                  .arg(bruno)
+                  .arg(bruno - 76)
+                  .toStdString());
+    EXPECT_EQ(p.answer(3, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 100, 1),
+              Error::TooLate);
 
     // Turn 2 of game 1: DEEIINY, top YEN I13; turn 3 keeps what YEN left: DEII.
     ASSERT_TRUE(p.run(p.session->open(T0 + 70'000)).ok());
@@ -125,7 +134,8 @@ TEST(ClubSession, NumberedGameHasTheDrawsAndTopsOfTheDuplicateGame) {
     EXPECT_EQ(p.session->currentTurn()->kept, QStringLiteral("DEII"));
     EXPECT_EQ(p.session->currentTurn()->draw, QStringLiteral("DEEGIIS"));
     EXPECT_EQ(p.session->topsTotal(), 121);
-    EXPECT_EQ(p.session->ranking(1).value(0).total, 76) << "the ranking after turn 1 stays as it was";
+    EXPECT_EQ(p.session->ranking(1).value(0).total, 76)
+        << "the ranking after turn 1 stays as it was";
     EXPECT_EQ(p.session->ranking().value(0).total, 83);
 
     // The top message names every player, in player order, and no one's answer before it.
@@ -141,7 +151,8 @@ TEST(ClubSession, NumberedGameHasTheDrawsAndTopsOfTheDuplicateGame) {
     std::unique_ptr<Session> again = Session::fromCreated(p.events.first(), realList());
     for (qsizetype i = 1; i < p.events.size(); ++i)
         again->apply(p.events[i]);
-    EXPECT_EQ(QJsonDocument(again->results()).toJson(), QJsonDocument(p.session->results()).toJson());
+    EXPECT_EQ(QJsonDocument(again->results()).toJson(),
+              QJsonDocument(p.session->results()).toJson());
     EXPECT_EQ(again->currentTurn()->draw, QStringLiteral("DEEGIIS"));
     EXPECT_EQ(again->currentTurn()->board, p.session->currentTurn()->board);
     EXPECT_EQ(again->phase(), Session::Phase::Open);
@@ -182,7 +193,8 @@ TEST(ClubSession, OwnDrawsAreCheckedRejectedAndReplayed) {
     s.own = true;
     Played p(s);
     ASSERT_EQ(p.join(QStringLiteral("Anne")), Error::None);
-    EXPECT_EQ(p.run(p.session->open(T0)).error, Error::NotNow) << "an own game's turn comes with its draw";
+    EXPECT_EQ(p.run(p.session->open(T0)).error, Error::NotNow)
+        << "an own game's turn comes with its draw";
     EXPECT_EQ(p.run(p.session->draw(QStringLiteral("AEIOU"), T0)).error, Error::Draw);
     EXPECT_EQ(p.run(p.session->draw(QStringLiteral("ZZABCDE"), T0)).error, Error::Draw);
     EXPECT_EQ(p.run(p.session->draw(QStringLiteral("A1BCDEF"), T0)).error, Error::Draw);
@@ -204,7 +216,8 @@ TEST(ClubSession, OwnDrawsAreCheckedRejectedAndReplayed) {
     std::unique_ptr<Session> again = Session::fromCreated(p.events.first(), realList());
     for (qsizetype i = 1; i < p.events.size(); ++i)
         again->apply(p.events[i]);
-    EXPECT_EQ(QJsonDocument(again->results()).toJson(), QJsonDocument(p.session->results()).toJson());
+    EXPECT_EQ(QJsonDocument(again->results()).toJson(),
+              QJsonDocument(p.session->results()).toJson());
     EXPECT_EQ(again->currentTurn()->draw, QStringLiteral("DEEIINY"));
     EXPECT_EQ(again->game().bag(), p.session->game().bag());
 }
@@ -213,10 +226,16 @@ TEST(ClubSession, SlipsCountAsAnswersAndCorrectionsReplaceThem) {
     Played p(numbered(1));
     ASSERT_EQ(p.join(QStringLiteral("Papier")), Error::None);
     ASSERT_TRUE(p.run(p.session->open(T0)).ok());
-    ASSERT_TRUE(p.run(p.session->answer(1, 1, QStringLiteral("TEMPS"), QStringLiteral("H4"), T0 + 1, true)).ok());
-    ASSERT_TRUE(p.run(p.session->answer(1, 1, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 2, true)).ok());
+    ASSERT_TRUE(
+        p.run(p.session->answer(1, 1, QStringLiteral("TEMPS"), QStringLiteral("H4"), T0 + 1, true))
+            .ok());
+    ASSERT_TRUE(p.run(p.session->answer(1, 1, QStringLiteral("TREMPAT"), QStringLiteral("H8"),
+                                        T0 + 2, true))
+                    .ok());
     EXPECT_TRUE(p.session->currentTurn()->answers.at(1).slip);
-    EXPECT_EQ(p.run(p.session->answer(2, 1, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 3, true)).error,
+    EXPECT_EQ(p.run(p.session->answer(2, 1, QStringLiteral("TREMPAT"), QStringLiteral("H8"), T0 + 3,
+                                      true))
+                  .error,
               Error::BadToken);
     ASSERT_TRUE(p.run(p.session->close(T0 + 5)).ok());
     EXPECT_EQ(p.session->ranking().value(0).total, 76);
@@ -229,13 +248,24 @@ TEST(ClubSession, SlipsCountAsAnswersAndCorrectionsReplaceThem) {
 
 TEST(ClubSession, CsvQuotesWhatWouldBreakItsFields) {
     const QJsonArray ranking{
-        QJsonObject{{"rank", 1}, {"session", "AB12CD34"}, {"player", 2}, {"name", "Dupont; \"Jo\""}, {"total", 80}, {"gap", -4}},
-        QJsonObject{{"rank", 2}, {"session", "AB12CD34"}, {"player", 1}, {"name", "Élise"}, {"total", 70}, {"gap", -14}},
+        QJsonObject{{"rank", 1},
+                    {"session", "AB12CD34"},
+                    {"player", 2},
+                    {"name", "Dupont; \"Jo\""},
+                    {"total", 80},
+                    {"gap", -4}},
+        QJsonObject{{"rank", 2},
+                    {"session", "AB12CD34"},
+                    {"player", 1},
+                    {"name", "Élise"},
+                    {"total", 70},
+                    {"gap", -14}},
     };
     EXPECT_EQ(club::rankingCsv(ranking, false).toStdString(),
               "rank;player;name;total;gap\n1;2;\"Dupont; \"\"Jo\"\"\";80;-4\n2;1;Élise;70;-14\n");
     EXPECT_EQ(club::rankingCsv(ranking, true).toStdString(),
-              "rank;session;player;name;total;gap\n1;AB12CD34;2;\"Dupont; \"\"Jo\"\"\";80;-4\n2;AB12CD34;1;Élise;70;-14\n");
+              "rank;session;player;name;total;gap\n1;AB12CD34;2;\"Dupont; "
+              "\"\"Jo\"\"\";80;-4\n2;AB12CD34;1;Élise;70;-14\n");
 }
 
 TEST(ClubSession, OddAnswersAreJudgedNotLegal) {
@@ -243,17 +273,30 @@ TEST(ClubSession, OddAnswersAreJudgedNotLegal) {
     ASSERT_EQ(p.join(QStringLiteral("Anne")), Error::None);
     ASSERT_TRUE(p.run(p.session->open(T0)).ok());
     const char* const answers[][2] = {
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", "A1"}, {"TREMPATTREMPAT", "O15"}, {"TREMPAT", "15O"},
-        {"TREMPAT", "H16"}, {"TREMPAT", "P8"}, {"T", "H8"}, {"trempat", "H8"}, {"TREMPAT", "H008"},
-        {"TREMPAT", "8"}, {"TREMPAT", "HH"}, {"TRÈMPAT", "H8"}, {"TREM PAT", "H8"}, {"?", "H8"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", "A1"},
+        {"TREMPATTREMPAT", "O15"},
+        {"TREMPAT", "15O"},
+        {"TREMPAT", "H16"},
+        {"TREMPAT", "P8"},
+        {"T", "H8"},
+        {"trempat", "H8"},
+        {"TREMPAT", "H008"},
+        {"TREMPAT", "8"},
+        {"TREMPAT", "HH"},
+        {"TRÈMPAT", "H8"},
+        {"TREM PAT", "H8"},
+        {"?", "H8"},
         {"TREMPAT", "h8"},
     };
     for (const auto& [word, coord] : answers) {
-        ASSERT_EQ(p.answer(1, QString::fromUtf8(word), QString::fromUtf8(coord), T0 + 1), Error::None) << word;
+        ASSERT_EQ(p.answer(1, QString::fromUtf8(word), QString::fromUtf8(coord), T0 + 1),
+                  Error::None)
+            << word;
         const club::PlayerAnswer& a = p.session->currentTurn()->answers.at(1);
         EXPECT_FALSE(a.legal && a.points == 0) << word << ' ' << coord;
-        if (!a.legal)
+        if (!a.legal) {
             EXPECT_FALSE(a.reason.isEmpty()) << word << ' ' << coord;
+        }
     }
     // The last one, a lower-case row letter, is the top written another way.
     EXPECT_EQ(p.session->currentTurn()->answers.at(1).points, 76);

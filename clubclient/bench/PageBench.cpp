@@ -24,13 +24,15 @@ int main(int argc, char** argv) {
     // The weight: what GET / and GET /projection/… send, uncompressed.
     QNetworkAccessManager http;
     auto weigh = [&](const QString& path) {
-        QNetworkReply* r = http.get(QNetworkRequest(QUrl(QStringLiteral("http://") + server.address() + path)));
+        QNetworkReply* r =
+            http.get(QNetworkRequest(QUrl(QStringLiteral("http://") + server.address() + path)));
         (void)QTest::qWaitFor([r] { return r->isFinished(); }, 5000);
         const qint64 n = r->readAll().size();
         r->deleteLater();
         return n;
     };
-    std::printf("page weight: player %lld bytes, projector %lld bytes (HTML, CSS and script in one file each)\n",
+    std::printf("page weight: player %lld bytes, projector %lld bytes (HTML, CSS and script in one "
+                "file each)\n",
                 static_cast<long long>(weigh(QStringLiteral("/"))),
                 static_cast<long long>(weigh(QStringLiteral("/projection/AAAAAAAA"))));
 
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;
     }
-    const QString url = QStringLiteral("http://%1/?session=%2").arg(server.address(), arbiter.session());
+    const QString url =
+        QStringLiteral("http://%1/?session=%2").arg(server.address(), arbiter.session());
     phone.open(url);
     phone.type(QStringLiteral("#code"), arbiter.code());
     phone.type(QStringLiteral("#name"), QStringLiteral("Mesure"));
@@ -73,20 +76,22 @@ int main(int argc, char** argv) {
     fresh.throttle(562.5, 1.6e6 / 8, 750e3 / 8);
     for (int i = 0; i < runs; ++i) {
         fresh.open(url + QStringLiteral("&visit=%1").arg(i));
-        first << fresh.run(QStringLiteral(
-                     "const n = performance.getEntriesByType('navigation')[0]; return n.domContentLoadedEventEnd;"))
+        first << fresh
+                     .run(QStringLiteral("const n = performance.getEntriesByType('navigation')[0]; "
+                                         "return n.domContentLoadedEventEnd;"))
                      .toDouble();
     }
     auto median = [](QList<double> v) {
         std::sort(v.begin(), v.end());
         return v.isEmpty() ? 0.0 : v[v.size() / 2];
     };
-    std::printf("3G (562.5 ms RTT, 1.6 Mbit/s): first draw after a reload mid-turn, median of %d: %.0f ms "
-                "(min %.0f, max %.0f)\n",
-                runs, median(reload), *std::min_element(reload.begin(), reload.end()),
-                *std::max_element(reload.begin(), reload.end()));
-    std::printf("3G: a first visit, the form ready (DOMContentLoaded), median of %d: %.0f ms\n", runs,
-                median(first));
+    std::printf(
+        "3G (562.5 ms RTT, 1.6 Mbit/s): first draw after a reload mid-turn, median of %d: %.0f ms "
+        "(min %.0f, max %.0f)\n",
+        runs, median(reload), *std::min_element(reload.begin(), reload.end()),
+        *std::max_element(reload.begin(), reload.end()));
+    std::printf("3G: a first visit, the form ready (DOMContentLoaded), median of %d: %.0f ms\n",
+                runs, median(first));
     phone.close();
     fresh.close();
     return 0;

@@ -34,7 +34,7 @@ double percentile(std::vector<double> v, double p) {
 
 struct Sim {
     std::unique_ptr<clubclient::Player> player;
-    qint64 sentAt = -1; // when the last answer went, on the run's clock
+    qint64 sentAt = -1;               // when the last answer went, on the run's clock
     std::map<int, QString> lastAcked; // turn → "WORD COORD"
     int drops = 0;
 };
@@ -100,14 +100,17 @@ int main(int argc, char** argv) {
     QRandomGenerator random(11);
     std::vector<double> topTimes;
     int reconnections = 0, played = 0;
-    for (int turn = 1; turn <= turns && shadow.phase() == duplicate::Game::Phase::Thinking; ++turn) {
+    for (int turn = 1; turn <= turns && shadow.phase() == duplicate::Game::Phase::Thinking;
+         ++turn) {
         turn == 1 ? arbiter.start() : arbiter.next();
-        if (!QTest::qWaitFor([&] {
-                return std::all_of(sims.begin(), sims.end(), [turn](const Sim& m) {
-                    return m.player->phase() == clubclient::Player::Phase::Thinking &&
-                           m.player->turn().turn == turn;
-                });
-            }, 30000)) {
+        if (!QTest::qWaitFor(
+                [&] {
+                    return std::all_of(sims.begin(), sims.end(), [turn](const Sim& m) {
+                        return m.player->phase() == clubclient::Player::Phase::Thinking &&
+                               m.player->turn().turn == turn;
+                    });
+                },
+                30000)) {
             std::fprintf(stderr, "club_load_web: turn %d did not reach everyone\n", turn);
             break;
         }
@@ -126,8 +129,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < players; ++i) {
             const int kind = int(random.bounded(100));
             const qint64 at = random.bounded(window);
-            auto any = [&] { return moves.empty() ? std::make_pair(QStringLiteral("ZQXW"), QStringLiteral("H8"))
-                                                  : text(moves[random.bounded(int(moves.size()))]); };
+            auto any = [&] {
+                return moves.empty() ? std::make_pair(QStringLiteral("ZQXW"), QStringLiteral("H8"))
+                                     : text(moves[random.bounded(int(moves.size()))]);
+            };
             auto top = [&] { return moves.empty() ? any() : text(moves.front()); };
             if (kind < 30) {
                 auto [w, c] = top();
@@ -155,7 +160,8 @@ int main(int argc, char** argv) {
             }
             // else: no answer
         }
-        std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+        std::sort(steps.begin(), steps.end(),
+                  [](const Step& a, const Step& b) { return a.at < b.at; });
         QElapsedTimer turnClock;
         turnClock.start();
         std::size_t next = 0;
@@ -177,25 +183,29 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         }
         // Everyone back and every answer acknowledged before the bell.
-        (void)QTest::qWaitFor([&] {
-            return std::all_of(sims.begin(), sims.end(), [](const Sim& m) {
-                const auto& given = m.player->given();
-                const auto& ack = m.player->acknowledged();
-                return m.player->connected() &&
-                       (!given || (ack && ack->word == given->word && ack->coord == given->coord));
-            });
-        }, 30000);
+        (void)QTest::qWaitFor(
+            [&] {
+                return std::all_of(sims.begin(), sims.end(), [](const Sim& m) {
+                    const auto& given = m.player->given();
+                    const auto& ack = m.player->acknowledged();
+                    return m.player->connected() && (!given || (ack && ack->word == given->word &&
+                                                                ack->coord == given->coord));
+                });
+            },
+            30000);
         const qint64 bell = clock.elapsed();
         arbiter.bell();
         qint64 last = bell;
-        (void)QTest::qWaitFor([&] {
-            const bool all = std::all_of(sims.begin(), sims.end(), [turn](const Sim& m) {
-                return !m.player->tops().isEmpty() && m.player->tops().back().turn == turn;
-            });
-            if (all)
-                last = clock.elapsed();
-            return all;
-        }, 60000);
+        (void)QTest::qWaitFor(
+            [&] {
+                const bool all = std::all_of(sims.begin(), sims.end(), [turn](const Sim& m) {
+                    return !m.player->tops().isEmpty() && m.player->tops().back().turn == turn;
+                });
+                if (all)
+                    last = clock.elapsed();
+                return all;
+            },
+            60000);
         topTimes.push_back(double(last - bell));
         shadow.submitNothing();
     }
@@ -215,21 +225,24 @@ int main(int argc, char** argv) {
             const QJsonObject a = v.toObject();
             const Sim& sim = sims[std::size_t(a.value(u"player").toInt() - 1)];
             const auto it = sim.lastAcked.find(turn);
-            const QString answer = a.value(u"word").isNull() || a.value(u"word").toString().isEmpty()
-                                       ? QString()
-                                       : a.value(u"word").toString() + u' ' + a.value(u"coord").toString();
+            const QString answer =
+                a.value(u"word").isNull() || a.value(u"word").toString().isEmpty()
+                    ? QString()
+                    : a.value(u"word").toString() + u' ' + a.value(u"coord").toString();
             shown += !answer.isEmpty();
             wrong += (it == sim.lastAcked.end() ? QString() : it->second) != answer;
         }
     }
-    std::printf("web players %d x %d turns: %lld answers acked, %lld last answers shown, %lld shown "
-                "otherwise than last acked, %lld too late, %lld other errors, %d connections "
-                "dropped and taken up again\n",
-                players, played, acked, shown, wrong, late, errors, reconnections);
-    std::printf("ack latency median %.1f ms, p95 %.1f ms, p99 %.1f ms; bell to top at every player: "
-                "median %.0f ms, max %.0f ms\n",
-                percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 0.99),
-                percentile(topTimes, 0.5), percentile(topTimes, 1.0));
+    std::printf(
+        "web players %d x %d turns: %lld answers acked, %lld last answers shown, %lld shown "
+        "otherwise than last acked, %lld too late, %lld other errors, %d connections "
+        "dropped and taken up again\n",
+        players, played, acked, shown, wrong, late, errors, reconnections);
+    std::printf(
+        "ack latency median %.1f ms, p95 %.1f ms, p99 %.1f ms; bell to top at every player: "
+        "median %.0f ms, max %.0f ms\n",
+        percentile(latencies, 0.5), percentile(latencies, 0.95), percentile(latencies, 0.99),
+        percentile(topTimes, 0.5), percentile(topTimes, 1.0));
     arbiter.end();
     QTest::qWait(200);
     sims.clear();

@@ -111,7 +111,8 @@ TEST_F(Session, TwoTurnsOfAnOwnGameJudgedAtOnceWithTopsAndRanking) {
     EXPECT_EQ(ann.turn().draw, core::sortedTiles(draw));
     EXPECT_LT(ann.turn().board.join(QString()).count(u'.'), 225);
     arbiter.bell();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ann.tops().size() == 2 && bob.tops().size() == 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ann.tops().size() == 2 && bob.tops().size() == 2; }, 10000));
     EXPECT_EQ(ann.ranking().size(), 2);
     EXPECT_EQ(ann.ranking()[0].player, 1);
 
@@ -208,10 +209,10 @@ TEST(Written, AWordThenACoordinate) {
         const char* word;
         const char* coord;
     } cases[] = {
-        {"PAIES H4", "PAIES", "H4"},   {"  paiEs   4h ", "paiEs", "4H"},
-        {"MOT o15", "MOT", "O15"},     {"MOT 15O", "MOT", "15O"},
-        {"MOT H16", nullptr, nullptr}, {"MOT P4", nullptr, nullptr},
-        {"MOT", nullptr, nullptr},     {"MO1 H4", nullptr, nullptr},
+        {"PAIES H4", "PAIES", "H4"},    {"  paiEs   4h ", "paiEs", "4H"},
+        {"MOT o15", "MOT", "O15"},      {"MOT 15O", "MOT", "15O"},
+        {"MOT H16", nullptr, nullptr},  {"MOT P4", nullptr, nullptr},
+        {"MOT", nullptr, nullptr},      {"MO1 H4", nullptr, nullptr},
         {"MOT H4 X", nullptr, nullptr}, {"", nullptr, nullptr},
     };
     for (const auto& c : cases) {
@@ -239,10 +240,13 @@ TEST(Addresses, SocketAndPagesOfWhatIsTyped) {
 
 TEST(Clock, TheServersTimeNotOurs) {
     // The server's clock is 10 s ahead of ours: 60 s announced leave 60 s, not 70.
-    const QDateTime ours = QDateTime::fromString(QStringLiteral("2027-01-04T20:00:00.000Z"), Qt::ISODateWithMs);
-    const QJsonObject turn{{"type", "turn"}, {"turn", 1},
+    const QDateTime ours =
+        QDateTime::fromString(QStringLiteral("2027-01-04T20:00:00.000Z"), Qt::ISODateWithMs);
+    const QJsonObject turn{{"type", "turn"},
+                           {"turn", 1},
                            {"deadline", "2027-01-04T20:01:10.000Z"},
-                           {"server_time", "2027-01-04T20:00:10.000Z"}, {"seconds", 60}};
+                           {"server_time", "2027-01-04T20:00:10.000Z"},
+                           {"seconds", 60}};
     const clubclient::Turn t = clubclient::Turn::fromJson(turn, ours);
     EXPECT_EQ(t.clockOffsetMs, 10'000);
     EXPECT_EQ(t.msLeft(ours), 60'000);
@@ -285,7 +289,8 @@ TEST(Played, TheSessionAsADuplicateRecordReadBack) {
 
     const duplicate::ClubPart part = clubclient::clubPartOf(
         QStringLiteral("ABCD1234"), QStringLiteral("Jeudi"), 1, QStringLiteral("Ann"),
-        {{1, 1, QStringLiteral("Ann"), 20, -20, {}}, {2, 2, QStringLiteral("Bob"), 0, -40, {}}}, 40);
+        {{1, 1, QStringLiteral("Ann"), 20, -20, {}}, {2, 2, QStringLiteral("Bob"), 0, -40, {}}},
+        40);
     const duplicate::Record r =
         clubclient::recordOf({t}, part, QDateTime::currentDateTime(), 180, true);
     QString why;
@@ -305,7 +310,7 @@ TEST(Qr, TheJoinLinkAsModules) {
     const clubclient::QrModules m =
         clubclient::qrModules(QStringLiteral("http://192.168.1.5:8950/?session=ABCD1234"));
     ASSERT_FALSE(m.empty());
-    EXPECT_EQ(m.size() % 4, 1u); // 21, 25, 29…: a QR code's sizes
+    EXPECT_EQ(m.size() % 4, 1u);                // 21, 25, 29…: a QR code's sizes
     EXPECT_TRUE(m[0][0] && m[0][6] && m[6][0]); // the finder pattern's corners
     EXPECT_FALSE(m[1][1]);
     EXPECT_TRUE(clubclient::qrSvg(QStringLiteral("x")).startsWith("<svg"));

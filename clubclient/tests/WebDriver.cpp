@@ -51,9 +51,14 @@ bool WebDriver::start(QString* why) {
         if (!m_process.waitForStarted(5000))
             continue;
         QString error;
-        if (QTest::qWaitFor([&] { return !request("GET", QStringLiteral("/status"), {}, &error)
-                                               .value(u"value").toObject().isEmpty(); },
-                            10000))
+        if (QTest::qWaitFor(
+                [&] {
+                    return !request("GET", QStringLiteral("/status"), {}, &error)
+                                .value(u"value")
+                                .toObject()
+                                .isEmpty();
+                },
+                10000))
             return true;
         m_process.kill();
         m_process.waitForFinished(2000);
@@ -67,9 +72,10 @@ QJsonObject WebDriver::request(const QByteArray& verb, const QString& path, cons
     QNetworkRequest req(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     req.setTransferTimeout(60000);
-    QNetworkReply* reply =
-        verb == "GET" ? m_http.get(req)
-                      : m_http.sendCustomRequest(req, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QNetworkReply* reply = verb == "GET"
+                               ? m_http.get(req)
+                               : m_http.sendCustomRequest(
+                                     req, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
@@ -89,10 +95,12 @@ QJsonObject WebDriver::request(const QByteArray& verb, const QString& path, cons
 bool WebDriver::newBrowser(Browser& b, int width, int height, bool mobile, QString* why) {
     auto* profile = new QTemporaryDir;
     m_profiles << profile;
-    QJsonArray args{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
+    QJsonArray args{QStringLiteral("--headless"),
+                    QStringLiteral("--disable-gpu"),
                     QStringLiteral("--no-first-run"),
                     QStringLiteral("--disable-background-networking"),
-                    QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                    QStringLiteral("--disable-component-update"),
+                    QStringLiteral("--disable-sync"),
                     QStringLiteral("--user-data-dir=") + profile->path(),
                     QStringLiteral("--window-size=%1,%2").arg(width).arg(height)};
     // Chromium's sandbox refuses to run as root; anyone else keeps it.
@@ -108,8 +116,8 @@ bool WebDriver::newBrowser(Browser& b, int width, int height, bool mobile, QStri
                                                                 {"touch", true}}}});
     const QJsonObject caps{
         {"capabilities",
-         QJsonObject{{"alwaysMatch", QJsonObject{{"browserName", "chrome"},
-                                                 {"goog:chromeOptions", chrome}}}}}};
+         QJsonObject{{"alwaysMatch",
+                      QJsonObject{{"browserName", "chrome"}, {"goog:chromeOptions", chrome}}}}}};
     QString error;
     const QJsonObject answer = request("POST", QStringLiteral("/session"), caps, &error);
     b.m_id = answer.value(u"value").toObject().value(u"sessionId").toString();

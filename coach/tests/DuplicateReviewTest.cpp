@@ -3,9 +3,9 @@
 // lost are against the top, the totals are yours against the tops. The list holds both kinds.
 #include "coach/Review.h"
 #include "coach/Texts.h"
+#include "testing/Files.h"
 #include "testing/PlayedDuplicate.h"
 #include "testing/PlayedGame.h"
-#include "testing/Files.h"
 #include "testing/WordLists.h"
 
 #include <QDir>

@@ -36,7 +36,8 @@ libre::Game played(std::uint32_t seed) {
             continue;
         }
         const libre::Choice c =
-            libre::Computer(libre::Level::Club, seed, *fixtureWords(), shippedLeaves()).choose(game.situation());
+            libre::Computer(libre::Level::Club, seed, *fixtureWords(), shippedLeaves())
+                .choose(game.situation());
         if (c.kind == libre::Choice::Kind::Move) {
             const core::Move m = finder::Finder::toMove(c.play);
             game.play(m.word, core::coordinateText(m.col, m.row, m.horizontal));
@@ -53,13 +54,16 @@ libre::Game played(std::uint32_t seed) {
 
 TEST(LibreReview, EveryTurnIsAStepJudgedByTheExpertAndThePlayersTurnsAgainstIt) {
     ASSERT_TRUE(shippedLeaves());
-    const QDateTime started = QDateTime::fromString(QStringLiteral("2026-12-16T20:15:07.123+01:00"), Qt::ISODateWithMs);
+    const QDateTime started =
+        QDateTime::fromString(QStringLiteral("2026-12-16T20:15:07.123+01:00"), Qt::ISODateWithMs);
     int lossesSeen = 0;
     for (std::uint32_t seed : {4u, 12u}) {
         const libre::Game game = played(seed);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("l.jsonl"));
-        ASSERT_EQ(files::replaceFile(path, libre::toJsonLines(game, started, QStringLiteral("Mes mots"))), QString());
+        ASSERT_EQ(
+            files::replaceFile(path, libre::toJsonLines(game, started, QStringLiteral("Mes mots"))),
+            QString());
         QString error;
         const std::optional<coach::GameRecord> record = coach::readGameFile(path, &error);
         ASSERT_TRUE(record) << error.toStdString();
@@ -83,7 +87,8 @@ TEST(LibreReview, EveryTurnIsAStepJudgedByTheExpertAndThePlayersTurnsAgainstIt) 
             EXPECT_EQ(s.move.seat, t.seat);
             if (t.seat == 1) {
                 // The review weighs as the expert played: its turns are its own choice.
-                EXPECT_TRUE(s.expert->playedBest()) << i << " " << libre::verdictText(*s.expert).toStdString();
+                EXPECT_TRUE(s.expert->playedBest())
+                    << i << " " << libre::verdictText(*s.expert).toStdString();
                 EXPECT_EQ(s.lost, 0);
             } else {
                 EXPECT_EQ(s.lost, int(std::lround(s.expert->loss()))) << i;
@@ -101,7 +106,8 @@ TEST(LibreReview, TheChampionsWinChancesFlagThePlayersTurnsThatGaveAwayTheMost) 
     const libre::Game game = played(4);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("l.jsonl"));
-    ASSERT_EQ(files::replaceFile(path, libre::toJsonLines(game, QDateTime::currentDateTime())), QString());
+    ASSERT_EQ(files::replaceFile(path, libre::toJsonLines(game, QDateTime::currentDateTime())),
+              QString());
     const std::optional<coach::GameRecord> record = coach::readGameFile(path, nullptr);
     ASSERT_TRUE(record);
     coach::GameReview review = coach::replay(*record);
@@ -126,9 +132,10 @@ TEST(LibreReview, TheChampionsWinChancesFlagThePlayersTurnsThatGaveAwayTheMost) 
         // as likely to win.
         EXPECT_GE(s.chances->best, s.chances->played) << i;
         EXPECT_TRUE(s.chances->line.contains(QStringLiteral("de chances de gagner"))) << i;
-        const QString first = t.kind == libre::Turn::Kind::Move       ? t.move.word + QLatin1Char(' ')
-                              : t.kind == libre::Turn::Kind::Exchange ? QStringLiteral("changer ") + t.exchanged
-                                                                      : QStringLiteral("passer");
+        const QString first = t.kind == libre::Turn::Kind::Move ? t.move.word + QLatin1Char(' ')
+                              : t.kind == libre::Turn::Kind::Exchange
+                                  ? QStringLiteral("changer ") + t.exchanged
+                                  : QStringLiteral("passer");
         EXPECT_TRUE(s.chances->line.startsWith(first)) << s.chances->line.toStdString();
     }
     EXPECT_GT(judged, 3);
@@ -169,26 +176,36 @@ TEST(LibreReview, TheListHoldsLibreGamesWithTheirResultAndNamesAFileItCannotRead
     const QString folder = libre::recordFolder(data.path());
     ASSERT_TRUE(QDir().mkpath(folder));
     const libre::Game whole = played(4);
-    const QDateTime started = QDateTime::fromString(QStringLiteral("2026-12-16T20:15:07.123+01:00"), Qt::ISODateWithMs);
-    ASSERT_EQ(files::replaceFile(QDir(folder).filePath(QStringLiteral("a.jsonl")), libre::toJsonLines(whole, started)), QString());
+    const QDateTime started =
+        QDateTime::fromString(QStringLiteral("2026-12-16T20:15:07.123+01:00"), Qt::ISODateWithMs);
+    ASSERT_EQ(files::replaceFile(QDir(folder).filePath(QStringLiteral("a.jsonl")),
+                                 libre::toJsonLines(whole, started)),
+              QString());
     libre::Game part(fixtureWords(), shippedLeaves());
-    part.start(9, {libre::Seat{false, libre::Level::Club}, libre::Seat{}, libre::Seat{false, libre::Level::Club}});
+    part.start(9, {libre::Seat{false, libre::Level::Club}, libre::Seat{},
+                   libre::Seat{false, libre::Level::Club}});
     part.playComputers();
     part.pass();
-    ASSERT_EQ(files::replaceFile(QDir(folder).filePath(QStringLiteral("b.jsonl")), libre::toJsonLines(part, started.addDays(1))), QString());
-    ASSERT_EQ(files::replaceFile(QDir(folder).filePath(QStringLiteral("c.jsonl")), QByteArray("{\"type\":\"game\",\"kind\":\"libre\"")), QString());
+    ASSERT_EQ(files::replaceFile(QDir(folder).filePath(QStringLiteral("b.jsonl")),
+                                 libre::toJsonLines(part, started.addDays(1))),
+              QString());
+    ASSERT_EQ(files::replaceFile(QDir(folder).filePath(QStringLiteral("c.jsonl")),
+                                 QByteArray("{\"type\":\"game\",\"kind\":\"libre\"")),
+              QString());
 
     const coach::GameList list = coach::listGames(store);
     ASSERT_EQ(list.games.size(), 2);
     ASSERT_EQ(list.errors.size(), 1);
-    EXPECT_TRUE(list.errors.front().contains(QStringLiteral("c.jsonl"))) << list.errors.front().toStdString();
+    EXPECT_TRUE(list.errors.front().contains(QStringLiteral("c.jsonl")))
+        << list.errors.front().toStdString();
 
     const coach::GameSummary& a = list.games[0];
     EXPECT_TRUE(a.libre);
     EXPECT_EQ(a.score, whole.scores()[0]);
     EXPECT_EQ(a.spread, whole.scores()[0] - whole.scores()[1]);
     const int spread = a.spread;
-    const QString scores = QStringLiteral("vous %1, Expert %2").arg(whole.scores()[0]).arg(whole.scores()[1]);
+    const QString scores =
+        QStringLiteral("vous %1, Expert %2").arg(whole.scores()[0]).arg(whole.scores()[1]);
     EXPECT_EQ(a.result, (spread > 0   ? QStringLiteral("gagnée de %1").arg(spread)
                          : spread < 0 ? QStringLiteral("perdue de %1").arg(-spread)
                                       : QStringLiteral("égalité")) +
@@ -198,7 +215,8 @@ TEST(LibreReview, TheListHoldsLibreGamesWithTheirResultAndNamesAFileItCannotRead
     EXPECT_EQ(b.kind, QStringLiteral("Libre contre 2 ordinateurs (club, club)"));
     EXPECT_EQ(b.end, coach::GameEnd::Unfinished);
     EXPECT_TRUE(b.result.startsWith(QStringLiteral("en cours : "))) << b.result.toStdString();
-    EXPECT_TRUE(b.result.contains(QStringLiteral("Club 1 ")) && b.result.contains(QStringLiteral("Club 3 ")))
+    EXPECT_TRUE(b.result.contains(QStringLiteral("Club 1 ")) &&
+                b.result.contains(QStringLiteral("Club 3 ")))
         << b.result.toStdString();
     QString error;
     const std::optional<coach::GameRecord> read = coach::readListed(store, b, &error);

@@ -162,7 +162,8 @@ TEST(Record, AListNameThatLeavesTheListsFolderIsRefused) {
         bad.replace("\"wordList\":\"\"", QByteArray("\"wordList\":\"") + name + "\"");
         QString reason;
         EXPECT_FALSE(coach::fromJsonLines(bad, &reason)) << name;
-        EXPECT_TRUE(reason.contains(QStringLiteral("liste de mots refusée"))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QStringLiteral("liste de mots refusée")))
+            << reason.toStdString();
     }
 }
 

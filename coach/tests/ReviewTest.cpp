@@ -1,8 +1,8 @@
 // The review of a recorded game against the finder: the best of each position, the points lost,
 // the totals and the flagged moves; an old record without its racks; the list of the games.
 #include "coach/Review.h"
-#include "testing/PlayedGame.h"
 #include "testing/Files.h"
+#include "testing/PlayedGame.h"
 #include "testing/WordLists.h"
 
 #include <QDir>

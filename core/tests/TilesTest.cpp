@@ -1,6 +1,6 @@
 // The tiles, the numbered bag and the coordinates every club-rules game shares.
-#include "core/Notation.h"
 #include "core/Tiles.h"
+#include "core/Notation.h"
 
 #include "game/LetterTable.h"
 

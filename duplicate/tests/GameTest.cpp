@@ -50,8 +50,8 @@ TEST(OwnDraws, RefusedUnlessTheyAreTheTurnsDraw) {
 
 TEST(OwnDraws, ARejectedDrawGoesBackWholeAndTheLastGuardEndsTheGame) {
     // The guard: a thousand rejections in a row, a hundred for games dealt under the first rule.
-    for (const auto& [rule, guard] : {std::pair{Game::DrawRule::Reshuffle, 1000},
-                                      std::pair{Game::DrawRule::Append, 100}}) {
+    for (const auto& [rule, guard] :
+         {std::pair{Game::DrawRule::Reshuffle, 1000}, std::pair{Game::DrawRule::Append, 100}}) {
         Game game(tinyLexicon());
         game.startOwn(rule);
         EXPECT_EQ(lines(game.offerDraw(u"EAAAAAA")), QStringList{"REJECTED AAAAAAE"});

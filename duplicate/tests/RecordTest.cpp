@@ -136,9 +136,14 @@ TEST(DuplicateRecord, ATurnThatDoesNotFitIsNamedAndChangesNothing) {
         const char* reason;
     };
     const Case cases[] = {
-        {"top word not on the board", [](Turn& t) { t.top.word = QString(t.top.word.size(), u'Z'); },
-         "ne peut pas être posé"},
-        {"top off the board", [](Turn& t) { t.top.col = 14; t.top.row = 14; }, "top"},
+        {"top word not on the board",
+         [](Turn& t) { t.top.word = QString(t.top.word.size(), u'Z'); }, "ne peut pas être posé"},
+        {"top off the board",
+         [](Turn& t) {
+             t.top.col = 14;
+             t.top.row = 14;
+         },
+         "top"},
         {"top worth more", [](Turn& t) { t.top.points += 10; }, "vaut"},
         {"another draw", [](Turn& t) { t.draw = QStringLiteral("AAAAEEE"); }, "tirage"},
         {"answer inflated",
@@ -190,8 +195,8 @@ TEST(DuplicateRecord, TheDrawRuleIsRecordedAndAnOlderRecordKeepsItsOwn) {
         Game game(lexicon());
         game.startNumbered(number, rule);
         play(game, 3);
-        const QDateTime started =
-            QDateTime::fromString(QStringLiteral("2026-12-16T10:00:00.123+01:00"), Qt::ISODateWithMs);
+        const QDateTime started = QDateTime::fromString(
+            QStringLiteral("2026-12-16T10:00:00.123+01:00"), Qt::ISODateWithMs);
         QByteArray text = toJsonLines(recordOf(game, started, 0));
         EXPECT_TRUE(text.contains("\"started\":\"2026-12-16T10:00:00.123+01:00\""));
         if (rule == Game::DrawRule::Append) {

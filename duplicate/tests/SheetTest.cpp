@@ -8,8 +8,8 @@ using namespace duplicate;
 
 namespace {
 
-Turn turn(int number, const char* draw, const char* top, int col, int row, bool across,
-          int points, const char* topTiles) {
+Turn turn(int number, const char* draw, const char* top, int col, int row, bool across, int points,
+          const char* topTiles) {
     Turn t;
     t.number = number;
     t.draw = QString::fromLatin1(draw);
@@ -20,8 +20,8 @@ Turn turn(int number, const char* draw, const char* top, int col, int row, bool 
 }
 
 Answer answer(const char* word, const char* place, bool legal, int points, int tiles = 3) {
-    return Answer{true, QString::fromLatin1(word), QString::fromLatin1(place), legal,
-                  points, tiles, 20'000};
+    return Answer{
+        true, QString::fromLatin1(word), QString::fromLatin1(place), legal, points, tiles, 20'000};
 }
 
 // Three turns: the top found; a refused answer after a rejected draw; nothing, a seven missed.
@@ -68,7 +68,7 @@ TEST(Sheet, EachTurnCalledKeptPlusNewWithItsGapsAndTotals) {
     const SheetTotals totals = sheetTotals(rows);
     EXPECT_EQ(totals.topsFound, 1);
     EXPECT_EQ(totals.sevenPossible, 1);
-    EXPECT_EQ(totals.share(), 21); // 24 of 116
+    EXPECT_EQ(totals.share(), 21);          // 24 of 116
     EXPECT_EQ(totals.averageSeconds(), 13); // 40 s over 3 turns
     const QString summary = summaryText(totals);
     for (const char* part : {"24 sur 116 (21 %), écart −92", "Tops trouvés : 1 sur 3",
@@ -105,13 +105,16 @@ TEST(Sheet, CsvHasAHeaderAndOneRowPerTurnInUtf8) {
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Tour;Tirage;Rejets;Top;Coordonnée du top")));
-    EXPECT_TRUE(csv.contains("Coordonn\xc3\xa9" "e")); // UTF-8
+    EXPECT_TRUE(csv.contains("Coordonn\xc3\xa9"
+                             "e")); // UTF-8
     const int columns = int(lines[0].split(u';').size());
     EXPECT_EQ(columns, 17);
     for (const QString& line : lines)
         EXPECT_EQ(line.split(u';').size(), columns) << line.toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("1;AEMPRTT;;TEMPS;H4;24;TEMPS;H4;24;non;0;24;24;0;non;non;20"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2;AEILNRS;BCDFGHJ;RALENTIS;8D;80;SWUC;8H;0;oui;-80;")));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("1;AEMPRTT;;TEMPS;H4;24;TEMPS;H4;24;non;0;24;24;0;non;non;20"));
+    EXPECT_TRUE(
+        lines[2].startsWith(QStringLiteral("2;AEILNRS;BCDFGHJ;RALENTIS;8D;80;SWUC;8H;0;oui;-80;")));
 }
 
 TEST(Sheet, TheBestMovesFoldedPerWordWithTheirCount) {
@@ -128,8 +131,8 @@ TEST(Sheet, TheBestMovesFoldedPerWordWithTheirCount) {
     };
     // In the finder's order: points first.
     const std::vector<finder::Play> plays = {
-        play("PARDONS", 80, 4, true), play("PARDONS", 80, 5, true), play("PRODS", 80, 8, false),
-        play("PARDONS", 76, 8, false), play("DORS", 30, 8, true),  play("PRODS", 20, 4, true)};
+        play("PARDONS", 80, 4, true),  play("PARDONS", 80, 5, true), play("PRODS", 80, 8, false),
+        play("PARDONS", 76, 8, false), play("DORS", 30, 8, true),    play("PRODS", 20, 4, true)};
     const QList<BestWord> words = foldBest(plays, 10);
     ASSERT_EQ(words.size(), 3);
     EXPECT_EQ(words[0].move.word, QStringLiteral("PARDONS"));
@@ -142,8 +145,10 @@ TEST(Sheet, TheBestMovesFoldedPerWordWithTheirCount) {
     EXPECT_EQ(tiesText(204, 3), QStringLiteral("204 façons, 3 mots"));
     EXPECT_EQ(tiesText(2, 1), QStringLiteral("2 façons, 1 mot"));
     EXPECT_EQ(tiesText(1, 1), QStringLiteral("seul à ce score"));
-    EXPECT_EQ(core::countText(1, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("1 tour"));
-    EXPECT_EQ(core::countText(2, QStringLiteral("tour"), QStringLiteral("tours")), QStringLiteral("2 tours"));
+    EXPECT_EQ(core::countText(1, QStringLiteral("tour"), QStringLiteral("tours")),
+              QStringLiteral("1 tour"));
+    EXPECT_EQ(core::countText(2, QStringLiteral("tour"), QStringLiteral("tours")),
+              QStringLiteral("2 tours"));
 }
 
 // A refusal names what is wrong: the cross-word and its place, a blank asked for by a lower-case

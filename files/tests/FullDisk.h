@@ -5,10 +5,10 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -41,13 +41,13 @@ class FullDisk {
         QDir().mkpath(m_mountPoint);
         // No journal and no blocks kept for root: every block is for the files, and root fills
         // them all.
-        if (run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"),
-                                              QStringLiteral("-O"), QStringLiteral("^has_journal"),
-                                              QStringLiteral("-b"), QStringLiteral("1024"),
-                                              QStringLiteral("-m"), QStringLiteral("0"), image}) != 0)
+        if (run(QStringLiteral("mkfs.ext4"),
+                {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-O"),
+                 QStringLiteral("^has_journal"), QStringLiteral("-b"), QStringLiteral("1024"),
+                 QStringLiteral("-m"), QStringLiteral("0"), image}) != 0)
             return QStringLiteral("mkfs.ext4 failed or is missing");
-        if (run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image,
-                                          m_mountPoint}) != 0)
+        if (run(QStringLiteral("mount"),
+                {QStringLiteral("-o"), QStringLiteral("loop"), image, m_mountPoint}) != 0)
             return QStringLiteral("mount -o loop failed (no loop device?)");
         m_mounted = true;
         QFile::remove(QDir(m_mountPoint).filePath(QStringLiteral("lost+found")));
@@ -86,13 +86,15 @@ class FullDisk {
     // Frees the disk again.
     void empty() {
         for (const QString& name :
-             QDir(m_mountPoint).entryList({QStringLiteral(".filler-*")}, QDir::Files | QDir::Hidden))
+             QDir(m_mountPoint)
+                 .entryList({QStringLiteral(".filler-*")}, QDir::Files | QDir::Hidden))
             QFile::remove(filePath(name));
         ::sync();
     }
     // The files on the disk but the filler.
     QStringList entries() const {
-        return QDir(m_mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+        return QDir(m_mountPoint)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
             .filter(QRegularExpression(QStringLiteral("^(?!\\.filler-)")));
     }
 

@@ -2,9 +2,9 @@
 // one by one, and every listed move played through the real click.
 #include "finder/Finder.h"
 
+#include "classic/PlaceWord.h"
 #include "game/LetterTable.h"
 #include "testing/ScriptedPorts.h"
-#include "classic/PlaceWord.h"
 #include "testing/WordLists.h"
 
 #include <QDir>
@@ -18,8 +18,8 @@
 
 namespace {
 
-using finder::Finder;
 using core::Move;
+using finder::Finder;
 using game::Square;
 
 // The finder's order, written plainly for the brute force: points (highest first), then the word
@@ -228,7 +228,8 @@ TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath("Os"));
     for (const QString& name : QDir(testing_support::fixtureOs()).entryList(QDir::Files))
-        QFile::copy(testing_support::fixtureOs() + QLatin1Char('/') + name, dir.path() + "/Os/" + name);
+        QFile::copy(testing_support::fixtureOs() + QLatin1Char('/') + name,
+                    dir.path() + "/Os/" + name);
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     const auto lexicon = dict::Lexicon::fromFolder(QStringLiteral("Os"));
@@ -262,7 +263,7 @@ TEST(Finder, EveryListedMoveIsCommittedByTheClick) {
             s.StartCol = p.col;
             s.StartRow = p.row;
             classic::PlaceClick(c, p.horizontal ? game::Direction::horizontal()
-                                             : game::Direction::vertical());
+                                                : game::Direction::vertical());
             ASSERT_TRUE(dialogs.log.isEmpty()) << dialogs.log.join('|').toStdString();
             EXPECT_EQ(s.Score, (pos.firstMove ? 0 : 100) + p.points);
             ++checked;

@@ -69,7 +69,7 @@ TEST(Lexicon, FollowsTheFileRulesForOddLines) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("Os"));
     const QByteArray contents[] = {
         "AB\r\n\r\nZOO\nAC   \n  AD\nae\nA1\nLAST", // Mo2: blanks, case, digits, no last line end
-        "RUE\rABCD\nZOO\n",                       // Mo3: a lone CR, a word of another length
+        "RUE\rABCD\nZOO\n",                         // Mo3: a lone CR, a word of another length
     };
     for (int i = 0; i < 14; ++i) {
         QFile f(QStringLiteral("%1/Os/%2.dat").arg(dir.path(), Names[i]));

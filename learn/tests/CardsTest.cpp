@@ -15,7 +15,8 @@ using learn::Missed;
 using learn::Theme;
 
 Missed word(const char* w, const char* draw, const char* board = "") {
-    return Missed{Missed::Kind::Word, w, QString::fromLatin1(draw), QString::fromLatin1(board),
+    return Missed{Missed::Kind::Word,          w,
+                  QString::fromLatin1(draw),   QString::fromLatin1(board),
                   QStringLiteral("duplicate"), 1'700'000'000};
 }
 
@@ -85,7 +86,7 @@ TEST(Cards, ACardLearnedCountsOnceOnTheDayItReachedTheLastBox) {
     for (int i = 0; i < 4; ++i)
         cards.answer(box, "kwxyz", "AZ", true);
     EXPECT_EQ(cards.learnedPerDay(), (std::map<QString, int>{{QStringLiteral("2027-01-04"), 1},
-                                                            {QStringLiteral("2027-01-05"), 1}}));
+                                                             {QStringLiteral("2027-01-05"), 1}}));
     ASSERT_EQ(cards.save(), QString());
     EXPECT_EQ(learn::learnedInFolder(dir.path()),
               (std::map<QString, int>{{QStringLiteral("2027-01-04"), 1},
@@ -128,7 +129,8 @@ TEST(Cards, ADamagedFileIsSaidAndNeverWrittenOver) {
         f.write(text);
         f.close();
         Cards cards(dir.filePath(QStringLiteral("etude/Os.json")));
-        EXPECT_TRUE(cards.load().contains(QStringLiteral("ne peut pas être lu"))) << text.constData();
+        EXPECT_TRUE(cards.load().contains(QStringLiteral("ne peut pas être lu")))
+            << text.constData();
         cards.add({word("ZA", "AZ")});
         EXPECT_FALSE(cards.save().isEmpty()) << text.constData();
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -47,8 +47,8 @@ TEST(MissedWords, BoardLettersAreTheWordLessTheTilesLaid) {
 }
 
 TEST(MissedWords, ADuplicateTurnGivesTheTopMissedEveryWordOfASevenTileTopAndTheRefusedWord) {
-    const auto lexicon = dict::Lexicon::fromWords(
-        {"GLOMERIS", "MOLIGERS", "GLOMERAI", "MIES", "ZA", "TES"});
+    const auto lexicon =
+        dict::Lexicon::fromWords({"GLOMERIS", "MOLIGERS", "GLOMERAI", "MIES", "ZA", "TES"});
     const study::Searches searches(*lexicon);
     // Turn 1 keeps an E for turn 2, whose top is an eight-letter word with a blank and the I of
     // the board.
@@ -70,15 +70,22 @@ TEST(MissedWords, ADuplicateTurnGivesTheTopMissedEveryWordOfASevenTileTopAndTheR
         std::set<std::string> two; // and turn 2
     };
     const duplicate::Answer nothing{};
-    const duplicate::Answer refused{true, QStringLiteral("Glomérit"), QStringLiteral("H8"), false, 0, 0, 0};
-    const duplicate::Answer lessThanTheTop{true, QStringLiteral("MIES"), QStringLiteral("H8"), true, 12, 3, 0};
-    const duplicate::Answer aTie{true, QStringLiteral("MIES"), QStringLiteral("H8"), true, 80, 3, 0};
-    const duplicate::Answer refusedWord{true, QStringLiteral("ZA"), QStringLiteral("A1"), false, 0, 0, 0};
+    const duplicate::Answer refused{
+        true, QStringLiteral("Glomérit"), QStringLiteral("H8"), false, 0, 0, 0};
+    const duplicate::Answer lessThanTheTop{
+        true, QStringLiteral("MIES"), QStringLiteral("H8"), true, 12, 3, 0};
+    const duplicate::Answer aTie{true, QStringLiteral("MIES"), QStringLiteral("H8"), true, 80, 3,
+                                 0};
+    const duplicate::Answer refusedWord{
+        true, QStringLiteral("ZA"), QStringLiteral("A1"), false, 0, 0, 0};
     // The blank and the board's I make three words of eight letters.
     const std::set<std::string> all8 = {"GLOMERAI", "GLOMERIS", "MOLIGERS"};
     const Case cases[] = {
         {"no answer", nothing, {"TES"}, all8},
-        {"a refused non-word", refused, {"TES", "GLOMERIT"}, {"GLOMERIT", "GLOMERAI", "GLOMERIS", "MOLIGERS"}},
+        {"a refused non-word",
+         refused,
+         {"TES", "GLOMERIT"},
+         {"GLOMERIT", "GLOMERAI", "GLOMERIS", "MOLIGERS"}},
         {"less than the top", lessThanTheTop, {"TES"}, all8},
         {"the top's points: found", aTie, {}, {}},
         {"a word refused for its place is no missed word", refusedWord, {"TES"}, all8},
@@ -161,7 +168,8 @@ TEST(MissedWords, ADuplicateGameFeedsTheCardBoxTurnByTurn) {
 TEST(MissedWords, AGameAgainstTheComputerGivesTheExpertsChoicesNotPlayed) {
     const study::Searches searches(*fixture());
     libre::Game game(fixture());
-    game.start(17, {libre::Seat{true, libre::Level::Club}, libre::Seat{false, libre::Level::Expert}});
+    game.start(17,
+               {libre::Seat{true, libre::Level::Club}, libre::Seat{false, libre::Level::Expert}});
     std::set<std::string> expected;
     int mine = 0;
     while (!game.over() && mine < 4) {
@@ -184,14 +192,16 @@ TEST(MissedWords, AGameAgainstTheComputerGivesTheExpertsChoicesNotPlayed) {
             EXPECT_EQ(m.draw, core::sortedTiles(before.rack(0)));
             EXPECT_EQ(m.source, QStringLiteral("libre"));
         }
-        if (mine % 2 == 1)
+        if (mine % 2 == 1) {
             EXPECT_TRUE(missed.empty()) << "the expert's own word played";
+        }
         ++mine;
     }
     ASSERT_FALSE(expected.empty());
     // The same from the game's record, replayed.
     QString why;
-    const auto record = libre::fromJsonLines(libre::toJsonLines(game, QDateTime::currentDateTime()), &why);
+    const auto record =
+        libre::fromJsonLines(libre::toJsonLines(game, QDateTime::currentDateTime()), &why);
     ASSERT_TRUE(record) << why.toStdString();
     const std::vector<Missed> fromRecord =
         learn::missedInLibreRecord(*record, fixture(), nullptr, searches, 9);

@@ -11,12 +11,26 @@ using learn::Theme;
 
 const std::vector<std::string> Words = {
     // Seven letters: common letters first, then one with a W (a single tile), then a K.
-    "ENTRAIS", "RENTAIS", "SATINER", "KETCHUP", "WAGONET",
+    "ENTRAIS",
+    "RENTAIS",
+    "SATINER",
+    "KETCHUP",
+    "WAGONET",
     // Eight letters.
-    "ARETIENS", "KLAXONNE",
+    "ARETIENS",
+    "KLAXONNE",
     // Short ones with rare letters.
-    "ZA", "KA", "WU", "YAK", "KAWA", "EX", "XI", "AXE",
-    "LE", "LA", "ALE",
+    "ZA",
+    "KA",
+    "WU",
+    "YAK",
+    "KAWA",
+    "EX",
+    "XI",
+    "AXE",
+    "LE",
+    "LA",
+    "ALE",
 };
 
 TEST(Themes, TheLikeliestDrawsComeFirstByTheirWaysFromTheBag) {
@@ -32,7 +46,8 @@ TEST(Themes, TheLikeliestDrawsComeFirstByTheirWaysFromTheBag) {
     EXPECT_EQ(learn::probableDraws(list, 7, 10),
               (std::vector<std::string>{"AEINRST", "AEGNOTW", "CEHKPTU"}));
     EXPECT_EQ(learn::probableDraws(list, 7, 1), std::vector<std::string>{"AEINRST"});
-    EXPECT_EQ(learn::probableDraws(list, 8, 10), (std::vector<std::string>{"AEEINRST", "AEKLNNOX"}));
+    EXPECT_EQ(learn::probableDraws(list, 8, 10),
+              (std::vector<std::string>{"AEEINRST", "AEKLNNOX"}));
 
     const learn::ThemeList sevens = learn::themeOf(Theme::Sevens, list, nullptr, {}, 10);
     EXPECT_EQ(sevens.cards.size(), 3u);
@@ -51,10 +66,12 @@ TEST(Themes, RareLettersAddedWordsAndOnesOwnList) {
                                                     "AAKW", "AEGNOTW", "CEHKPTU", "AEKLNNOX"}));
 
     std::vector<std::string> fewer(Words.begin(), Words.end());
-    std::erase_if(fewer, [](const std::string& w) { return w == "KAWA" || w == "WU" || w == "RENTAIS"; });
+    std::erase_if(fewer,
+                  [](const std::string& w) { return w == "KAWA" || w == "WU" || w == "RENTAIS"; });
     const auto shippedLexicon = dict::Lexicon::fromWords(fewer);
     const study::Searches shipped(*shippedLexicon);
-    EXPECT_EQ(learn::addedWords(list, shipped), (std::vector<std::string>{"KAWA", "RENTAIS", "WU"}));
+    EXPECT_EQ(learn::addedWords(list, shipped),
+              (std::vector<std::string>{"KAWA", "RENTAIS", "WU"}));
     const learn::ThemeList added = learn::themeOf(Theme::Added, list, &shipped, {});
     EXPECT_EQ(added.cards, (std::vector<std::string>{"UW", "AAKW", "AEINRST"}));
     EXPECT_TRUE(learn::themeOf(Theme::Added, list, nullptr, {}).cards.empty())

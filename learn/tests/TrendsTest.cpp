@@ -18,8 +18,8 @@ duplicate::Turn turn(int yours, int top, bool sevenPossible, int tilesLaid) {
     duplicate::Turn t;
     t.number = 1;
     t.draw = QStringLiteral("AEINRST");
-    t.answer = duplicate::Answer{true, QStringLiteral("X"), QStringLiteral("H8"), yours > 0,
-                                 yours, tilesLaid, 0};
+    t.answer = duplicate::Answer{
+        true, QStringLiteral("X"), QStringLiteral("H8"), yours > 0, yours, tilesLaid, 0};
     t.hasTop = true;
     t.top.word = QStringLiteral("X");
     t.top.points = top;
@@ -27,7 +27,9 @@ duplicate::Turn turn(int yours, int top, bool sevenPossible, int tilesLaid) {
     return t;
 }
 
-QDateTime at(int month, int day) { return QDateTime(QDate(2027, month, day), QTime(20, 0)); }
+QDateTime at(int month, int day) {
+    return QDateTime(QDate(2027, month, day), QTime(20, 0));
+}
 
 libre::Record libreGame(QDateTime started, QList<libre::Seat> seats, QList<int> scores,
                         bool finished = true) {
@@ -40,7 +42,9 @@ libre::Record libreGame(QDateTime started, QList<libre::Seat> seats, QList<int> 
 }
 
 const libre::Seat Me{true, libre::Level::Club};
-libre::Seat ordi(libre::Level l) { return libre::Seat{false, l}; }
+libre::Seat ordi(libre::Level l) {
+    return libre::Seat{false, l};
+}
 
 TEST(Trends, FiguresByWeekAndByMonth) {
     duplicate::Record a; // Monday 4 January
@@ -58,7 +62,8 @@ TEST(Trends, FiguresByWeekAndByMonth) {
     const QList<libre::Record> libres = {
         libreGame(at(1, 5), {Me, ordi(libre::Level::Expert)}, {400, 380}),
         libreGame(at(1, 6), {ordi(libre::Level::Champion), Me}, {450, 390}),
-        libreGame(at(1, 7), {Me, ordi(libre::Level::Expert), ordi(libre::Level::Club)}, {300, 300, 250}),
+        libreGame(at(1, 7), {Me, ordi(libre::Level::Expert), ordi(libre::Level::Club)},
+                  {300, 300, 250}),
         libreGame(at(1, 7), {Me, ordi(libre::Level::Expert)}, {0, 50}, false), // not finished
         libreGame(at(2, 3), {Me, ordi(libre::Level::Facile)}, {300, 100}),
     };

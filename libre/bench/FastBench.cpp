@@ -4,9 +4,9 @@
 #include "libre/bench/FastBench.h"
 
 #include "libre/Game.h"
+#include "libre/fast/Bridge.h"
 #include "libre/fast/Endgame.h"
 #include "libre/fast/SelfPlay.h"
-#include "libre/fast/Bridge.h"
 
 #include <algorithm>
 #include <mutex>
@@ -26,7 +26,9 @@ int fastBench(const QStringList& args, const QString& gameDir) {
     const std::uint32_t first = args.size() >= 4 ? args.at(3).toUInt() : 1;
     const int threads = args.size() >= 5 ? args.at(4).toInt() : 1;
     if (games < 1 || first < 1 || threads < 1) {
-        std::fprintf(stderr, "usage: libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]\n");
+        std::fprintf(
+            stderr,
+            "usage: libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]\n");
         return 2;
     }
     QString why;
@@ -57,7 +59,7 @@ int fastBench(const QStringList& args, const QString& gameDir) {
             for (int i; (i = next++) < games;) {
                 const bool swapped = i % 2 == 1;
                 results[std::size_t(i)] = fast::playStatic(*lexicon, first + std::uint32_t(i),
-                                                            swapped ? b : a, swapped ? a : b);
+                                                           swapped ? b : a, swapped ? a : b);
             }
         });
     for (std::thread& w : workers)
@@ -81,7 +83,8 @@ int fastBench(const QStringList& args, const QString& gameDir) {
                 first + std::uint32_t(games) - 1);
     std::printf("values A: %s\nvalues B: %s\n", qPrintable(pathA), qPrintable(pathB));
     std::printf("wins of A: %.1f %% (95 %% interval %.1f %% to %.1f %%), mean spread %+.1f\n",
-                100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half), spread / games);
+                100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half),
+                spread / games);
     std::printf("self-play: %.0f games/s per thread (%d threads, %.2f s, %.1f turns a game)\n",
                 games / seconds / threads, threads, seconds, double(turns) / games);
     return 0;
@@ -93,7 +96,9 @@ int versusBench(const QStringList& args, const QString& gameDir) {
     const std::uint32_t first = args.size() >= 7 ? args.at(4).toUInt() : 0;
     const int threads = args.size() >= 8 ? args.at(7).toInt() : 2;
     if (games < 1 || !level || first < 1 || threads < 1) {
-        std::fprintf(stderr, "usage: libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]\n");
+        std::fprintf(
+            stderr,
+            "usage: libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]\n");
         return 2;
     }
     QString why;
@@ -140,11 +145,13 @@ int versusBench(const QStringList& args, const QString& gameDir) {
     const double p = wins / games;
     const double half = 1.96 * std::sqrt(p * (1 - p) / games);
     std::printf("%d games, %s (A: %s) against %s (B: %s), bags %u to %u, seats alternated\n", games,
-                qPrintable(levelName(*level)), qPrintable(args.at(5)), qPrintable(levelName(*level)),
-                qPrintable(args.at(6)), first, first + std::uint32_t(games) - 1);
-    std::printf("wins of A: %.1f %% (95 %% interval %.1f %% to %.1f %%), mean spread %+.1f, %.1f s on %d threads\n",
-                100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half), spread / games,
-                double(clock.elapsed()) / 1000.0, threads);
+                qPrintable(levelName(*level)), qPrintable(args.at(5)),
+                qPrintable(levelName(*level)), qPrintable(args.at(6)), first,
+                first + std::uint32_t(games) - 1);
+    std::printf("wins of A: %.1f %% (95 %% interval %.1f %% to %.1f %%), mean spread %+.1f, %.1f s "
+                "on %d threads\n",
+                100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half),
+                spread / games, double(clock.elapsed()) / 1000.0, threads);
     return 0;
 }
 
@@ -159,7 +166,8 @@ int endgameBench(const QStringList& args, const QString& gameDir) {
     QString why;
     const std::shared_ptr<const dict::Lexicon> lexicon =
         dict::Lexicon::fromFolder(gameDir + QStringLiteral("/Os"), &why);
-    const auto leaves = Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
+    const auto leaves =
+        Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
     if (!lexicon || !leaves) {
         std::fprintf(stderr, "libre_bench: %s\n", qPrintable(why));
         return 1;
@@ -174,8 +182,8 @@ int endgameBench(const QStringList& args, const QString& gameDir) {
                              const fast::Counts& theirs, int scoreless) {
                              QElapsedTimer clock;
                              clock.start();
-                             const fast::EndgameResult r =
-                                 fast::solveEndgame(*lexicon, board, mine, theirs, scoreless, budget);
+                             const fast::EndgameResult r = fast::solveEndgame(
+                                 *lexicon, board, mine, theirs, scoreless, budget);
                              ms.push_back(double(clock.nsecsElapsed()) / 1e6);
                              nodes.push_back(double(r.nodes));
                              exact += r.exact;
@@ -186,12 +194,15 @@ int endgameBench(const QStringList& args, const QString& gameDir) {
         std::sort(v.begin(), v.end());
         return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
     };
-    std::printf("%zu end games (the first turn with the bag empty of games %u to %u, static players), "
-                "budget %lld positions\n",
-                ms.size(), first, first + std::uint32_t(games) - 1, static_cast<long long>(budget));
-    std::printf("exact within the budget: %.1f %% (%d)\n", ms.empty() ? 0.0 : 100.0 * exact / double(ms.size()), exact);
-    std::printf("time per search: median %.1f ms, 95th percentile %.1f ms; positions: median %.0f\n",
-                at(ms, 0.5), at(ms, 0.95), at(nodes, 0.5));
+    std::printf(
+        "%zu end games (the first turn with the bag empty of games %u to %u, static players), "
+        "budget %lld positions\n",
+        ms.size(), first, first + std::uint32_t(games) - 1, static_cast<long long>(budget));
+    std::printf("exact within the budget: %.1f %% (%d)\n",
+                ms.empty() ? 0.0 : 100.0 * exact / double(ms.size()), exact);
+    std::printf(
+        "time per search: median %.1f ms, 95th percentile %.1f ms; positions: median %.0f\n",
+        at(ms, 0.5), at(ms, 0.95), at(nodes, 0.5));
     return 0;
 }
 

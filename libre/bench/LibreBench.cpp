@@ -2,9 +2,9 @@
 // list, seats alternated, on both cores. Prints the wins of A with a 95 % interval, the mean
 // final spread, the mean scores, and each level's time per move.
 //
-//   libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG [AT_ONCE]]   (AT_ONCE games at a time, 2 by default)
-//   libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]   (bench/FastBench.cpp)
-//   libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]
+//   libre_bench GAMES LEVEL_A LEVEL_B [FIRST_BAG [AT_ONCE]]   (AT_ONCE games at a time, 2 by
+//   default) libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]
+//   (bench/FastBench.cpp) libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]
 //   libre_bench endgame GAMES [FIRST_BAG] [BUDGET]
 #include "libre/bench/FastBench.h"
 #include "libre/tools/Training.h"
@@ -72,11 +72,13 @@ int main(int argc, char* argv[]) {
     std::shared_ptr<const Leaves> leaves =
         Leaves::load(folder.filePath(QString::fromLatin1(LeavesFileName)), &why);
     if (!leaves)
-        std::fprintf(stderr, "libre_bench: no leave values (%s): the expert weighs none\n", qPrintable(why));
+        std::fprintf(stderr, "libre_bench: no leave values (%s): the expert weighs none\n",
+                     qPrintable(why));
 
     QElapsedTimer clock;
     clock.start();
-    const std::vector<SelfPlayResult> results = playMany(lexicon, leaves, games, first, *a, *b, false, atOnce);
+    const std::vector<SelfPlayResult> results =
+        playMany(lexicon, leaves, games, first, *a, *b, false, atOnce);
     const double seconds = double(clock.elapsed()) / 1000.0;
 
     double wins = 0;
@@ -102,11 +104,12 @@ int main(int argc, char* argv[]) {
     const double half = 1.96 * std::sqrt(p * (1 - p) / n);
     const QString nameA = levelName(*a);
     const QString nameB = levelName(*b);
-    std::printf("%d games, %s against %s, bags %u to %u, seats alternated\n", games, qPrintable(nameA),
-                qPrintable(nameB), first, first + std::uint32_t(games) - 1);
+    std::printf("%d games, %s against %s, bags %u to %u, seats alternated\n", games,
+                qPrintable(nameA), qPrintable(nameB), first, first + std::uint32_t(games) - 1);
     std::printf("wins of %s: %.1f %% (95 %% interval %.1f %% to %.1f %%)\n", qPrintable(nameA),
                 100 * p, 100 * std::max(0.0, p - half), 100 * std::min(1.0, p + half));
-    std::printf("mean final spread (%s - %s): %+.1f\n", qPrintable(nameA), qPrintable(nameB), spread / n);
+    std::printf("mean final spread (%s - %s): %+.1f\n", qPrintable(nameA), qPrintable(nameB),
+                spread / n);
     std::printf("mean score: %s %.1f, %s %.1f\n", qPrintable(nameA), scoreA / n, qPrintable(nameB),
                 scoreB / n);
     std::printf("time per move, %s: median %.2f ms, 95th percentile %.2f ms (%zu moves)\n",

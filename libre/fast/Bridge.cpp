@@ -55,8 +55,8 @@ Choice endgameChoice(const Situation& s, const dict::Lexicon& lexicon, std::int6
                      fast::EndgameResult* out) {
     const fast::Board board = fast::boardOf(s.position, lexicon);
     const fast::EndgameResult r =
-        fast::solveEndgame(lexicon, board, fast::countsOf(s.position.rack), fast::countsOf(s.unseen),
-                           s.scoreless, budget);
+        fast::solveEndgame(lexicon, board, fast::countsOf(s.position.rack),
+                           fast::countsOf(s.unseen), s.scoreless, budget);
     Choice c;
     c.equity = r.spread;
     if (r.best.length) {

@@ -6,8 +6,8 @@
 #include "finder/Finder.h"
 #include "libre/Computer.h"
 #include "libre/fast/Endgame.h"
-#include "libre/fast/Simulate.h"
 #include "libre/fast/Engine.h"
+#include "libre/fast/Simulate.h"
 #include "move/Evaluate.h"
 
 #include <QStringView>

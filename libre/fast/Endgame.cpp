@@ -126,8 +126,8 @@ struct Search {
     std::array<std::array<Move, MaxPly>, MaxPly> pv{};
     std::array<int, MaxPly> pvLength{};
 
-    int negamax(const Board& board, const Counts* racks, int p, int scoreless, int depth,
-                int alpha, int beta, int ply) {
+    int negamax(const Board& board, const Counts* racks, int p, int scoreless, int depth, int alpha,
+                int beta, int ply) {
         pvLength[std::size_t(ply)] = 0;
         if (++nodes > budget && iteration > 1) {
             aborted = true;
@@ -160,7 +160,8 @@ struct Search {
                                       while (!((m.newTiles >> at) & 1))
                                           ++at;
                                       const int row = m.start + at;
-                                      return board.letter[0][row][m.line - 1] || board.letter[0][row][m.line + 1];
+                                      return board.letter[0][row][m.line - 1] ||
+                                             board.letter[0][row][m.line + 1];
                                   }),
                    list.end());
         const int own = faceValue(racks[p]);
@@ -169,7 +170,9 @@ struct Search {
         // Going out first, then the highest scores: the best lines come early and cut the rest.
         // Among equals the finder's order, so that of two moves as good the game plays the one
         // the finder lists first.
-        auto worth = [&](const Move& m) { return m.points + (m.tilesLaid == size ? 2 * theirs : 0); };
+        auto worth = [&](const Move& m) {
+            return m.points + (m.tilesLaid == size ? 2 * theirs : 0);
+        };
         std::sort(list.begin(), list.end(), [&](const Move& a, const Move& b) {
             const int wa = worth(a);
             const int wb = worth(b);
@@ -196,7 +199,8 @@ struct Search {
                 if (m.length) {
                     const Counts used = m.used();
                     for (int t = 0; t < 27; ++t)
-                        next[p][std::size_t(t)] = std::uint8_t(next[p][std::size_t(t)] - used[std::size_t(t)]);
+                        next[p][std::size_t(t)] =
+                            std::uint8_t(next[p][std::size_t(t)] - used[std::size_t(t)]);
                 }
                 const int ownAfter = m.length ? faceValue(next[p]) : own;
                 const int run = points == 0 ? scoreless + 1 : 0;
@@ -244,7 +248,8 @@ struct Search {
 
 EndgameResult solveEndgame(const dict::Lexicon& lexicon, const Board& board, const Counts& mine,
                            const Counts& theirs, int scoreless, std::int64_t budget) {
-    auto search = std::make_unique<Search>(Search{lexicon, std::max<std::int64_t>(budget, 1)});
+    auto search = std::make_unique<Search>(
+        Search{.lexicon = lexicon, .budget = std::max<std::int64_t>(budget, 1)});
     const Counts racks[2] = {mine, theirs};
     EndgameResult result;
     for (int depth = 1; depth < MaxPly; ++depth) {

@@ -13,9 +13,9 @@
 namespace libre::fast {
 
 struct EndgameResult {
-    bool exact = false;  // every line was played out to the end
-    int spread = 0;      // the final spread it leads to, for the player to move (exact or not)
-    Move best;           // length 0: a pass
+    bool exact = false;     // every line was played out to the end
+    int spread = 0;         // the final spread it leads to, for the player to move (exact or not)
+    Move best;              // length 0: a pass
     std::vector<Move> line; // the moves both sides then play, this one first (passes: length 0)
     std::int64_t nodes = 0; // positions whose moves were generated
     int depth = 0;          // turns looked ahead by the deepest finished search

@@ -87,7 +87,8 @@ void Board::lay(const Move& m, const dict::Lexicon& lexicon) {
     auto rowOf = [&](int k) { return d == 0 ? int(m.line) : k; };
     for (int i = 0; i < m.length; ++i)
         if ((m.newTiles >> i) & 1)
-            put(colOf(m.start + i), rowOf(m.start + i), m.word[std::size_t(i)], (m.blanks >> i) & 1);
+            put(colOf(m.start + i), rowOf(m.start + i), m.word[std::size_t(i)],
+                (m.blanks >> i) & 1);
     m_empty = false;
     // Only the empty squares at the ends of a run that changed see another cross-word: the ends
     // of the word, and the ends of the run across each new tile.

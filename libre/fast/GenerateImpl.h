@@ -53,7 +53,8 @@ std::vector<Prefix>& prefixStore() {
 // the first anchor it covers.
 template <class Sink> class Gen {
   public:
-    Gen(const Lex& lex, const Board& board, const Counts& rack, const RackLeaves& leaves, Sink& sink)
+    Gen(const Lex& lex, const Board& board, const Counts& rack, const RackLeaves& leaves,
+        Sink& sink)
         : m_lex(lex), m_E(lex.edges()), m_board(board), m_leaves(leaves), m_sink(sink),
           m_values(tileValues()), m_premiums(premiums()) {
         for (int t = 0; t < 27; ++t) {
@@ -82,9 +83,9 @@ template <class Sink> class Gen {
                 const std::uint8_t* below = m_board.letter[m_dir][m_line + 1];
                 bool any = false;
                 for (int k = 1; k <= 15; ++k) {
-                    m_anchor[k] = m_board.empty()
-                                      ? k == 8
-                                      : !m_L[k] && (m_L[k - 1] || m_L[k + 1] || above[k] || below[k]);
+                    m_anchor[k] = m_board.empty() ? k == 8
+                                                  : !m_L[k] && (m_L[k - 1] || m_L[k + 1] ||
+                                                                above[k] || below[k]);
                     any = any || m_anchor[k];
                 }
                 for (int k = 1; any && k <= 15; ++k)
@@ -292,7 +293,8 @@ template <class Sink> class Gen {
                 if (ends)
                     record(i + 1, sum + v, mult * wf, cross2);
                 if (child)
-                    extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), sum + v, mult * wf, cross2);
+                    extend(j + 1, Lex::childOf(e), Lex::nextLettersOf(e), sum + v, mult * wf,
+                           cross2);
                 giveBack(t);
             }
         }
@@ -339,9 +341,7 @@ template <class Sink> class Gen {
 
 struct AllSink {
     std::vector<Move>* out;
-    template <class G> void operator()(int, int, const G& gen) {
-        gen.current(out->emplace_back());
-    }
+    template <class G> void operator()(int, int, const G& gen) { gen.current(out->emplace_back()); }
 };
 
 struct TopSink {
@@ -369,9 +369,8 @@ struct TopSink {
 
 } // namespace
 
-
-void BRIVANE_FAST_NAME(allMoves)(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
-              std::vector<Move>& out) {
+void BRIVANE_FAST_NAME(allMoves)(const dict::Lexicon& lexicon, const Board& board,
+                                 const Counts& rack, std::vector<Move>& out) {
     RackLeaves none; // the leave's index is kept but unused
     int radix = 1;
     for (int t = 0; t < 27; ++t) {
@@ -383,8 +382,9 @@ void BRIVANE_FAST_NAME(allMoves)(const dict::Lexicon& lexicon, const Board& boar
     Gen<AllSink>(lexicon, board, rack, none, sink).run();
 }
 
-void BRIVANE_FAST_NAME(bestMoves)(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
-               const RackLeaves& leaves, const float* equity, TopK& top) {
+void BRIVANE_FAST_NAME(bestMoves)(const dict::Lexicon& lexicon, const Board& board,
+                                  const Counts& rack, const RackLeaves& leaves, const float* equity,
+                                  TopK& top) {
     TopSink sink{&top, equity};
     Gen<TopSink>(lexicon, board, rack, leaves, sink).run();
 }

@@ -129,10 +129,12 @@ Leaves LeaveStats::fit(double ridge, int minCount, double shrink) const {
 
 QByteArray LeaveStats::toText() const {
     QByteArray out = "brivane-leave-stats 1\n";
-    out += "pairs " + QByteArray::number(qint64(m_n)) + ' ' + QByteArray::number(qint64(m_sumY)) + '\n';
+    out += "pairs " + QByteArray::number(qint64(m_n)) + ' ' + QByteArray::number(qint64(m_sumY)) +
+           '\n';
     for (int i = 0; i < F; ++i)
-        out += "feature " + QByteArray::number(i) + ' ' + QByteArray::number(qint64(m_xty[std::size_t(i)])) +
-               ' ' + QByteArray::number(qint64(m_xsum[std::size_t(i)])) + '\n';
+        out += "feature " + QByteArray::number(i) + ' ' +
+               QByteArray::number(qint64(m_xty[std::size_t(i)])) + ' ' +
+               QByteArray::number(qint64(m_xsum[std::size_t(i)])) + '\n';
     for (int i = 0; i < F * F; ++i)
         if (m_xtx[std::size_t(i)])
             out += "cross " + QByteArray::number(i / F) + ' ' + QByteArray::number(i % F) + ' ' +
@@ -187,7 +189,8 @@ std::optional<LeaveStats> LeaveStats::fromText(const QByteArray& text, QString* 
         } else if (w.at(0) == "feature" && v.size() == 3 && v[0] >= 0 && v[0] < F) {
             s.m_xty[std::size_t(v[0])] = v[1];
             s.m_xsum[std::size_t(v[0])] = v[2];
-        } else if (w.at(0) == "cross" && v.size() == 3 && v[0] >= 0 && v[0] < F && v[1] >= 0 && v[1] < F) {
+        } else if (w.at(0) == "cross" && v.size() == 3 && v[0] >= 0 && v[0] < F && v[1] >= 0 &&
+                   v[1] < F) {
             s.m_xtx[std::size_t(v[0] * F + v[1])] = v[2];
         } else if (w.at(0) == "leave" && w.size() == 4 && v.size() == 2) {
             const QString tiles = w.at(1) == "-" ? QString() : QString::fromLatin1(w.at(1));
@@ -217,7 +220,7 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
     leaves.prepare(rack, rl);
     float equity[128];
     for (int i = 0; i < rl.count; ++i)
-        equity[i] = bag > 0 ? rl.value[std::size_t(i)]
+        equity[i] = bag > 0                        ? rl.value[std::size_t(i)]
                     : rl.size[std::size_t(i)] == 0 ? float(2 * unseenFace)
                                                    : -2.0f * rl.face[std::size_t(i)];
     TopK top(1);
@@ -243,7 +246,8 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
         // The best tiles to keep, putting back at least one.
         int best = -1;
         for (int i = 0; i < rl.count; ++i)
-            if (i != rl.full && (best < 0 || rl.value[std::size_t(i)] > rl.value[std::size_t(best)]))
+            if (i != rl.full &&
+                (best < 0 || rl.value[std::size_t(i)] > rl.value[std::size_t(best)]))
                 best = i;
         if (best >= 0 && (top.size == 0 || rl.value[std::size_t(best)] > c.equity)) {
             c.kind = StaticChoice::Kind::Exchange;
@@ -251,7 +255,8 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
             c.equity = rl.value[std::size_t(best)];
             c.kept = decode(best);
             for (int t = 0; t < 27; ++t)
-                c.back[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - c.kept[std::size_t(t)]);
+                c.back[std::size_t(t)] =
+                    std::uint8_t(rack[std::size_t(t)] - c.kept[std::size_t(t)]);
         }
     }
     return c;
@@ -311,8 +316,9 @@ GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const 
         if (stats && pending[p].has) {
             // What the leave led to: the next turn's points and the value, by the values played
             // with, of what that turn keeps while the bag still refills the rack.
-            const bool refilled = c.kind == StaticChoice::Kind::Exchange ||
-                                  (c.kind == StaticChoice::Kind::Move && inBag - c.move.tilesLaid >= 1);
+            const bool refilled =
+                c.kind == StaticChoice::Kind::Exchange ||
+                (c.kind == StaticChoice::Kind::Move && inBag - c.move.tilesLaid >= 1);
             const double kept = refilled ? (p == 0 ? first : second).value(c.kept) : 0.0;
             stats->add(pending[p].leave,
                        LeaveStats::Scale * points + int(std::lround(LeaveStats::Scale * kept)));

@@ -67,8 +67,8 @@ struct GameResult {
 struct StaticChoice {
     enum class Kind { Move, Exchange, Pass } kind = Kind::Pass;
     Move move;
-    Counts kept{};   // the tiles kept (a move's leave or an exchange's)
-    Counts back{};   // an exchange: the tiles put back
+    Counts kept{}; // the tiles kept (a move's leave or an exchange's)
+    Counts back{}; // an exchange: the tiles put back
     double equity = 0;
 };
 StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,

@@ -62,7 +62,8 @@ Outcome playOut(const dict::Lexicon& lexicon, Board board, Counts mine, const Dr
         if (plies > 0 && turn > plies && front < bagSize) {
             // Stopped with tiles still in the bag: the spread and what each rack is worth, and
             // the chance that it holds.
-            const double estimate = scores[0] - scores[1] + leaves.value(racks[0]) - leaves.value(racks[1]);
+            const double estimate =
+                scores[0] - scores[1] + leaves.value(racks[0]) - leaves.value(racks[1]);
             const double z = estimate / uncertainty(bagSize - front);
             return {estimate, 0.5 * std::erfc(-z / std::sqrt(2.0))};
         }
@@ -79,7 +80,8 @@ Outcome playOut(const dict::Lexicon& lexicon, Board board, Counts mine, const Dr
             board.lay(c.move, lexicon);
             const Counts used = c.move.used();
             for (int t = 0; t < 27; ++t)
-                racks[p][std::size_t(t)] = std::uint8_t(racks[p][std::size_t(t)] - used[std::size_t(t)]);
+                racks[p][std::size_t(t)] =
+                    std::uint8_t(racks[p][std::size_t(t)] - used[std::size_t(t)]);
             sizes[p] -= c.move.tilesLaid;
             scores[p] += points;
             drawTiles(p);
@@ -127,8 +129,9 @@ bool canPlay(const Counts& rack, const Move& m) {
 } // namespace
 
 Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
-                    const Counts& unseen, int bag, int lead, int scoreless, const LeaveTable& leaves,
-                    std::mt19937& random, const SimulationSettings& settings) {
+                    const Counts& unseen, int bag, int lead, int scoreless,
+                    const LeaveTable& leaves, std::mt19937& random,
+                    const SimulationSettings& settings) {
     Simulation sim;
     // The candidates: the best moves by equity, and the best exchange while the bag allows one.
     RackLeaves rl;
@@ -142,23 +145,26 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
         c.choice.equity = top.equity[std::size_t(i)];
         const Counts used = c.choice.move.used();
         for (int t = 0; t < 27; ++t)
-            c.choice.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
+            c.choice.kept[std::size_t(t)] =
+                std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
         sim.candidates.push_back(c);
     }
     if (settings.forced.length) {
         const Move& f = settings.forced;
-        const bool listed = std::any_of(sim.candidates.begin(), sim.candidates.end(), [&](const Candidate& c) {
-            const Move& m = c.choice.move;
-            return m.dir == f.dir && m.line == f.line && m.start == f.start && m.length == f.length &&
-                   m.blanks == f.blanks && m.word == f.word;
-        });
+        const bool listed =
+            std::any_of(sim.candidates.begin(), sim.candidates.end(), [&](const Candidate& c) {
+                const Move& m = c.choice.move;
+                return m.dir == f.dir && m.line == f.line && m.start == f.start &&
+                       m.length == f.length && m.blanks == f.blanks && m.word == f.word;
+            });
         if (!listed) {
             Candidate c;
             c.choice.kind = StaticChoice::Kind::Move;
             c.choice.move = f;
             const Counts used = f.used();
             for (int t = 0; t < 27; ++t)
-                c.choice.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
+                c.choice.kept[std::size_t(t)] =
+                    std::uint8_t(rack[std::size_t(t)] - used[std::size_t(t)]);
             c.choice.equity = f.points + leaves.value(c.choice.kept);
             sim.candidates.push_back(c);
         }
@@ -172,7 +178,8 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
         // The best exchange, weighed like the others.
         int best = -1;
         for (int i = 0; i < rl.count; ++i)
-            if (i != rl.full && (best < 0 || rl.value[std::size_t(i)] > rl.value[std::size_t(best)]))
+            if (i != rl.full &&
+                (best < 0 || rl.value[std::size_t(i)] > rl.value[std::size_t(best)]))
                 best = i;
         if (best >= 0) {
             Candidate c;
@@ -180,8 +187,8 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             c.choice.equity = rl.value[std::size_t(best)];
             for (int t = 0; t < 27; ++t)
                 if (rl.radix[std::size_t(t)]) {
-                    c.choice.kept[std::size_t(t)] = std::uint8_t(
-                        best / rl.radix[std::size_t(t)] % (rack[std::size_t(t)] + 1));
+                    c.choice.kept[std::size_t(t)] =
+                        std::uint8_t(best / rl.radix[std::size_t(t)] % (rack[std::size_t(t)] + 1));
                     c.choice.back[std::size_t(t)] =
                         std::uint8_t(rack[std::size_t(t)] - c.choice.kept[std::size_t(t)]);
                 }
@@ -203,7 +210,8 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             c.choice.kind = pass ? StaticChoice::Kind::Pass : StaticChoice::Kind::Exchange;
             c.choice.back = back;
             for (int t = 0; t < 27; ++t)
-                c.choice.kept[std::size_t(t)] = std::uint8_t(rack[std::size_t(t)] - back[std::size_t(t)]);
+                c.choice.kept[std::size_t(t)] =
+                    std::uint8_t(rack[std::size_t(t)] - back[std::size_t(t)]);
             c.choice.equity = leaves.value(c.choice.kept);
             forcedOther = int(sim.candidates.size());
             sim.candidates.push_back(c);
@@ -248,8 +256,8 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             for (std::size_t j; (j = next++) < jobs.size();) {
                 const auto [c, k] = jobs[j];
                 const Candidate& cand = sim.candidates[std::size_t(c)];
-                outcomes[j] = playOut(lexicon, board, rack, draws[std::size_t(k)], cand.choice, lead,
-                                      scoreless, settings.plies, leaves, replies[j]);
+                outcomes[j] = playOut(lexicon, board, rack, draws[std::size_t(k)], cand.choice,
+                                      lead, scoreless, settings.plies, leaves, replies[j]);
             }
         };
         std::vector<std::thread> workers;
@@ -293,9 +301,10 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             if (x.dropped || c == leader)
                 continue;
             const Move& f = settings.forced;
-            if (f.length && x.choice.kind == StaticChoice::Kind::Move && x.choice.move.word == f.word &&
-                x.choice.move.dir == f.dir && x.choice.move.line == f.line &&
-                x.choice.move.start == f.start && x.choice.move.blanks == f.blanks) {
+            if (f.length && x.choice.kind == StaticChoice::Kind::Move &&
+                x.choice.move.word == f.word && x.choice.move.dir == f.dir &&
+                x.choice.move.line == f.line && x.choice.move.start == f.start &&
+                x.choice.move.blanks == f.blanks) {
                 ++alive; // the move asked about keeps its playouts to the end
                 continue;
             }
@@ -306,8 +315,10 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
             const double pl = L.winChance();
             const double px = x.winChance();
             const double seWin = std::sqrt((pl * (1 - pl) + px * (1 - px)) / x.playouts);
-            const double varL = spreadSq[std::size_t(leader)] / L.playouts - L.meanSpread() * L.meanSpread();
-            const double varX = spreadSq[std::size_t(c)] / x.playouts - x.meanSpread() * x.meanSpread();
+            const double varL =
+                spreadSq[std::size_t(leader)] / L.playouts - L.meanSpread() * L.meanSpread();
+            const double varX =
+                spreadSq[std::size_t(c)] / x.playouts - x.meanSpread() * x.meanSpread();
             const double seSpread = std::sqrt(std::max(0.0, varL + varX) / x.playouts);
             if (pl - px > 2.5 * seWin + 1e-9 ||
                 (pl - px >= 0 && L.meanSpread() - x.meanSpread() > 2.5 * seSpread + 1e-9))

@@ -1,9 +1,9 @@
 // The champion's simulation: the best candidates by equity, each played out a few turns (or to
-// the end of the game) many times over draws of the tiles the player cannot see (the opponent's rack, then the
-// bag's order), both sides played by the static player; for each candidate its win chance and
-// mean final spread. Every candidate meets the same draws; those clearly worse are dropped early
-// so that the playouts go to the close ones. Deterministic from the generator and the number of
-// playouts, whatever the number of threads.
+// the end of the game) many times over draws of the tiles the player cannot see (the opponent's
+// rack, then the bag's order), both sides played by the static player; for each candidate its win
+// chance and mean final spread. Every candidate meets the same draws; those clearly worse are
+// dropped early so that the playouts go to the close ones. Deterministic from the generator and the
+// number of playouts, whatever the number of threads.
 #pragma once
 
 #include "libre/fast/SelfPlay.h"
@@ -30,11 +30,11 @@ struct SimulationSettings {
 };
 
 struct Candidate {
-    StaticChoice choice;  // the turn: a move, an exchange or a pass
+    StaticChoice choice; // the turn: a move, an exchange or a pass
     int playouts = 0;
-    double wins = 0;       // a draw counts half
-    double spreadSum = 0;  // final spreads, the score so far included
-    bool dropped = false;  // left early as clearly worse
+    double wins = 0;          // a draw counts half
+    double spreadSum = 0;     // final spreads, the score so far included
+    bool dropped = false;     // left early as clearly worse
     std::vector<int> replies; // the points of the opponent's first reply in each playout
     Move strongest;           // the strongest of those replies
     double winChance() const { return playouts ? wins / playouts : 0; }
@@ -53,7 +53,8 @@ struct Simulation {
 // The player to move holds `rack`; `unseen` are the bag and the opponent's rack together, `bag`
 // of them in the bag; `lead` is the player's score less the opponent's.
 Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,
-                    const Counts& unseen, int bag, int lead, int scoreless, const LeaveTable& leaves,
-                    std::mt19937& random, const SimulationSettings& settings = {});
+                    const Counts& unseen, int bag, int lead, int scoreless,
+                    const LeaveTable& leaves, std::mt19937& random,
+                    const SimulationSettings& settings = {});
 
 } // namespace libre::fast

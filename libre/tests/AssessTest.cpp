@@ -33,7 +33,7 @@ Turn moveTurn(const char* word, int col, int row, int points, const char* tiles)
     Turn t;
     t.kind = Turn::Kind::Move;
     t.move = core::Move{QString::fromLatin1(word), col, row, true, points, int(qstrlen(tiles)),
-                          QString::fromLatin1(tiles)};
+                        QString::fromLatin1(tiles)};
     return t;
 }
 
@@ -41,7 +41,8 @@ Turn moveTurn(const char* word, int col, int row, int points, const char* tiles)
 
 TEST(LibreAssess, TheTopMoveAgainstTheOneThatKeepsTheGoodTiles) {
     // First move from MOTES: MOTS makes 10 and keeps E; MOT makes 8 but keeps ES.
-    const Situation s = situationOf(emptyBoard(u' '), emptyBoard(QChar()), QStringLiteral("EMOST"), 30, 1);
+    const Situation s =
+        situationOf(emptyBoard(u' '), emptyBoard(QChar()), QStringLiteral("EMOST"), 30, 1);
     ASSERT_TRUE(s.position.firstMove);
     EXPECT_EQ(s.unseen.size(), 102 - 5);
 
@@ -65,14 +66,16 @@ TEST(LibreAssess, TheTopMoveAgainstTheOneThatKeepsTheGoodTiles) {
     EXPECT_TRUE(verdict.startsWith(QStringLiteral("MOTS H8 vaut 10,0 (10 points, garde E (+0,0)). "
                                                   "L'expert jouait MOT ")))
         << verdict.toStdString();
-    EXPECT_TRUE(verdict.contains(QStringLiteral(": 8 points, garde ES (+20,0) = 28,0 : 18,0 de mieux")))
+    EXPECT_TRUE(
+        verdict.contains(QStringLiteral(": 8 points, garde ES (+20,0) = 28,0 : 18,0 de mieux")))
         << verdict.toStdString();
 
     // The expert's own move is said to be so; an exchange is worth what it keeps, a pass its rack.
     Turn mot = moveTurn("MOT", best.move.col, best.move.row, 8, "MOT");
     mot.move.horizontal = best.move.horizontal;
     EXPECT_TRUE(assess(*fixture(), onlyES(), s, &mot).playedBest());
-    EXPECT_TRUE(verdictText(assess(*fixture(), onlyES(), s, &mot)).contains(QStringLiteral("le choix de l'expert")));
+    EXPECT_TRUE(verdictText(assess(*fixture(), onlyES(), s, &mot))
+                    .contains(QStringLiteral("le choix de l'expert")));
     Turn exchange;
     exchange.kind = Turn::Kind::Exchange;
     exchange.exchanged = QStringLiteral("MOT");
@@ -102,7 +105,8 @@ TEST(LibreAssess, TheCoachsBestIsTheExpertsOwnChoiceAllGameLong) {
         while (game.computerToPlay()) {
             if (game.toPlay() == 0) {
                 const Assessment a = assess(*fixture(), leaves, game.situation());
-                const Choice c = Computer(Level::Expert, seed, *fixture(), leaves).choose(game.situation());
+                const Choice c =
+                    Computer(Level::Expert, seed, *fixture(), leaves).choose(game.situation());
                 ASSERT_FALSE(a.best.isEmpty());
                 const Weighed& w = a.best.front();
                 EXPECT_EQ(int(w.kind), int(c.kind));

@@ -22,8 +22,8 @@ namespace {
 using Key = std::tuple<int, int, bool, std::string, int, int, int>;
 
 Key keyOf(const finder::Play& p) {
-    return {p.col, p.row, p.horizontal, std::string(p.letters.data(), p.length), p.blanks,
-            p.newTiles, p.points};
+    return {p.col,    p.row,      p.horizontal, std::string(p.letters.data(), p.length),
+            p.blanks, p.newTiles, p.points};
 }
 
 Key keyOf(const Move& m) {
@@ -31,8 +31,13 @@ Key keyOf(const Move& m) {
     for (int i = 0; i < m.length; ++i)
         word += char('A' - 1 + m.word[std::size_t(i)]);
     const bool across = m.dir == 0;
-    return {across ? m.start : m.line, across ? m.line : m.start, across, word, m.blanks,
-            m.newTiles, m.points};
+    return {across ? m.start : m.line,
+            across ? m.line : m.start,
+            across,
+            word,
+            m.blanks,
+            m.newTiles,
+            m.points};
 }
 
 move::Position positionOf(const Board& board, const Counts& rack) {
@@ -238,7 +243,8 @@ int bruteForce(const dict::Lexicon& lexicon, const Board& board, Counts mine, Co
             Board child = board;
             if (m.length)
                 child.lay(m, lexicon);
-            v = m.points - bruteForce(lexicon, child, theirs, left, m.points == 0 ? scoreless + 1 : 0);
+            v = m.points -
+                bruteForce(lexicon, child, theirs, left, m.points == 0 ? scoreless + 1 : 0);
         }
         best = std::max(best, v);
     }
@@ -256,8 +262,8 @@ Counts countsOf(const char* tiles) {
 
 TEST(FastEndgame, TheSearchFindsTheSpreadOfPlayingEveryLineOut) {
     const std::shared_ptr<const dict::Lexicon> lexicon(dict::Lexicon::fromWords(
-        {"AS", "SA", "TA", "AT", "ET", "TE", "ES", "SE", "TAS", "EST", "SET", "TES", "ETA",
-         "BAS", "ABS", "BEST", "BETA", "BATE", "TABS", "ZETA", "ZA", "ZEST"}));
+        {"AS",  "SA",  "TA",  "AT",  "ET",   "TE",   "ES",   "SE",   "TAS",  "EST", "SET",
+         "TES", "ETA", "BAS", "ABS", "BEST", "BETA", "BATE", "TABS", "ZETA", "ZA",  "ZEST"}));
     // A board of one word, BETA across the centre, then small racks of every kind: a side that
     // goes out, one stuck with the Z, blanks, passes until six scoreless turns.
     struct Case {
@@ -265,9 +271,9 @@ TEST(FastEndgame, TheSearchFindsTheSpreadOfPlayingEveryLineOut) {
         const char* theirs;
         int scoreless;
     };
-    const Case cases[] = {{"AS", "ZE", 0}, {"Z", "ST", 0}, {"SZ", "AT", 2}, {"ZZ", "ZZ", 0},
-                          {"?S", "TZ", 0}, {"EST", "AZ", 0}, {"AT", "SE", 5}, {"BZ", "S?", 1},
-                          {"ETS", "AZ", 3}};
+    const Case cases[] = {{"AS", "ZE", 0}, {"Z", "ST", 0},  {"SZ", "AT", 2},
+                          {"ZZ", "ZZ", 0}, {"?S", "TZ", 0}, {"EST", "AZ", 0},
+                          {"AT", "SE", 5}, {"BZ", "S?", 1}, {"ETS", "AZ", 3}};
     Board start;
     {
         std::vector<Move> first;
@@ -308,8 +314,9 @@ TEST(FastEndgame, TheSearchFindsTheSpreadOfPlayingEveryLineOut) {
         EXPECT_EQ(v, expected) << c.mine << " / " << c.theirs;
         // A budget too small to finish still gives a move, and says it is not exact.
         const EndgameResult cut = solveEndgame(*lexicon, start, mine, theirs, c.scoreless, 1);
-        if (!cut.exact)
+        if (!cut.exact) {
             EXPECT_EQ(cut.depth, 1);
+        }
     }
 }
 
@@ -342,8 +349,10 @@ TEST(FastSimulation, AWonOrLostGameIsWonOrLostInEveryPlayout) {
     // The same draws, one thread or two: the same figures.
     std::mt19937 one(9);
     std::mt19937 two(9);
-    const Simulation a = simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, one, {4, 32, 4, 1, Move{}});
-    const Simulation b = simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, two, {4, 32, 4, 2, Move{}});
+    const Simulation a =
+        simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, one, {4, 32, 4, 1, Move{}});
+    const Simulation b =
+        simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, two, {4, 32, 4, 2, Move{}});
     ASSERT_EQ(a.candidates.size(), b.candidates.size());
     for (std::size_t i = 0; i < a.candidates.size(); ++i) {
         EXPECT_EQ(a.candidates[i].wins, b.candidates[i].wins);

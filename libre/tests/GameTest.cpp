@@ -32,7 +32,8 @@ void expectEveryTile(const Game& game) {
     for (int col = 1; col <= 15; ++col)
         for (int row = 1; row <= 15; ++row)
             if (game.board()[col][row] != u' ')
-                all += game::isBlankMark(game.blanks()[col][row]) ? QChar(u'?') : game.board()[col][row];
+                all += game::isBlankMark(game.blanks()[col][row]) ? QChar(u'?')
+                                                                  : game.board()[col][row];
     EXPECT_TRUE(game::isFullBag(all)) << all.toStdString();
 }
 
@@ -45,9 +46,9 @@ Seat ordi(Level level) {
 
 TEST(LibreGame, ComputerGamesEndWithEveryTileAccountedAndTheRightTotals) {
     for (std::uint32_t seed : {1u, 2u, 3u, 17u, 4242u}) {
-        for (const QList<Seat>& seats :
-             {QList<Seat>{ordi(Level::Club), ordi(Level::Expert)},
-              QList<Seat>{ordi(Level::Facile), ordi(Level::Club), ordi(Level::Expert), ordi(Level::Club)}}) {
+        for (const QList<Seat>& seats : {QList<Seat>{ordi(Level::Club), ordi(Level::Expert)},
+                                         QList<Seat>{ordi(Level::Facile), ordi(Level::Club),
+                                                     ordi(Level::Expert), ordi(Level::Club)}}) {
             Game game(fixture());
             game.start(seed, seats);
             QList<int> points(seats.size(), 0);
@@ -107,9 +108,11 @@ TEST(LibreGame, RefusalsLeaveTheSameSeatToPlay) {
     game.start(5, {Moi, ordi(Level::Club)});
     const QString rack = game.rack(0);
     const QString missing = rack.contains(u'Z') ? QStringLiteral("W") : QStringLiteral("Z");
-    for (const QString& bad : {missing, QStringLiteral("a"), QStringLiteral("AB1"), rack + rack.left(1)})
+    for (const QString& bad :
+         {missing, QStringLiteral("a"), QStringLiteral("AB1"), rack + rack.left(1)})
         EXPECT_EQ(lines(game.exchange(bad)), QStringList{"REFUSED exchange"}) << bad.toStdString();
-    for (const auto& [word, at] : {std::pair{u"ZZZ", u"H8"}, {u"LA", u"H1"}, {u"LA", u"P8"}, {u"LA", u"8"}})
+    for (const auto& [word, at] :
+         {std::pair{u"ZZZ", u"H8"}, {u"LA", u"H1"}, {u"LA", u"P8"}, {u"LA", u"8"}})
         EXPECT_EQ(lines(game.play(word, at)), QStringList{"REFUSED play"});
     EXPECT_TRUE(game.humanToPlay());
     EXPECT_EQ(game.rack(0), rack);
@@ -143,7 +146,6 @@ TEST(LibreGame, UndoGoesBackToTheSameGame) {
     // The computers' generators went back too: the same replies come again.
     EXPECT_EQ(passAndReplies(), first);
 }
-
 
 TEST(LibreGame, AComputerThinkingApartPlaysTheSameGame) {
     // The window works out a computer's choice on a copy of it, then puts the copy back: the

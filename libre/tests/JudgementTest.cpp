@@ -10,7 +10,8 @@ using namespace libre;
 
 namespace {
 
-finder::Play play(const char* word, int col, int row, bool across, int points, std::uint16_t blanks = 0) {
+finder::Play play(const char* word, int col, int row, bool across, int points,
+                  std::uint16_t blanks = 0) {
     finder::Play p;
     p.col = std::uint8_t(col);
     p.row = std::uint8_t(row);
@@ -45,17 +46,20 @@ TEST(LibreJudgement, TheCoachsLineGivesTheChancesAndWhatTheMoveOpens) {
     played.replyPoints = {266, 30, 12, 120, 8, 40, 150, 20, 9};
     played.strongest = play("DEJUCHES", 1, 8, false, 266);
     j.turns.append(played);
-    EXPECT_EQ(chanceText(j, mine),
-              QStringLiteral("JEuNASSE J1 : 80 points, 41 % de chances de gagner ; STRATEGE 8B : 62 % ; "
-                             "ouvre la colonne 1 : une réponse à plus de 100 points dans 1 tirage sur 3, "
-                             "jusqu'à DEJUCHES 1H, 266"));
+    EXPECT_EQ(
+        chanceText(j, mine),
+        QStringLiteral("JEuNASSE J1 : 80 points, 41 % de chances de gagner ; STRATEGE 8B : 62 % ; "
+                       "ouvre la colonne 1 : une réponse à plus de 100 points dans 1 tirage sur 3, "
+                       "jusqu'à DEJUCHES 1H, 266"));
     // The best move itself, and nothing open worth saying.
     j.turns[1].replyPoints = {10, 12, 9, 20};
-    EXPECT_EQ(chanceText(j, best), QStringLiteral("STRATEGE 8B : 74 points, 62 % de chances de gagner"));
+    EXPECT_EQ(chanceText(j, best),
+              QStringLiteral("STRATEGE 8B : 74 points, 62 % de chances de gagner"));
     EXPECT_EQ(chanceText(j, play("ZOUK", 8, 8, true, 42)), QString());
 
-    EXPECT_EQ(hintText(j), QStringLiteral("Conseil : STRATEGE 8B, 74 points, 62 % de chances de gagner, "
-                                          "écart moyen +20,0"));
+    EXPECT_EQ(hintText(j),
+              QStringLiteral("Conseil : STRATEGE 8B, 74 points, 62 % de chances de gagner, "
+                             "écart moyen +20,0"));
     EXPECT_EQ(hintText(PositionJudgement{}), QString());
 
     // With the bag empty, the exact line that follows.
@@ -64,7 +68,8 @@ TEST(LibreJudgement, TheCoachsLineGivesTheChancesAndWhatTheMoveOpens) {
     JudgedTurn out = turn(play("KA", 5, 3, false, 12), 100.0, 12.0);
     out.line = {out.play, std::nullopt, play("ZOU", 6, 8, true, 15)};
     end.turns.append(out);
-    EXPECT_EQ(chanceText(end, out.play),
-              QStringLiteral("KA 5C : 12 points, 100 % de chances de gagner ; fin exacte : KA 5C, passe, "
-                             "ZOU H6 (écart final +12)"));
+    EXPECT_EQ(
+        chanceText(end, out.play),
+        QStringLiteral("KA 5C : 12 points, 100 % de chances de gagner ; fin exacte : KA 5C, passe, "
+                       "ZOU H6 (écart final +12)"));
 }

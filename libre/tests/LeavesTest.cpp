@@ -41,9 +41,9 @@ TEST(Leaves, FeaturesAndKeysOfALeave) {
     EXPECT_EQ(feature("EES", "dup:S"), 0);
     EXPECT_EQ(feature("QA", "q-without-u"), 1);
     EXPECT_EQ(feature("QU", "q-without-u"), 0);
-    EXPECT_EQ(feature("EEAI", "balance:3"), 1);  // four vowels, clamped
+    EXPECT_EQ(feature("EEAI", "balance:3"), 1); // four vowels, clamped
     EXPECT_EQ(feature("RST", "balance:-3"), 1);
-    EXPECT_EQ(feature("?Y", "balance:0"), 1);    // both go either way
+    EXPECT_EQ(feature("?Y", "balance:0"), 1); // both go either way
     EXPECT_EQ(feature("RST", "no-vowel"), 1);
     EXPECT_EQ(feature("RS?", "no-vowel"), 0);
     EXPECT_EQ(feature("AE", "no-consonant"), 1);
@@ -58,7 +58,8 @@ TEST(Leaves, TheDataFileReadsBackAndRefusesDamage) {
     leaves.table.insert(Leaves::keyOf(counts("ERS")), 7.125);
     leaves.table.insert(Leaves::keyOf(counts("")), -0.5);
     QString why;
-    const auto back = Leaves::fromText(leaves.toText(QStringLiteral("a comment\nover two lines")), &why);
+    const auto back =
+        Leaves::fromText(leaves.toText(QStringLiteral("a comment\nover two lines")), &why);
     ASSERT_TRUE(back) << why.toStdString();
     EXPECT_EQ(back->weights, leaves.weights);
     EXPECT_EQ(back->table, leaves.table);
@@ -88,7 +89,8 @@ TEST(Leaves, TheFitFindsTheValuesBehindNoisyOutcomes) {
             leave += tiles.at(int(random() % std::uint32_t(tiles.size())));
         const TileCounts c = core::countsOf(leave);
         const int s = c[std::size_t(game::tileIndexOf(u'S'))];
-        const bool qWithoutU = c[std::size_t(game::tileIndexOf(u'Q'))] && !c[std::size_t(game::tileIndexOf(u'U'))];
+        const bool qWithoutU =
+            c[std::size_t(game::tileIndexOf(u'Q'))] && !c[std::size_t(game::tileIndexOf(u'U'))];
         int extra = 0;
         for (int n : c)
             extra += std::max(0, n - 1);
@@ -112,7 +114,8 @@ TEST(Leaves, SelfPlayOnTheFixtureIsReproducibleAndGivesAReadableFile) {
     ASSERT_TRUE(lexicon);
     auto run = [&] {
         LeaveFit fit;
-        for (SelfPlayResult& r : playMany(lexicon, nullptr, 6, 40, Level::Club, Level::Club, true, 2))
+        for (SelfPlayResult& r :
+             playMany(lexicon, nullptr, 6, 40, Level::Club, Level::Club, true, 2))
             fit.merge(*r.fit);
         return fit;
     };
@@ -130,7 +133,8 @@ TEST(Leaves, SelfPlayOnTheFixtureIsReproducibleAndGivesAReadableFile) {
     EXPECT_FALSE(loaded->table.isEmpty());
 
     // An expert weighing them still plays whole games.
-    const SelfPlayResult game = playSelfPlay(*lexicon, lexicon, loaded, 7, Level::Expert, Level::Club, false);
+    const SelfPlayResult game =
+        playSelfPlay(*lexicon, lexicon, loaded, 7, Level::Expert, Level::Club, false);
     EXPECT_EQ(game.scores.size(), 2);
     EXPECT_FALSE(game.msPerMove[0].empty());
 }

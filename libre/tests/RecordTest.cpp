@@ -21,7 +21,8 @@ std::shared_ptr<const dict::Lexicon> fixture() {
     return lexicon;
 }
 
-const QDateTime Started = QDateTime::fromString(QStringLiteral("2026-12-16T20:15:07.123+01:00"), Qt::ISODateWithMs);
+const QDateTime Started =
+    QDateTime::fromString(QStringLiteral("2026-12-16T20:15:07.123+01:00"), Qt::ISODateWithMs);
 
 // The player plays the expert's advice (or passes) and the computers reply, `turns` times over.
 Game played(int turns) {
@@ -52,7 +53,8 @@ void expectSameGame(const Game& a, const Game& b) {
         EXPECT_EQ(a.rack(s), b.rack(s)) << s;
 }
 
-QByteArray lineReplaced(const QByteArray& text, int line, const QByteArray& from, const QByteArray& to) {
+QByteArray lineReplaced(const QByteArray& text, int line, const QByteArray& from,
+                        const QByteArray& to) {
     QList<QByteArray> lines = text.split('\n');
     lines[line].replace(from, to);
     return lines.join('\n');
@@ -140,7 +142,8 @@ TEST(LibreRecord, TheLastGameOfTheFolderIsOfferedOnlyUnfinishedAndACutLineIsName
     ASSERT_TRUE(last);
     EXPECT_FALSE(last->record);
     EXPECT_EQ(last->fileName, QStringLiteral("20261217-090000-000.jsonl"));
-    EXPECT_TRUE(last->unreadable.startsWith(QStringLiteral("ligne %1 : ").arg(game.turnsPlayed() + 1)))
+    EXPECT_TRUE(
+        last->unreadable.startsWith(QStringLiteral("ligne %1 : ").arg(game.turnsPlayed() + 1)))
         << last->unreadable.toStdString();
     QFile f(QDir(dir.path()).filePath(last->fileName));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -206,14 +209,15 @@ TEST(LibreRecord, AMoveThatIsNoWordIsRefusedInOneSentence) {
     const QString word = game.turns().at(0).move.word;
     QString reversed = word;
     std::reverse(reversed.begin(), reversed.end());
-    const QByteArray text = lineReplaced(toJsonLines(game, Started), 1,
-                                         "\"word\":\"" + word.toUtf8() + "\"",
-                                         "\"word\":\"" + reversed.toUtf8() + "\"");
+    const QByteArray text =
+        lineReplaced(toJsonLines(game, Started), 1, "\"word\":\"" + word.toUtf8() + "\"",
+                     "\"word\":\"" + reversed.toUtf8() + "\"");
     QString why;
     const std::optional<Record> record = fromJsonLines(text, &why);
     ASSERT_TRUE(record) << why.toStdString();
     Game again(fixture());
     const QString refused = resume(again, *record);
-    EXPECT_TRUE(refused.contains(QStringLiteral("n'est pas dans la liste de mots"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("n'est pas dans la liste de mots")))
+        << refused.toStdString();
     EXPECT_FALSE(refused.endsWith(u'.')) << refused.toStdString();
 }

@@ -53,10 +53,12 @@ LeaveStats playShard(const dict::Lexicon& lexicon, const LeaveTable& values, std
 }
 
 QString comment(const LeaveStats& stats, const QString& how) {
-    return QStringLiteral("Leave values of the expert, fitted by brivane-leaves\n%1\n"
-                          "%2 (leave, next turn's points and kept value) pairs, mean %3 points, %4 leaves seen\n"
-                          "The value of a leave: its table line when it was seen %5 times or more "
-                          "(its mean pulled towards the model), else the sum of its features' weights.")
+    return QStringLiteral(
+               "Leave values of the expert, fitted by brivane-leaves\n%1\n"
+               "%2 (leave, next turn's points and kept value) pairs, mean %3 points, %4 leaves "
+               "seen\n"
+               "The value of a leave: its table line when it was seen %5 times or more "
+               "(its mean pulled towards the model), else the sum of its features' weights.")
         .arg(how)
         .arg(stats.samples())
         .arg(stats.meanOutcome(), 0, 'f', 2)
@@ -65,10 +67,12 @@ QString comment(const LeaveStats& stats, const QString& how) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: brivane-leaves [--games N[,N2...]] [--seed S] [--threads T] [--start VALUES] OS OUT\n"
-                 "       brivane-leaves shard --games N --seed S [--threads T] [--start VALUES] OS STATS\n"
-                 "       brivane-leaves fit STATS... OUT\n");
+    std::fprintf(
+        stderr,
+        "usage: brivane-leaves [--games N[,N2...]] [--seed S] [--threads T] [--start VALUES] OS "
+        "OUT\n"
+        "       brivane-leaves shard --games N --seed S [--threads T] [--start VALUES] OS STATS\n"
+        "       brivane-leaves fit STATS... OUT\n");
     return 2;
 }
 
@@ -78,7 +82,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     QString mode;
-    if (!args.isEmpty() && (args.front() == QLatin1String("shard") || args.front() == QLatin1String("fit")))
+    if (!args.isEmpty() &&
+        (args.front() == QLatin1String("shard") || args.front() == QLatin1String("fit")))
         mode = args.takeFirst();
     std::vector<int> games{100000};
     std::uint32_t seed = 10000001;
@@ -124,13 +129,16 @@ int main(int argc, char* argv[]) {
             const auto bytes = files::readRegularFile(paths.at(i), qint64(1) << 31, &why);
             const auto stats = bytes ? LeaveStats::fromText(*bytes, &why) : std::nullopt;
             if (!stats) {
-                std::fprintf(stderr, "brivane-leaves: %s: %s\n", qPrintable(paths.at(i)), qPrintable(why));
+                std::fprintf(stderr, "brivane-leaves: %s: %s\n", qPrintable(paths.at(i)),
+                             qPrintable(why));
                 return 1;
             }
             all.merge(*stats);
         }
-        const QString error = all.fit(1.0, MinCount, Shrink).save(
-            paths.back(), comment(all, QStringLiteral("%1 shards merged").arg(paths.size() - 1)));
+        const QString error =
+            all.fit(1.0, MinCount, Shrink)
+                .save(paths.back(),
+                      comment(all, QStringLiteral("%1 shards merged").arg(paths.size() - 1)));
         if (!error.isEmpty()) {
             std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
             return 1;
@@ -139,7 +147,8 @@ int main(int argc, char* argv[]) {
     }
     if (paths.size() != 2)
         return usage();
-    const std::shared_ptr<const dict::Lexicon> lexicon = dict::Lexicon::fromFolder(paths.at(0), &why);
+    const std::shared_ptr<const dict::Lexicon> lexicon =
+        dict::Lexicon::fromFolder(paths.at(0), &why);
     if (!lexicon) {
         std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(why));
         return 1;
@@ -174,9 +183,10 @@ int main(int argc, char* argv[]) {
         played += games[g];
         values = std::make_shared<const Leaves>(last.fit(1.0, MinCount, Shrink));
         steps << QString::number(games[g]);
-        std::printf("generation %zu: %d games, %lld pairs, %zu leaves seen, %d in the table, %.0f s\n",
-                    g + 1, games[g], static_cast<long long>(last.samples()), last.leavesSeen(),
-                    int(values->table.size()), double(clock.elapsed()) / 1000.0);
+        std::printf(
+            "generation %zu: %d games, %lld pairs, %zu leaves seen, %d in the table, %.0f s\n",
+            g + 1, games[g], static_cast<long long>(last.samples()), last.leavesSeen(),
+            int(values->table.size()), double(clock.elapsed()) / 1000.0);
         std::fflush(stdout);
     }
     const QString how =
@@ -186,7 +196,8 @@ int main(int argc, char* argv[]) {
             .arg(games.size())
             .arg(steps.join(QStringLiteral(", ")))
             .arg(seed)
-            .arg(start.isEmpty() ? QString() : QStringLiteral(", the first playing with given values"));
+            .arg(start.isEmpty() ? QString()
+                                 : QStringLiteral(", the first playing with given values"));
     const QString error = values->save(paths.at(1), comment(last, how));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));

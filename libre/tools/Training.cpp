@@ -69,15 +69,14 @@ std::vector<SelfPlayResult> playMany(std::shared_ptr<const dict::Lexicon> lexico
     std::vector<int> indices(std::size_t(std::max(0, games)));
     std::iota(indices.begin(), indices.end(), 0);
     std::atomic<int> finished{0};
-    return QtConcurrent::blockingMapped<std::vector<SelfPlayResult>>(
-        &pool, indices, [&](int i) {
-            const bool swapped = i % 2 == 1;
-            SelfPlayResult r = playSelfPlay(*lexicon, lexicon, leaves, firstSeed + std::uint32_t(i),
-                                            swapped ? b : a, swapped ? a : b, collect);
-            if (done)
-                done(++finished);
-            return r;
-        });
+    return QtConcurrent::blockingMapped<std::vector<SelfPlayResult>>(&pool, indices, [&](int i) {
+        const bool swapped = i % 2 == 1;
+        SelfPlayResult r = playSelfPlay(*lexicon, lexicon, leaves, firstSeed + std::uint32_t(i),
+                                        swapped ? b : a, swapped ? a : b, collect);
+        if (done)
+            done(++finished);
+        return r;
+    });
 }
 
 } // namespace libre

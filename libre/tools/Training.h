@@ -15,14 +15,15 @@
 namespace libre {
 
 struct SelfPlayResult {
-    QList<int> scores;                 // by seat
-    QList<Level> levels;               // by seat
-    std::vector<double> msPerMove[2];  // by seat: each computer turn's time
-    std::shared_ptr<LeaveFit> fit;     // when asked for
+    QList<int> scores;                // by seat
+    QList<Level> levels;              // by seat
+    std::vector<double> msPerMove[2]; // by seat: each computer turn's time
+    std::shared_ptr<LeaveFit> fit;    // when asked for
 };
 
 // One game of bag `seed` between `first` (seat 1) and `second`.
-SelfPlayResult playSelfPlay(const dict::Lexicon& lexicon, std::shared_ptr<const dict::Lexicon> shared,
+SelfPlayResult playSelfPlay(const dict::Lexicon& lexicon,
+                            std::shared_ptr<const dict::Lexicon> shared,
                             std::shared_ptr<const Leaves> leaves, std::uint32_t seed, Level first,
                             Level second, bool collect);
 

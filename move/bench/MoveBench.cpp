@@ -1,8 +1,8 @@
 // Prints the median time of one later move with six cross-words on the real word list, from the
 // click to the refilled rack.
-#include "game/LetterTable.h"
 #include "classic/Lifecycle.h"
 #include "classic/PlaceWord.h"
+#include "game/LetterTable.h"
 
 #include <QDir>
 

@@ -65,7 +65,7 @@ TEST(Scoring, SquarePremiums) {
     const Case cases[] = {
         {2, 6, 3, 1}, {1, 4, 2, 1}, {2, 2, 1, 2}, {15, 15, 1, 3}, {5, 5, 1, 2},
         {8, 8, 1, 1}, // the centre doubles the first word only, through the first move's rule
-        {3, 3, 1, 2}, {8, 1, 1, 3}, {7, 7, 2, 1}, {6, 6, 3, 1}, {5, 1, 1, 1},
+        {3, 3, 1, 2}, {8, 1, 1, 3}, {7, 7, 2, 1}, {6, 6, 3, 1},   {5, 1, 1, 1},
     };
     for (const Case& k : cases) {
         const Premiums p = premiumsAt(k.col, k.row);

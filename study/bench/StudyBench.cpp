@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
                                              "EIORSTU", "ABEILRT", "EHIMOPR", "AELMNOS"};
     const std::vector<std::string> twoBlanks = {"AEINR??", "EILST??", "ADENS??", "AEIRT??",
                                                 "EENRS??", "ACEIN??", "LORSU??", "EHMPT??"};
-    const std::vector<std::string> words = {"RUE", "ETE", "MOT", "AIME", "CHANTE", "PAIN",
-                                            "OURS", "ANGE", "TIRER", "LIT", "ARA", "ONDE"};
-    const std::vector<std::string> oneStar = {"*ASSIONS", "KA*K", "RE*ER", "*IQUE", "ANTI*",
-                                              "*OUX", "PRO*S", "Q?I*", "*ZZ", "?A*E"};
-    const std::vector<std::string> twoStars = {"*ASS*", "*QU*X", "*W*", "*OO*S", "P*K*",
-                                               "*Z*Z", "A*B*C", "*ING*", "*ION*S", "E*E*E"};
+    const std::vector<std::string> words = {"RUE",  "ETE",  "MOT",   "AIME", "CHANTE", "PAIN",
+                                            "OURS", "ANGE", "TIRER", "LIT",  "ARA",    "ONDE"};
+    const std::vector<std::string> oneStar = {"*ASSIONS", "KA*K",  "RE*ER", "*IQUE", "ANTI*",
+                                              "*OUX",     "PRO*S", "Q?I*",  "*ZZ",   "?A*E"};
+    const std::vector<std::string> twoStars = {"*ASS*", "*QU*X", "*W*",   "*OO*S",  "P*K*",
+                                               "*Z*Z",  "A*B*C", "*ING*", "*ION*S", "E*E*E"};
 
     report("anagrams, seven letters", 0.2, sevens,
            [&](const std::string& q) { return s.anagrams(q).size(); });
@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
         return std::size_t(std::popcount(h.before) + std::popcount(h.after));
     });
     report("benjamins", 5, words, [&](const std::string& q) { return s.benjamins(q).size(); });
-    report("pattern, one *", 5, oneStar,
-           [&](const std::string& q) { return s.pattern(q).size(); });
+    report("pattern, one *", 5, oneStar, [&](const std::string& q) { return s.pattern(q).size(); });
     report("pattern, two *", 20, twoStars,
            [&](const std::string& q) { return s.pattern(q).size(); });
     for (bool blanks : {true, false}) {

@@ -27,9 +27,8 @@ TEST(CardBox, MissedComesBackSoonAndKnownLaterAndLater) {
         qint64 after;
     };
     const Step steps[] = {
-        {false, 1, 120},       {true, 2, 86400},      {true, 3, 3 * 86400},
-        {true, 4, 7 * 86400},  {true, 5, 30 * 86400}, {true, 5, 30 * 86400},
-        {false, 1, 120},       {true, 2, 86400},
+        {false, 1, 120},       {true, 2, 86400},      {true, 3, 3 * 86400}, {true, 4, 7 * 86400},
+        {true, 5, 30 * 86400}, {true, 5, 30 * 86400}, {false, 1, 120},      {true, 2, 86400},
     };
     for (const Step& s : steps) {
         box.answer("AEINRST", s.right);
@@ -48,7 +47,7 @@ TEST(CardBox, MissedComesBackSoonAndKnownLaterAndLater) {
 TEST(CardBox, LowestBoxFirstThenLongestDue) {
     qint64 now = 0;
     CardBox box([&] { return now; });
-    box.answer("B", true);  // box 2, due in a day
+    box.answer("B", true); // box 2, due in a day
     now = 10;
     box.answer("C", false); // box 1, due at 130
     now = 20;
@@ -157,8 +156,8 @@ TEST_F(ProgressFile, AFolderInPlaceOfTheFileIsMovedAsideWhole) {
     study::Progress p(data.path(), {}, clock);
     EXPECT_FALSE(p.load().isEmpty());
     EXPECT_EQ(p.save(), QString());
-    const QStringList aside = QDir(data.filePath(QStringLiteral("etude")))
-                                  .entryList({QStringLiteral("Os.json.abime-*")});
+    const QStringList aside =
+        QDir(data.filePath(QStringLiteral("etude"))).entryList({QStringLiteral("Os.json.abime-*")});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("etude/") + aside.first() + "/keep")));
 }
@@ -205,8 +204,8 @@ TEST(Draws, AnswersMarkedWithTheWordFieldsFolding) {
     EXPECT_EQ(answers.all(),
               (std::vector<std::string>{"ABRITEES", "ABRITERS", "ABRITES", "BRISATE"}));
 
-    auto r = study::mark(answers, {QStringLiteral("abrités"), QStringLiteral(" Brisate "),
-                                   QStringLiteral("ZZZ")});
+    auto r = study::mark(
+        answers, {QStringLiteral("abrités"), QStringLiteral(" Brisate "), QStringLiteral("ZZZ")});
     EXPECT_TRUE(r.right);
     EXPECT_EQ(r.missed, (std::vector<std::string>{"ABRITEES", "ABRITERS"}));
     EXPECT_EQ(r.wrong, (std::vector<std::string>{"ZZZ"}));
@@ -239,8 +238,8 @@ TEST(Drills, ADueCardComesBeforeANewQuestion) {
 // Names that the old file names folded together: each list has a file of its own, and the
 // progress of one is never written over by another's.
 TEST_F(ProgressFile, ListsWhoseNamesDifferOnlyByMarksKeepFilesOfTheirOwn) {
-    const QStringList names = {QStringLiteral("ODS 8"), QStringLiteral("ODS_8"),
-                               QStringLiteral("ODS.8"), QStringLiteral("ODS(8"),
+    const QStringList names = {QStringLiteral("ODS 8"),     QStringLiteral("ODS_8"),
+                               QStringLiteral("ODS.8"),     QStringLiteral("ODS(8"),
                                QStringLiteral("ODS_00208"), QStringLiteral("ods 8")};
     QSet<QString> paths;
     for (int i = 0; i < names.size(); ++i) {
@@ -312,7 +311,8 @@ TEST_F(ProgressFile, CardsAndQuestionsThatDoNotFitTheirDrillAreDroppedAndNamed) 
         {"mots-courts", card("ae", "1", "0"), "", "ae"},
         {"mots-courts", card("ZZ?Z", "1", "0"), "", "ZZ?Z"},
         {"mots-courts", card("KAYAK", "1", "0"), "", "KAYAK"},
-        {"mots-courts", "\"KA\": {\"boite\": 1, \"echeance\": 0, \"justes\": 1e300, \"manquees\": 0}", "", "KA"},
+        {"mots-courts",
+         "\"KA\": {\"boite\": 1, \"echeance\": 0, \"justes\": 1e300, \"manquees\": 0}", "", "KA"},
         {"mots-courts", {}, "ZZ?Z", "ZZ?Z"},
         {"raccords", card("\u00e9T\u00e9", "1", "0"), "", "\u00e9T\u00e9"},
         {"raccords", {}, "QI", "QI"},
@@ -329,8 +329,8 @@ TEST_F(ProgressFile, CardsAndQuestionsThatDoNotFitTheirDrillAreDroppedAndNamed) 
         const QByteArray cards = shorts && !c.cards.isEmpty() ? good + ", " + c.cards
                                  : shorts                     ? good
                                                               : c.cards;
-        QByteArray text = "{\"version\": 1, \"" + QByteArray(c.part) + "\": {\"cartes\": {" + cards +
-                          "}";
+        QByteArray text =
+            "{\"version\": 1, \"" + QByteArray(c.part) + "\": {\"cartes\": {" + cards + "}";
         if (*c.current)
             text += ", \"en-cours\": \"" + QByteArray(c.current) + "\"";
         text += "}";
@@ -363,7 +363,8 @@ TEST_F(ProgressFile, CardsAndQuestionsThatDoNotFitTheirDrillAreDroppedAndNamed) 
 // list's; when two lists had that name, it is left as it was, for neither to take.
 TEST_F(ProgressFile, AnEarlierFileNameIsTakenOverOnlyWhenNoOtherListSharedIt) {
     const QString legacy = data.filePath(QStringLiteral("etude/liste-ODS_8.json"));
-    const QByteArray bytes = R"({"version": 1, "mots-courts": {"cartes": {"QI": {"boite": 3, "echeance": 0, "justes": 2, "manquees": 0}}}})";
+    const QByteArray bytes =
+        R"({"version": 1, "mots-courts": {"cartes": {"QI": {"boite": 3, "echeance": 0, "justes": 2, "manquees": 0}}}})";
     auto writeLegacy = [&] {
         QDir().mkpath(data.filePath(QStringLiteral("etude")));
         QFile f(legacy);
@@ -403,8 +404,8 @@ TEST_F(OnAFullDisk, ProgressOnAFullDiskKeepsTheOldFileAndSaysSo) {
     QByteArray before;
     {
         study::Progress p(data, {}, clock);
-        for (const char* w : {"QI", "KA", "ZA", "WU", "YAK", "FEZ", "ZOO", "OUI", "NON", "SI",
-                              "DO", "RE"})
+        for (const char* w :
+             {"QI", "KA", "ZA", "WU", "YAK", "FEZ", "ZOO", "OUI", "NON", "SI", "DO", "RE"})
             p.box(study::Drill::ShortWords).answer(w, true);
         ASSERT_EQ(p.save(), QString());
         before = read(p.filePath());

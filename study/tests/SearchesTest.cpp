@@ -56,7 +56,9 @@ Words scanSubwords(const Words& list, std::string_view tiles) {
 Words scanPattern(const Words& list, std::string_view pattern) {
     std::string re;
     for (char c : pattern)
-        re += c == '?' ? std::string("[A-Z]") : c == '*' ? std::string("[A-Z]*") : std::string(1, c);
+        re += c == '?'   ? std::string("[A-Z]")
+              : c == '*' ? std::string("[A-Z]*")
+                         : std::string(1, c);
     const std::regex r(re);
     Words out;
     for (const auto& w : list)
@@ -105,9 +107,10 @@ TEST(Searches, MatchTheScanOfTheFixtureList) {
     const auto lexicon = dict::Lexicon::fromFolder(testing_support::fixtureOs());
     ASSERT_TRUE(lexicon);
     const Words list = lexicon->words();
-    compareAll(list, {"AIMER", "RUES", "SEUR", "ABRITES", "PARDON", "ARDONS", "ES", "E", "U",
-                      "PARDONSS", "NOSRDAP", "A?", "??", "?RUE", "TOUR?", "??????", "ARIMEOTU",
-                      "MOT", "OU", "ER", "ON", "ZZ"});
+    compareAll(list,
+               {"AIMER",    "RUES",     "SEUR",    "ABRITES", "PARDON", "ARDONS", "ES",    "E",
+                "U",        "PARDONSS", "NOSRDAP", "A?",      "??",     "?RUE",   "TOUR?", "??????",
+                "ARIMEOTU", "MOT",      "OU",      "ER",      "ON",     "ZZ"});
     const Searches s(*lexicon);
     for (const std::string p : {"*", "**", "?", "??", "*S", "M*", "*E*", "*O*S", "P?R*", "Z??",
                                 "???????", "*ON", "*A*E*", "PARDONS", "PARDONS*", "*U*"}) {
@@ -144,7 +147,8 @@ TEST(Searches, MatchTheScanOfADenseRandomList) {
     for (int i = 0; i < 150; ++i) {
         std::string p = randomText(1, 7, alphabet + "??*");
         // No more than two `*`.
-        for (std::size_t at = p.find('*'), seen = 0; at != std::string::npos; at = p.find('*', at + 1))
+        for (std::size_t at = p.find('*'), seen = 0; at != std::string::npos;
+             at = p.find('*', at + 1))
             if (++seen > 2)
                 p[at] = '?';
         SCOPED_TRACE(p);
