@@ -222,19 +222,8 @@ void LeaveFit::merge(const LeaveFit& o) {
     }
 }
 
-Leaves LeaveFit::fit(double ridge, int minCount, double shrink) const {
-    Leaves leaves;
-    if (m_n == 0)
-        return leaves;
+Leaves::Features solveModel(std::vector<double> a) {
     constexpr int n = Leaves::FeatureCount;
-    const double mean = meanOutcome();
-    // (XᵀX + λI) w = Xᵀ(y − mean), by Gaussian elimination with partial pivoting.
-    std::vector<double> a(std::size_t(n * (n + 1)));
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-            a[std::size_t(i * (n + 1) + j)] = m_xtx[std::size_t(i * n + j)] + (i == j ? ridge : 0);
-        a[std::size_t(i * (n + 1) + n)] = m_xty[std::size_t(i)] - mean * m_xsum[std::size_t(i)];
-    }
     auto at = [&](int r, int c) -> double& { return a[std::size_t(r * (n + 1) + c)]; };
     for (int col = 0; col < n; ++col) {
         int pivot = col;
@@ -254,8 +243,26 @@ Leaves LeaveFit::fit(double ridge, int minCount, double shrink) const {
                 at(r, c) -= factor * at(col, c);
         }
     }
+    Leaves::Features weights{};
     for (int i = 0; i < n; ++i)
-        leaves.weights[std::size_t(i)] = std::abs(at(i, i)) < 1e-12 ? 0.0 : at(i, n) / at(i, i);
+        weights[std::size_t(i)] = std::abs(at(i, i)) < 1e-12 ? 0.0 : at(i, n) / at(i, i);
+    return weights;
+}
+
+Leaves LeaveFit::fit(double ridge, int minCount, double shrink) const {
+    Leaves leaves;
+    if (m_n == 0)
+        return leaves;
+    constexpr int n = Leaves::FeatureCount;
+    const double mean = meanOutcome();
+    // (XᵀX + λI) w = Xᵀ(y − mean), by Gaussian elimination with partial pivoting.
+    std::vector<double> a(std::size_t(n * (n + 1)));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j)
+            a[std::size_t(i * (n + 1) + j)] = m_xtx[std::size_t(i * n + j)] + (i == j ? ridge : 0);
+        a[std::size_t(i * (n + 1) + n)] = m_xty[std::size_t(i)] - mean * m_xsum[std::size_t(i)];
+    }
+    leaves.weights = solveModel(std::move(a));
     for (auto it = m_seen.cbegin(); it != m_seen.cend(); ++it) {
         if (it->n < minCount)
             continue;

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace libre {
 
@@ -45,6 +46,11 @@ class Leaves {
     // Writes a data file atomically; an empty text on success, else the error.
     QString save(const QString& path, const QString& comment = {}) const;
 };
+
+// The model's weights from its normal equations: `a` holds FeatureCount rows of FeatureCount + 1
+// numbers (XᵀX + λI, then Xᵀ(y − mean)); solved by Gaussian elimination with partial pivoting, a
+// feature the data never separates weighing 0.
+Leaves::Features solveModel(std::vector<double> a);
 
 // The name of the leave values' file in the game folder.
 inline constexpr const char* LeavesFileName = "Reliquats.txt";

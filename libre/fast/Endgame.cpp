@@ -121,8 +121,8 @@ struct Search {
     bool aborted = false;
     std::int64_t cuts = 0; // lines cut before the end in this iteration
     std::vector<Entry> table = std::vector<Entry>(std::size_t(1) << 16);
-    std::optional<Move> rootFirst;
-    std::array<std::vector<Move>, MaxPly> moves;
+    std::optional<Move> rootFirst{};
+    std::array<std::vector<Move>, MaxPly> moves{};
     std::array<std::array<Move, MaxPly>, MaxPly> pv{};
     std::array<int, MaxPly> pvLength{};
 

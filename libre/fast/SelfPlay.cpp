@@ -87,32 +87,14 @@ Leaves LeaveStats::fit(double ridge, int minCount, double shrink) const {
     const double mean = meanOutcome() * Scale; // in tenths, as the sums
     // (XᵀX + λI) w = Xᵀ(y − mean), by Gaussian elimination with partial pivoting.
     std::vector<double> a(std::size_t(n * (n + 1)));
-    auto at = [&](int r, int c) -> double& { return a[std::size_t(r * (n + 1) + c)]; };
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j)
-            at(i, j) = double(m_xtx[std::size_t(i * n + j)]) + (i == j ? ridge : 0);
-        at(i, n) = double(m_xty[std::size_t(i)]) - mean * double(m_xsum[std::size_t(i)]);
+            a[std::size_t(i * (n + 1) + j)] =
+                double(m_xtx[std::size_t(i * n + j)]) + (i == j ? ridge : 0);
+        a[std::size_t(i * (n + 1) + n)] =
+            double(m_xty[std::size_t(i)]) - mean * double(m_xsum[std::size_t(i)]);
     }
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int r = col + 1; r < n; ++r)
-            if (std::abs(at(r, col)) > std::abs(at(pivot, col)))
-                pivot = r;
-        for (int c = 0; c <= n; ++c)
-            std::swap(at(col, c), at(pivot, c));
-        const double p = at(col, col);
-        if (std::abs(p) < 1e-12)
-            continue;
-        for (int r = 0; r < n; ++r) {
-            if (r == col || at(r, col) == 0)
-                continue;
-            const double factor = at(r, col) / p;
-            for (int c = col; c <= n; ++c)
-                at(r, c) -= factor * at(col, c);
-        }
-    }
-    for (int i = 0; i < n; ++i)
-        leaves.weights[std::size_t(i)] = std::abs(at(i, i)) < 1e-12 ? 0.0 : at(i, n) / at(i, i);
+    leaves.weights = solveModel(std::move(a));
     for (const auto& [key, s] : m_seen) {
         if (s.n < minCount)
             continue;
