@@ -10,15 +10,10 @@
 namespace learn {
 
 double waysToDraw(const std::string& letters) {
-    std::array<int, 27> need{};
-    for (char c : letters)
-        if (c >= 'A' && c <= 'Z')
-            ++need[std::size_t(c - 'A' + 1)];
-    double ways = 1;
-    for (int l = 1; l <= 26; ++l)
-        for (int k = 0; k < need[std::size_t(l)]; ++k)
-            ways *= double(game::tileCountOf(l) - k) / double(k + 1);
-    return std::max(ways, 0.0);
+    std::array<int, 27> full{};
+    for (int l = 0; l <= 26; ++l)
+        full[std::size_t(l)] = game::tileCountOf(l);
+    return study::waysToDraw(letters, full);
 }
 
 std::vector<std::string> probableDraws(const study::Searches& searches, int length,

@@ -141,6 +141,18 @@ std::string DrawMaker::next() {
     return fromWords();
 }
 
+double waysToDraw(const std::string& letters, const std::array<int, 27>& inBag) {
+    std::array<int, 27> need{};
+    for (char c : letters)
+        if (c >= 'A' && c <= 'Z')
+            ++need[std::size_t(c - 'A' + 1)];
+    double ways = 1;
+    for (int l = 1; l <= 26; ++l)
+        for (int k = 0; k < need[std::size_t(l)]; ++k)
+            ways *= double(inBag[std::size_t(l)] - k) / double(k + 1);
+    return std::max(ways, 0.0);
+}
+
 std::string DrawMaker::fromWords() {
     if (!m_ranked) {
         m_ranked = true;
@@ -152,14 +164,7 @@ std::string DrawMaker::fromWords() {
             racks.insert(sortedDraw(word));
         double sum = 0;
         for (const std::string& rack : racks) {
-            // The number of ways the bag's tiles give these letters: a product of binomials.
-            std::array<int, 27> need{};
-            for (char c : rack)
-                ++need[c - 'A' + 1];
-            double ways = 1;
-            for (int l = 1; l <= 26; ++l)
-                for (int k = 0; k < need[l]; ++k)
-                    ways *= double(inBag[l] - k) / double(k + 1);
+            const double ways = waysToDraw(rack, inBag);
             if (ways <= 0)
                 continue;
             sum += ways;

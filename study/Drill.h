@@ -93,6 +93,10 @@ class DrawMaker {
 // `letters` sorted A–Z, blanks last.
 std::string sortedDraw(std::string letters);
 
+// The number of ways a bag holding `inBag` tiles of each kind (0 the blank, 1..26 A–Z) gives the
+// letters A–Z of `letters`: a product of binomials, 0 when the bag holds too few.
+double waysToDraw(const std::string& letters, const std::array<int, 27>& inBag);
+
 // What a draw asks for: its seven-letter words and its « + 1 » table.
 struct DrawAnswers {
     std::string draw;
