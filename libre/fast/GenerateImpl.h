@@ -39,6 +39,7 @@ struct Prefix {
     std::uint8_t len;
     std::uint8_t letter; // its last letter and the tile that lays it (0: a blank)
     std::uint8_t tile;
+    bool blank; // a blank lies in it
 };
 
 // The list's room, kept from turn to turn by each thread: it grows to the busiest rack once.
@@ -64,6 +65,7 @@ template <class Sink> class Gen {
                 m_rackLetters |= 1u << (t - 1);
         }
         m_leave = leaves.full;
+        prepareBound();
     }
 
     void run() {
@@ -114,7 +116,7 @@ template <class Sink> class Gen {
     }
 
   private:
-    std::uint32_t avail() const { return m_rack[0] ? AllLetters : m_rackLetters; }
+    std::uint32_t avail() const { return m_rack[0] && !m_noBlank ? AllLetters : m_rackLetters; }
     void take(int t) {
         --m_rack[t];
         ++m_tiles;
@@ -140,8 +142,152 @@ template <class Sink> class Gen {
         return m_tiles + more < m_rackSize ? m_M[j] & avail() : 0;
     }
 
+    // What the best k moves found so far leave to beat: a move must score more to enter.
+    void prepareBound() {
+        m_prune = m_sink.prunes();
+        if (!m_prune)
+            return;
+        // The rack's values, highest first, summed: the most its n best tiles can bring.
+        int values[8]{};
+        int n = 0;
+        for (int t = 0; t < 27; ++t)
+            for (int c = 0; c < m_rack[t] && n < 7; ++c)
+                values[n++] = t ? m_values[t] : 0;
+        std::sort(values, values + n, [](int a, int b) { return a > b; });
+        m_topValue = values[0];
+        for (int i = 0; i < n; ++i)
+            m_valueSum[i + 1] = m_valueSum[i] + values[i];
+        for (int i = n + 1; i < 8; ++i)
+            m_valueSum[i] = m_valueSum[n];
+        // The best any leave can add (every move lays a tile: not the whole rack).
+        // And the best a leave with fewer blanks than the rack can add: what a move that lays a
+        // blank can hope for. The blanks come first in a leave's index.
+        float best = -1e30f;
+        float fewerBlanks = -1e30f;
+        for (int i = 0; i < m_leaves.count; ++i)
+            if (i != m_leaves.full) {
+                best = std::max(best, m_sink.equity[i]);
+                if (m_rack[0] && i % (m_rack[0] + 1) < m_rack[0])
+                    fewerBlanks = std::max(fewerBlanks, m_sink.equity[i]);
+            }
+        m_bestLeave = best;
+        m_bestLeaveFewerBlanks = fewerBlanks;
+        // Whether the whole rack can make a word alone or with one letter from the board.
+        m_bingo7 = false;
+        m_bingo8 = 0;
+        if (m_rackSize != 7)
+            return;
+        const BingoSets& sets = bingoSets(m_lex);
+        std::uint64_t hash = 0;
+        for (int t = 1; t < 27; ++t)
+            hash += std::uint64_t(m_rack[t]) * BingoSets::letterHash(t);
+        if (m_rack[0] >= 2) {
+            m_bingo7 = true;
+            m_bingo8 = AllLetters;
+            return;
+        }
+        for (int z = m_rack[0] ? 1 : 0; z <= (m_rack[0] ? 26 : 0); ++z) {
+            const std::uint64_t h = hash + (z ? BingoSets::letterHash(z) : 0);
+            m_bingo7 = m_bingo7 || sets.mayBeWord(h);
+            for (int y = 1; y <= 26; ++y)
+                if (sets.mayBeWord(h + BingoSets::letterHash(y)))
+                    m_bingo8 |= 1u << (y - 1);
+        }
+    }
+
+    // An upper bound on the points of any move through anchor k: over each square it can end
+    // on, the widest span the rack can fill, its tiles' values matched to its letter premiums,
+    // all its word premiums, every cross-word as if its new tile were the rack's best.
+    int anchorBound(int k) const {
+        struct Span {
+            int n = 0, lf3 = 0, lf2 = 0, wf2 = 0, wf3 = 0, cross = 0;
+            void add(int lf, int wf, int cs, int top) {
+                ++n;
+                lf3 += lf == 3;
+                lf2 += lf == 2;
+                wf2 += wf == 2;
+                wf3 += wf == 3;
+                if (cs >= 0)
+                    cross += (cs + top * lf) * wf;
+            }
+        };
+        const int R = m_rackSize;
+        Span left[8];
+        int oldLeft = 0;
+        int leftMost = 0;
+        int olds = 0;     // tiles already on the board in the span
+        int oldLetter = 0; // the last of them
+        if (m_L[k - 1]) {
+            for (int j = k - 1; m_L[j]; --j) {
+                oldLeft += m_B[j] ? 0 : m_values[m_L[j]];
+                ++olds;
+                oldLetter = m_L[j];
+            }
+        } else {
+            leftMost = m_limit;
+            for (int m = 1; m <= leftMost; ++m) {
+                left[m] = left[m - 1];
+                left[m].add(m_LF[k - m], m_WF[k - m], -1, 0);
+            }
+        }
+        static constexpr int Pow2[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+        static constexpr int Pow3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
+        Span right;
+        int oldRight = 0;
+        int best = 0;
+        for (int b = k; b <= 15; ++b) {
+            if (m_L[b]) {
+                oldRight += m_B[b] ? 0 : m_values[m_L[b]];
+                ++olds;
+                oldLetter = m_L[b];
+            } else {
+                right.add(m_LF[b], m_WF[b], m_CS[b], m_topValue);
+            }
+            if (right.n > R)
+                break;
+            if (m_L[b + 1])
+                continue;
+            int m = std::min(leftMost, R - right.n);
+            // Seven tiles where no word of the whole rack fits: one tile fewer on the left.
+            if (m + right.n == 7 && !(olds == 0   ? m_bingo7
+                                      : olds == 1 ? (m_bingo8 >> (oldLetter - 1)) & 1u
+                                                  : true)) {
+                if (m == 0)
+                    continue;
+                --m;
+            }
+            const Span& l = left[m];
+            const int n = l.n + right.n;
+            const int c3 = std::min(l.lf3 + right.lf3, n);
+            const int c32 = std::min(l.lf3 + right.lf3 + l.lf2 + right.lf2, n);
+            const int letters = m_valueSum[n] + 2 * m_valueSum[c3] + m_valueSum[c32] -
+                                m_valueSum[c3];
+            const int points = (oldLeft + oldRight + letters) * Pow2[l.wf2 + right.wf2] *
+                                   Pow3[l.wf3 + right.wf3] +
+                               l.cross + right.cross + (n == 7 ? move::FullRackBonus : 0);
+            best = std::max(best, points);
+        }
+        return best;
+    }
+
+    // Whether no move through anchor k can enter the best ones found so far; else whether none
+    // that lays a blank can (m_noBlank: the rack's blanks left out there).
+    bool beaten(int k) {
+        m_noBlank = false;
+        if (!m_prune)
+            return false;
+        const double bound = anchorBound(k);
+        const double worst = m_sink.worst();
+        if (bound + double(m_bestLeave) <= worst)
+            return true;
+        m_noBlank = m_rack[0] && bound + double(m_bestLeaveFewerBlanks) <= worst;
+        return false;
+    }
+
     void fromAnchor(int k) {
         if (m_L[k - 1]) {
+            if (beaten(k))
+                return;
             int j = k - 1;
             while (m_L[j - 1])
                 --j;
@@ -167,18 +313,20 @@ template <class Sink> class Gen {
         for (int j = k - 1; j >= 1 && !m_L[j] && !m_anchor[j]; --j)
             ++limit;
         m_limit = std::min(limit, m_rackSize - 1);
+        if (beaten(k))
+            return;
         m_k = k;
         leftParts();
     }
 
     // Every left part the whole rack makes, up to one tile short of it, in depth-first order:
     // the same for every anchor, so walked from the graph once a turn.
-    void collect(std::uint32_t node, int len, int letter, int tile) {
+    void collect(std::uint32_t node, int len, int letter, int tile, bool blank) {
         const std::size_t self = m_prefixes.size();
         const std::uint32_t letters = m_lex.lettersOf(node);
         const std::uint32_t follow = letters & avail();
         m_prefixes.push_back({node, letters, 0, follow, follow, std::uint8_t(len),
-                              std::uint8_t(letter), std::uint8_t(tile)});
+                              std::uint8_t(letter), std::uint8_t(tile), blank});
         if (len < m_rackSize - 1) {
             for (std::uint32_t open = follow; open; open &= open - 1) {
                 const int x = __builtin_ctz(open) + 1;
@@ -190,7 +338,7 @@ template <class Sink> class Gen {
                         continue;
                     take(t);
                     const std::size_t at = m_prefixes.size();
-                    collect(child, len + 1, x, t);
+                    collect(child, len + 1, x, t, blank || t == 0);
                     m_prefixes[self].reach |= m_prefixes[at].reach;
                     giveBack(t);
                 }
@@ -204,7 +352,10 @@ template <class Sink> class Gen {
     void leftParts() {
         if (!m_collected) {
             m_prefixes.clear();
-            collect(m_lex.root(), 0, 0, 0);
+            const bool noBlank = m_noBlank;
+            m_noBlank = false;
+            collect(m_lex.root(), 0, 0, 0, false);
+            m_noBlank = noBlank;
             m_collected = true;
         }
         const std::uint32_t anchorMask = m_M[m_k];
@@ -213,7 +364,7 @@ template <class Sink> class Gen {
         int depth = 0;
         for (std::size_t i = 0; i < count;) {
             const Prefix& p = m_prefixes[i];
-            if (!(p.reach & anchorMask)) {
+            if (!(p.reach & anchorMask) || (p.blank && m_noBlank)) {
                 i = p.skip;
                 continue;
             }
@@ -282,7 +433,7 @@ template <class Sink> class Gen {
                 continue;
             m_word[i] = std::uint8_t(x);
             m_new[i] = true;
-            for (int blank = 0; blank < 2; ++blank) {
+            for (int blank = 0; blank < 2 - m_noBlank; ++blank) {
                 const int t = blank ? 0 : x;
                 if (!m_rack[t])
                     continue;
@@ -327,6 +478,14 @@ template <class Sink> class Gen {
     const std::uint8_t* m_LF = nullptr;
     const std::uint8_t* m_WF = nullptr;
     bool m_anchor[17]{};
+    bool m_prune = false;
+    int m_topValue = 0;
+    int m_valueSum[8]{};
+    float m_bestLeave = 0;
+    float m_bestLeaveFewerBlanks = 0;
+    bool m_noBlank = false;
+    bool m_bingo7 = false;
+    std::uint32_t m_bingo8 = 0; // the board's letters the rack makes a word of 8 with
     std::vector<Prefix>& m_prefixes = prefixStore();
     bool m_collected = false;
     int m_k = 0;
@@ -341,12 +500,17 @@ template <class Sink> class Gen {
 
 struct AllSink {
     std::vector<Move>* out;
+    const float* equity = nullptr;
+    static bool prunes() { return false; }
+    static double worst() { return -1e300; }
     template <class G> void operator()(int, int, const G& gen) { gen.current(out->emplace_back()); }
 };
 
 struct TopSink {
     TopK* top;
     const float* equity;
+    static bool prunes() { return true; }
+    double worst() const { return top->worst(); }
     template <class G> void operator()(int points, int leave, const G& gen) {
         const double v = points + double(equity[leave]);
         TopK& t = *top;
