@@ -83,6 +83,8 @@ template <class Sink> class Gen {
                 m_WF = m_premiums.word[m_dir][m_line];
                 const std::uint8_t* above = m_board.letter[m_dir][m_line - 1];
                 const std::uint8_t* below = m_board.letter[m_dir][m_line + 1];
+                if (m_prune)
+                    squareTops();
                 bool any = false;
                 for (int k = 1; k <= 15; ++k) {
                     m_anchor[k] = m_board.empty() ? k == 8
@@ -172,6 +174,22 @@ template <class Sink> class Gen {
             }
         m_bestLeave = best;
         m_bestLeaveFewerBlanks = fewerBlanks;
+        for (float& v : m_leaveBySize)
+            v = -1e30f;
+        for (int i = 0; i < m_leaves.count; ++i)
+            if (i != m_leaves.full) {
+                float& v = m_leaveBySize[m_leaves.size[std::size_t(i)]];
+                v = std::max(v, m_sink.equity[i]);
+            }
+        if (m_rack[0]) {
+            for (float& v : m_blankLeaveBySize)
+                v = -1e30f;
+            for (int i = 0; i < m_leaves.count; ++i)
+                if (i % (m_rack[0] + 1) < m_rack[0]) {
+                    float& v = m_blankLeaveBySize[m_leaves.size[std::size_t(i)]];
+                    v = std::max(v, m_sink.equity[i]);
+                }
+        }
         // Whether the whole rack can make a word alone or with one letter from the board.
         m_bingo7 = false;
         m_bingo8 = 0;
@@ -198,7 +216,34 @@ template <class Sink> class Gen {
     // An upper bound on the points of any move through anchor k: over each square it can end
     // on, the widest span the rack can fill, its tiles' values matched to its letter premiums,
     // all its word premiums, every cross-word as if its new tile were the rack's best.
-    int anchorBound(int k) const {
+    double anchorBound(int k) const {
+        double best = -1e300;
+        spans(k, [&](int n, int c3, int c32, int old, int w, int cross) {
+            const int letters = m_valueSum[n] + 2 * m_valueSum[c3] + m_valueSum[c32] -
+                                m_valueSum[c3];
+            best = std::max(best, double((old + letters) * w + cross +
+                                      (n == 7 ? move::FullRackBonus : 0)) + double(m_leaveBySize[m_rackSize - n]));
+        }, true);
+        return best;
+    }
+
+    // The same for the moves that lay a blank, each with the best leave of its size that keeps
+    // fewer blanks: a blank scores nothing, and the tiles left are fewer the more are laid.
+    double blankBound(int k) const {
+        double best = -1e300;
+        spans(k, [&](int n, int c3, int c32, int old, int w, int cross) {
+            auto sum = [&](int j) { return m_valueSum[std::min(j, n - 1)]; };
+            const int letters = sum(n) + 2 * sum(c3) + sum(c32) - sum(c3);
+            const int points = (old + letters) * w + cross + (n == 7 ? move::FullRackBonus : 0);
+            best = std::max(best, double(points) + double(m_blankLeaveBySize[m_rackSize - n]));
+        }, true);
+        return best;
+    }
+
+    // Calls `f(n, lf3, lf2+lf3, old, word factor, cross)` for the widest span ending on each
+    // square (every span through the anchor lies within one), or with `everyLeft` for each
+    // count of tiles left of the anchor too.
+    template <class F> void spans(int k, F&& f, bool everyLeft) const {
         struct Span {
             int n = 0, lf3 = 0, lf2 = 0, wf2 = 0, wf3 = 0, cross = 0;
             void add(int lf, int wf, int cs, int top) {
@@ -234,14 +279,16 @@ template <class Sink> class Gen {
         static constexpr int Pow3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
         Span right;
         int oldRight = 0;
-        int best = 0;
         for (int b = k; b <= 15; ++b) {
             if (m_L[b]) {
                 oldRight += m_B[b] ? 0 : m_values[m_L[b]];
                 ++olds;
                 oldLetter = m_L[b];
             } else {
-                right.add(m_LF[b], m_WF[b], m_CS[b], m_topValue);
+                // No tile of the rack can go there: no span reaches past it.
+                if (m_CS[b] >= 0 && m_squareTop[b] < 0)
+                    break;
+                right.add(m_LF[b], m_WF[b], m_CS[b], m_squareTop[b]);
             }
             if (right.n > R)
                 break;
@@ -256,18 +303,33 @@ template <class Sink> class Gen {
                     continue;
                 --m;
             }
-            const Span& l = left[m];
-            const int n = l.n + right.n;
-            const int c3 = std::min(l.lf3 + right.lf3, n);
-            const int c32 = std::min(l.lf3 + right.lf3 + l.lf2 + right.lf2, n);
-            const int letters = m_valueSum[n] + 2 * m_valueSum[c3] + m_valueSum[c32] -
-                                m_valueSum[c3];
-            const int points = (oldLeft + oldRight + letters) * Pow2[l.wf2 + right.wf2] *
-                                   Pow3[l.wf3 + right.wf3] +
-                               l.cross + right.cross + (n == 7 ? move::FullRackBonus : 0);
-            best = std::max(best, points);
+            for (; m >= 0; --m) {
+                const Span& l = left[m];
+                const int n = l.n + right.n;
+                const int c3 = std::min(l.lf3 + right.lf3, n);
+                const int c32 = std::min(l.lf3 + right.lf3 + l.lf2 + right.lf2, n);
+                f(n, c3, c32, oldLeft + oldRight,
+                  Pow2[l.wf2 + right.wf2] * Pow3[l.wf3 + right.wf3], l.cross + right.cross);
+                if (!everyLeft)
+                    break;
+            }
         }
-        return best;
+    }
+
+    // For each empty square of the line with a cross-word, the best value a rack tile its
+    // cross-check allows there can score (-1: none can go there).
+    void squareTops() {
+        for (int j = 1; j <= 15; ++j) {
+            int top = -1;
+            if (!m_L[j] && m_CS[j] >= 0) {
+                const std::uint32_t allowed = m_M[j] & m_rackLetters;
+                for (std::uint32_t open = allowed; open; open &= open - 1)
+                    top = std::max(top, m_values[__builtin_ctz(open) + 1]);
+                if (top < 0 && m_rack[0] && m_M[j])
+                    top = 0;
+            }
+            m_squareTop[j] = top;
+        }
     }
 
     // Whether no move through anchor k can enter the best ones found so far; else whether none
@@ -278,9 +340,9 @@ template <class Sink> class Gen {
             return false;
         const double bound = anchorBound(k);
         const double worst = m_sink.worst();
-        if (bound + double(m_bestLeave) <= worst)
+        if (bound <= worst)
             return true;
-        m_noBlank = m_rack[0] && bound + double(m_bestLeaveFewerBlanks) <= worst;
+        m_noBlank = m_rack[0] && blankBound(k) <= worst;
         return false;
     }
 
@@ -483,6 +545,9 @@ template <class Sink> class Gen {
     int m_valueSum[8]{};
     float m_bestLeave = 0;
     float m_bestLeaveFewerBlanks = 0;
+    float m_blankLeaveBySize[8]{}; // by the leave's size
+    float m_leaveBySize[8]{};
+    int m_squareTop[17]{};
     bool m_noBlank = false;
     bool m_bingo7 = false;
     std::uint32_t m_bingo8 = 0; // the board's letters the rack makes a word of 8 with
