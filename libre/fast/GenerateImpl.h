@@ -193,8 +193,6 @@ template <class Sink> class Gen {
                     a.bound = anchorBound(k, a.byLeft);
                     if (a.bound <= -1e299)
                         continue;
-                    if (m_rack[0])
-                        blankBound(k, a.blankByLeft);
                     m_order[count] = std::uint16_t(count);
                     ++count;
                 }
@@ -217,11 +215,14 @@ template <class Sink> class Gen {
             }
             m_ordinal = std::uint64_t((a.dir * 16 + a.line) * 16 + a.k);
             m_limit = a.limit;
+            double blankByLeft[8];
+            if (m_rack[0])
+                blankBound(a.k, blankByLeft);
             while (m_limit > 0 && a.byLeft[m_limit] < worst)
                 --m_limit;
             m_blankLimit = -1;
             for (int m = m_rack[0] ? m_limit : -1; m >= 0 && m_blankLimit < 0; --m)
-                if (a.blankByLeft[m] >= worst)
+                if (blankByLeft[m] >= worst)
                     m_blankLimit = m;
             m_noBlank = m_blankLimit < 0;
             fromAnchor(a.k);
@@ -685,7 +686,6 @@ template <class Sink> class Gen {
     struct Anchor {
         double bound;
         double byLeft[8];
-        double blankByLeft[8];
         std::uint8_t dir, line, k, limit;
     };
     Anchor m_anchors[450];
