@@ -29,6 +29,10 @@ inline std::uint32_t edgeAt(std::uint32_t node, std::uint32_t letters, int x) {
     return Lex::edgeOf<countBits>(node, letters, x);
 }
 
+// The product of a span's word premiums, by how many of each it holds.
+constexpr int Pow2[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+constexpr int Pow3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
+
 // A left part of the rack, in the list walked at each anchor.
 struct Prefix {
     std::uint32_t node;
@@ -51,7 +55,10 @@ std::vector<Prefix>& prefixStore() {
 // Anchor-based generation, line by line: for each empty square next to a tile (the anchor), the
 // left parts the rack makes on the free squares before it, or the tiles already there, carried
 // through the anchor along the word graph within the cross-checks. Each move is found once, at
-// the first anchor it covers.
+// the first anchor it covers. For the best moves only, the anchors go from the highest bound on
+// what their moves can be worth down, and whatever cannot enter the best found so far (an
+// anchor, a left part's length, its blanks, one left part's moves) is left unwalked; the moves
+// that enter are those a plain run would keep, ties included.
 template <class Sink> class Gen {
   public:
     Gen(const Lex& lex, const Board& board, const Counts& rack, const RackLeaves& leaves,
@@ -229,7 +236,7 @@ template <class Sink> class Gen {
         }
     }
 
-    // What the best k moves found so far leave to beat: a move must score more to enter.
+    // What the bounds are made of, once a turn: the rack's values and the best leaves.
     void prepareBound() {
         m_prune = m_sink.prunes();
         if (!m_prune)
@@ -240,25 +247,16 @@ template <class Sink> class Gen {
         for (int t = 0; t < 27; ++t)
             for (int c = 0; c < m_rack[t] && n < 7; ++c)
                 values[n++] = t ? m_values[t] : 0;
-        std::sort(values, values + n, [](int a, int b) { return a > b; });
-        m_topValue = values[0];
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && values[j - 1] < values[j]; --j)
+                std::swap(values[j - 1], values[j]);
         for (int i = 0; i < n; ++i)
             m_valueSum[i + 1] = m_valueSum[i] + values[i];
         for (int i = n + 1; i < 8; ++i)
             m_valueSum[i] = m_valueSum[n];
-        // The best any leave can add (every move lays a tile: not the whole rack).
-        // And the best a leave with fewer blanks than the rack can add: what a move that lays a
-        // blank can hope for. The blanks come first in a leave's index.
-        float best = -1e30f;
-        float fewerBlanks = -1e30f;
-        for (int i = 0; i < m_leaves.count; ++i)
-            if (i != m_leaves.full) {
-                best = std::max(best, m_sink.equity[i]);
-                if (m_rack[0] && i % (m_rack[0] + 1) < m_rack[0])
-                    fewerBlanks = std::max(fewerBlanks, m_sink.equity[i]);
-            }
-        m_bestLeave = best;
-        m_bestLeaveFewerBlanks = fewerBlanks;
+        // The best leave of each size (every move lays a tile: not the whole rack), and the
+        // best of each size with fewer blanks than the rack, for the moves that lay one. The
+        // blanks come first in a leave's index.
         for (float& v : m_leaveBySize)
             v = -1e30f;
         for (int i = 0; i < m_leaves.count; ++i)
@@ -305,8 +303,8 @@ template <class Sink> class Gen {
     double anchorBound(int k, double* byLeft) const {
         std::fill(byLeft, byLeft + 8, -1e300);
         spans(k, [&](int n, int c3, int c32, int old, int w, int cross, int m) {
-            const int letters = m_valueSum[n] + 2 * m_valueSum[c3] + m_valueSum[c32] -
-                                m_valueSum[c3];
+            const int letters =
+                m_valueSum[n] + 2 * m_valueSum[c3] + m_valueSum[c32] - m_valueSum[c3];
             const int points = (old + letters) * w + cross + (n == 7 ? move::FullRackBonus : 0);
             byLeft[m] = std::max(byLeft[m], double(points) + double(m_leaveBySize[m_rackSize - n]));
         });
@@ -329,7 +327,8 @@ template <class Sink> class Gen {
 
     // Calls `f(n, lf3, lf2+lf3, old, word factor, cross, m)` for the widest span ending on
     // each square with m tiles left of the anchor (every span through the anchor lies within
-    // one).
+    // one of them): n new tiles, lf3 and lf2 the letter premiums among them (at most n), old
+    // the face value of the tiles already there, cross the most its cross-words can score.
     template <class F> void spans(int k, F&& f) const {
         struct Span {
             int n = 0, lf3 = 0, lf2 = 0, wf2 = 0, wf3 = 0, cross = 0;
@@ -347,7 +346,7 @@ template <class Sink> class Gen {
         Span left[8];
         int oldLeft = 0;
         int leftMost = 0;
-        int olds = 0;     // tiles already on the board in the span
+        int olds = 0;      // tiles already on the board in the span
         int oldLetter = 0; // the last of them
         if (m_L[k - 1]) {
             for (int j = k - 1; m_L[j]; --j) {
@@ -362,8 +361,6 @@ template <class Sink> class Gen {
                 left[m].add(m_LF[k - m], m_WF[k - m], -1, 0);
             }
         }
-        static constexpr int Pow2[8] = {1, 2, 4, 8, 16, 32, 64, 128};
-        static constexpr int Pow3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
         Span right;
         int oldRight = 0;
         for (int b = k; b <= 15; ++b) {
@@ -383,9 +380,7 @@ template <class Sink> class Gen {
                 continue;
             int m = std::min(leftMost, R - right.n);
             // Seven tiles where no word of the whole rack fits: one tile fewer on the left.
-            if (m + right.n == 7 && !(olds == 0   ? m_bingo7
-                                      : olds == 1 ? (m_bingo8 >> (oldLetter - 1)) & 1u
-                                                  : true)) {
+            if (m + right.n == 7 && !bingoPossible(olds, oldLetter)) {
                 if (m == 0)
                     continue;
                 --m;
@@ -395,8 +390,8 @@ template <class Sink> class Gen {
                 const int n = l.n + right.n;
                 const int c3 = std::min(l.lf3 + right.lf3, n);
                 const int c32 = std::min(l.lf3 + right.lf3 + l.lf2 + right.lf2, n);
-                f(n, c3, c32, oldLeft + oldRight,
-                  Pow2[l.wf2 + right.wf2] * Pow3[l.wf3 + right.wf3], l.cross + right.cross, m);
+                f(n, c3, c32, oldLeft + oldRight, Pow2[l.wf2 + right.wf2] * Pow3[l.wf3 + right.wf3],
+                  l.cross + right.cross, m);
             }
         }
     }
@@ -409,8 +404,6 @@ template <class Sink> class Gen {
         int lf2 = 0;
         int w2 = 0;
         int w3 = 0;
-        static constexpr int Pow2[8] = {1, 2, 4, 8, 16, 32, 64, 128};
-        static constexpr int Pow3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
         for (int b = k; b <= 15; ++b) {
             if (m_L[b]) {
                 r.old += m_B[b] ? 0 : m_values[m_L[b]];
@@ -439,6 +432,8 @@ template <class Sink> class Gen {
         }
     }
 
+    // Whether a word of the whole rack and the span's `olds` tiles may exist (`oldLetter`: the
+    // only one).
     bool bingoPossible(int olds, int oldLetter) const {
         return olds == 0 ? m_bingo7 : olds == 1 ? (m_bingo8 >> (oldLetter - 1)) & 1u : true;
     }
@@ -674,12 +669,9 @@ template <class Sink> class Gen {
     const std::uint8_t* m_WF = nullptr;
     bool m_anchor[17]{};
     bool m_prune = false;
-    int m_topValue = 0;
-    int m_valueSum[8]{};
-    float m_bestLeave = 0;
-    float m_bestLeaveFewerBlanks = 0;
-    float m_blankLeaveBySize[8]{}; // by the leave's size
+    int m_valueSum[8]{}; // of the rack's n best values
     float m_leaveBySize[8]{};
+    float m_blankLeaveBySize[8]{};
     std::int8_t m_tops[2][16][17];
     const std::int8_t* m_squareTop = nullptr;
     // An anchor's bounds, by the tiles of its left part (see anchorBound, blankBound).

@@ -219,9 +219,8 @@ TEST(FastEngine, TheBestMovesSkipNothingThatCouldEnter) {
             table.prepare(rack, rl);
             std::array<float, 128> endEquity{};
             for (int i = 0; i < rl.count; ++i)
-                endEquity[std::size_t(i)] = rl.size[std::size_t(i)] == 0
-                                                ? 2.0f * 23
-                                                : -2.0f * rl.face[std::size_t(i)];
+                endEquity[std::size_t(i)] =
+                    rl.size[std::size_t(i)] == 0 ? 2.0f * 23 : -2.0f * rl.face[std::size_t(i)];
             std::vector<Move> all;
             allMoves(*lexicon, board, rack, all);
             for (const float* equity : {rl.value.data(), endEquity.data()})
@@ -235,9 +234,9 @@ TEST(FastEngine, TheBestMovesSkipNothingThatCouldEnter) {
                                      (rack[std::size_t(t)] - used[std::size_t(t)]);
                         ranked.emplace_back(all[i].points + double(equity[index]), i);
                     }
-                    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-                        return a.first > b.first;
-                    });
+                    std::stable_sort(
+                        ranked.begin(), ranked.end(),
+                        [](const auto& a, const auto& b) { return a.first > b.first; });
                     TopK top(k);
                     bestMoves(*lexicon, board, rack, rl, equity, top);
                     ASSERT_EQ(top.size, std::min<int>(k, int(all.size())));
