@@ -175,6 +175,92 @@ TEST(FastEngine, TheBestMovesAreTheFirstOfAllMovesByEquity) {
     }
 }
 
+// The best k moves, skipping what cannot enter them, are exactly the first k of every move by
+// equity, ties kept in the order the moves are found: on the boards of a game, for racks
+// without blanks, with one and with two, racks that make words of seven or eight letters and
+// the equities of the end of the game.
+TEST(FastEngine, TheBestMovesSkipNothingThatCouldEnter) {
+    const auto lexicon = gameList();
+    ASSERT_TRUE(lexicon);
+    std::shared_ptr<const Leaves> leaves = Leaves::load(QStringLiteral(BRIVANE_LEAVES));
+    ASSERT_TRUE(leaves);
+    const LeaveTable table(leaves.get());
+    std::mt19937 random(17);
+    std::vector<std::uint8_t> tiles;
+    for (int t = 0; t < 27; ++t)
+        for (int k = 0; k < game::tileCountOf(t); ++k)
+            tiles.push_back(std::uint8_t(t));
+    Board board;
+    int compared = 0;
+    for (int turn = 0; turn < 24; ++turn) {
+        std::shuffle(tiles.begin(), tiles.end(), random);
+        std::vector<Counts> racks(4);
+        for (int i = 0; i < 7; ++i)
+            ++racks[0][tiles[std::size_t(i)]];
+        racks[1] = racks[0];
+        for (int t = 1; t < 27 && racks[1][0] < 1 + turn % 2; ++t)
+            if (racks[1][std::size_t(t)]) {
+                --racks[1][std::size_t(t)];
+                ++racks[1][0];
+            }
+        // Letters that make many words of seven and eight, one of them a blank every other turn.
+        for (const char c : std::string("AEINRST"))
+            ++racks[2][std::size_t(c - 'A' + 1)];
+        if (turn % 2) {
+            --racks[2][std::size_t(turn % 7 == 0 ? 5 : 19)];
+            ++racks[2][0];
+        }
+        // A short rack, as at the end of the game.
+        for (int i = 0; i < 3; ++i)
+            ++racks[3][tiles[std::size_t(7 + i)]];
+        for (std::size_t r = 0; r < racks.size(); ++r) {
+            const Counts& rack = racks[r];
+            RackLeaves rl;
+            table.prepare(rack, rl);
+            std::array<float, 128> endEquity{};
+            for (int i = 0; i < rl.count; ++i)
+                endEquity[std::size_t(i)] =
+                    rl.size[std::size_t(i)] == 0 ? 2.0f * 23 : -2.0f * rl.face[std::size_t(i)];
+            std::vector<Move> all;
+            allMoves(*lexicon, board, rack, all);
+            for (const float* equity : {rl.value.data(), endEquity.data()})
+                for (const int k : {1, 5}) {
+                    std::vector<std::pair<double, std::size_t>> ranked;
+                    for (std::size_t i = 0; i < all.size(); ++i) {
+                        const Counts used = all[i].used();
+                        int index = 0;
+                        for (int t = 0; t < 27; ++t)
+                            index += rl.radix[std::size_t(t)] *
+                                     (rack[std::size_t(t)] - used[std::size_t(t)]);
+                        ranked.emplace_back(all[i].points + double(equity[index]), i);
+                    }
+                    std::stable_sort(
+                        ranked.begin(), ranked.end(),
+                        [](const auto& a, const auto& b) { return a.first > b.first; });
+                    TopK top(k);
+                    bestMoves(*lexicon, board, rack, rl, equity, top);
+                    ASSERT_EQ(top.size, std::min<int>(k, int(all.size())));
+                    for (int i = 0; i < top.size; ++i) {
+                        EXPECT_EQ(top.equity[std::size_t(i)], ranked[std::size_t(i)].first);
+                        EXPECT_EQ(keyOf(top.moves[std::size_t(i)]),
+                                  keyOf(all[ranked[std::size_t(i)].second]))
+                            << "turn " << turn << " rack " << r << " k " << k << " #" << i;
+                    }
+                    ++compared;
+                }
+        }
+        RackLeaves rl;
+        table.prepare(racks[0], rl);
+        TopK best(1);
+        bestMoves(*lexicon, board, racks[0], rl, rl.value.data(), best);
+        if (best.size)
+            board.lay(best.moves[0], *lexicon);
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_EQ(compared, 24 * 4 * 4);
+}
+
 TEST(FastSelfPlay, GamesEndAndReplayTheSame) {
     const auto lexicon = gameList();
     ASSERT_TRUE(lexicon);
