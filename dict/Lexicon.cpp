@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <atomic>
 
 namespace dict {
 
@@ -193,6 +194,11 @@ std::uint32_t layOutBreadthFirst(std::vector<BuildEdge>& edges, std::uint32_t ro
 }
 
 } // namespace
+
+std::uint64_t Lexicon::nextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
 
 std::unique_ptr<Lexicon> Lexicon::fromWords(std::vector<std::string> words) {
     std::erase_if(words, [](const std::string& w) { return !isWord(w); });

@@ -97,8 +97,12 @@ class Lexicon final : public WordList {
     std::size_t bytes() const { return m_edges.size() * sizeof(Edge); }
     // Every word, in alphabetical order: for tests.
     std::vector<std::string> words() const;
+    // A number no other graph built in this run has: what a cache of tables derived from one
+    // graph is keyed on.
+    std::uint64_t serial() const { return m_serial; }
 
   private:
+    static std::uint64_t nextSerial();
     // `words`: valid, sorted and without repeats.
     static std::unique_ptr<Lexicon> fromSortedWords(const std::vector<std::string_view>& words);
 
@@ -106,6 +110,7 @@ class Lexicon final : public WordList {
     std::size_t m_nodes = 0;
     std::uint32_t m_root = 0;
     std::size_t m_words = 0;
+    std::uint64_t m_serial = nextSerial();
 };
 
 } // namespace dict

@@ -68,8 +68,15 @@ int fastBench(const QStringList& args, const QString& gameDir) {
     double wins = 0;
     double spread = 0;
     long turns = 0;
+    // A digest of every game's scores and turns, in bag order: a faster engine must play the
+    // same games.
+    std::uint64_t digest = 1469598103934665603ull;
+    auto mix = [&digest](std::uint64_t v) { digest = (digest ^ v) * 1099511628211ull; };
     for (int i = 0; i < games; ++i) {
         const auto& r = results[std::size_t(i)];
+        mix(std::uint64_t(std::uint32_t(r.scores[0])));
+        mix(std::uint64_t(std::uint32_t(r.scores[1])));
+        mix(std::uint64_t(r.turns));
         const int seatA = i % 2;
         const int sa = r.scores[std::size_t(seatA)];
         const int sb = r.scores[std::size_t(1 - seatA)];
@@ -87,6 +94,7 @@ int fastBench(const QStringList& args, const QString& gameDir) {
                 spread / games);
     std::printf("self-play: %.0f games/s per thread (%d threads, %.2f s, %.1f turns a game)\n",
                 games / seconds / threads, threads, seconds, double(turns) / games);
+    std::printf("games' digest: %016llx\n", static_cast<unsigned long long>(digest));
     return 0;
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace libre::fast {
 
@@ -38,6 +40,76 @@ Premiums::Premiums() {
 const Premiums& premiums() {
     static const Premiums p;
     return p;
+}
+
+namespace {
+
+constexpr std::uint64_t mixed(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// The hashes of the words of 7 and 8 letters below `node`, whose first `depth` letters sum to
+// `hash`.
+void collectBingos(const Lex& lex, std::uint32_t node, int depth, std::uint64_t hash,
+                   std::vector<std::uint64_t>& out) {
+    const Lex::Edge* E = lex.edges();
+    const std::uint32_t letters = lex.lettersOf(node);
+    for (std::uint32_t open = letters; open; open &= open - 1) {
+        const int x = __builtin_ctz(open) + 1;
+        const Lex::Edge e = E[Lex::edgeOf(node, letters, x)];
+        const std::uint64_t h = hash + BingoSets::letterHash(x);
+        if (depth + 1 >= 7 && Lex::endsWord(e))
+            out.push_back(h);
+        if (depth + 1 < 8 && Lex::childOf(e))
+            collectBingos(lex, Lex::childOf(e), depth + 1, h, out);
+    }
+}
+
+} // namespace
+
+const std::array<std::uint64_t, 27> BingoSets::LetterHashes = [] {
+    std::array<std::uint64_t, 27> h{};
+    for (int t = 0; t < 27; ++t)
+        h[std::size_t(t)] = mixed(std::uint64_t(t) + 1);
+    return h;
+}();
+
+BingoSets::BingoSets(const dict::Lexicon& lexicon) {
+    std::vector<std::uint64_t> hashes;
+    collectBingos(lexicon, lexicon.root(), 0, 0, hashes);
+    // About one bit in 32 set: few sets pass for a word by chance.
+    int bits = 6;
+    while ((std::size_t(1) << bits) < 32 * hashes.size())
+        ++bits;
+    m_shift = 64 - bits;
+    m_bits.assign((std::size_t(1) << bits) / 64, 0);
+    for (const std::uint64_t h : hashes) {
+        const std::uint64_t bit = (h * 0x9E3779B97F4A7C15ull) >> m_shift;
+        m_bits[std::size_t(bit >> 6)] |= std::uint64_t(1) << (bit & 63);
+    }
+}
+
+const BingoSets& bingoSets(const dict::Lexicon& lexicon) {
+    // Each thread remembers the graph it asked for last; the tables live as long as the run.
+    thread_local std::uint64_t lastSerial = 0;
+    thread_local const BingoSets* last = nullptr;
+    if (last && lastSerial == lexicon.serial())
+        return *last;
+    static std::mutex mutex;
+    static std::vector<std::pair<std::uint64_t, std::unique_ptr<BingoSets>>> tables;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto it = std::find_if(tables.begin(), tables.end(),
+                           [&](const auto& t) { return t.first == lexicon.serial(); });
+    if (it == tables.end()) {
+        tables.emplace_back(lexicon.serial(), std::make_unique<BingoSets>(lexicon));
+        it = tables.end() - 1;
+    }
+    lastSerial = lexicon.serial();
+    last = it->second.get();
+    return *last;
 }
 
 } // namespace detail

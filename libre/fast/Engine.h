@@ -107,6 +107,7 @@ struct TopK {
     int limit;
     int size = 0;
     std::array<double, 64> equity{};
+    std::array<std::uint64_t, 64> keys{}; // the order a plain run finds them in (ties)
     std::array<Move, 64> moves{};
     double worst() const { return size < limit ? -1e300 : equity[std::size_t(size - 1)]; }
 };

@@ -29,6 +29,10 @@ inline std::uint32_t edgeAt(std::uint32_t node, std::uint32_t letters, int x) {
     return Lex::edgeOf<countBits>(node, letters, x);
 }
 
+// The product of a span's word premiums, by how many of each it holds.
+constexpr int Pow2[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+constexpr int Pow3[8] = {1, 3, 9, 27, 81, 243, 729, 2187};
+
 // A left part of the rack, in the list walked at each anchor.
 struct Prefix {
     std::uint32_t node;
@@ -39,6 +43,7 @@ struct Prefix {
     std::uint8_t len;
     std::uint8_t letter; // its last letter and the tile that lays it (0: a blank)
     std::uint8_t tile;
+    bool blank; // a blank lies in it
 };
 
 // The list's room, kept from turn to turn by each thread: it grows to the busiest rack once.
@@ -50,7 +55,10 @@ std::vector<Prefix>& prefixStore() {
 // Anchor-based generation, line by line: for each empty square next to a tile (the anchor), the
 // left parts the rack makes on the free squares before it, or the tiles already there, carried
 // through the anchor along the word graph within the cross-checks. Each move is found once, at
-// the first anchor it covers.
+// the first anchor it covers. For the best moves only, the anchors go from the highest bound on
+// what their moves can be worth down, and whatever cannot enter the best found so far (an
+// anchor, a left part's length, its blanks, one left part's moves) is left unwalked; the moves
+// that enter are those a plain run would keep, ties included.
 template <class Sink> class Gen {
   public:
     Gen(const Lex& lex, const Board& board, const Counts& rack, const RackLeaves& leaves,
@@ -64,35 +72,30 @@ template <class Sink> class Gen {
                 m_rackLetters |= 1u << (t - 1);
         }
         m_leave = leaves.full;
+        prepareBound();
     }
 
     void run() {
         if (m_rackSize == 0)
             return;
-        for (m_dir = 0; m_dir < 2; ++m_dir)
-            for (m_line = 1; m_line <= 15; ++m_line) {
-                if (m_board.empty() && m_line != 8)
+        if (m_prune)
+            return runByBound();
+        for (int dir = 0; dir < 2; ++dir)
+            for (int line = 1; line <= 15; ++line) {
+                if (m_board.empty() && line != 8)
                     continue;
-                m_L = m_board.letter[m_dir][m_line];
-                m_B = m_board.blank[m_dir][m_line];
-                m_M = m_board.mask[m_dir][m_line];
-                m_CS = m_board.crossSum[m_dir][m_line];
-                m_LF = m_premiums.letter[m_dir][m_line];
-                m_WF = m_premiums.word[m_dir][m_line];
-                const std::uint8_t* above = m_board.letter[m_dir][m_line - 1];
-                const std::uint8_t* below = m_board.letter[m_dir][m_line + 1];
-                bool any = false;
-                for (int k = 1; k <= 15; ++k) {
-                    m_anchor[k] = m_board.empty() ? k == 8
-                                                  : !m_L[k] && (m_L[k - 1] || m_L[k + 1] ||
-                                                                above[k] || below[k]);
-                    any = any || m_anchor[k];
-                }
-                for (int k = 1; any && k <= 15; ++k)
+                if (!setLine(dir, line))
+                    continue;
+                for (int k = 1; k <= 15; ++k)
                     if (m_anchor[k])
                         fromAnchor(k);
             }
     }
+
+    // The position of the move found last in the order of a plain run (lines, then anchors,
+    // then the order found), so that ties go the same way whatever order the anchors are taken
+    // in.
+    std::uint64_t orderKey() const { return m_ordinal << 40 | m_found; }
 
     // The move found last, whole.
     void current(Move& m) const {
@@ -114,7 +117,7 @@ template <class Sink> class Gen {
     }
 
   private:
-    std::uint32_t avail() const { return m_rack[0] ? AllLetters : m_rackLetters; }
+    std::uint32_t avail() const { return m_rack[0] && !m_noBlank ? AllLetters : m_rackLetters; }
     void take(int t) {
         --m_rack[t];
         ++m_tiles;
@@ -140,6 +143,337 @@ template <class Sink> class Gen {
         return m_tiles + more < m_rackSize ? m_M[j] & avail() : 0;
     }
 
+    // The line's grids and its anchors; false when it has none.
+    bool setLine(int dir, int line) {
+        m_dir = dir;
+        m_line = line;
+        m_L = m_board.letter[dir][line];
+        m_B = m_board.blank[dir][line];
+        m_M = m_board.mask[dir][line];
+        m_CS = m_board.crossSum[dir][line];
+        m_LF = m_premiums.letter[dir][line];
+        m_WF = m_premiums.word[dir][line];
+        m_squareTop = m_tops[dir][line];
+        const std::uint8_t* above = m_board.letter[dir][line - 1];
+        const std::uint8_t* below = m_board.letter[dir][line + 1];
+        bool any = false;
+        for (int k = 1; k <= 15; ++k) {
+            m_anchor[k] = m_board.empty()
+                              ? k == 8
+                              : !m_L[k] && (m_L[k - 1] || m_L[k + 1] || above[k] || below[k]);
+            any = any || m_anchor[k];
+        }
+        return any;
+    }
+
+    // The free squares before anchor k that a left part may take.
+    int leftRoom(int k) const {
+        if (m_L[k - 1])
+            return 0;
+        int limit = 0;
+        for (int j = k - 1; j >= 1 && !m_L[j] && !m_anchor[j]; --j)
+            ++limit;
+        return std::min(limit, m_rackSize - 1);
+    }
+
+    // Every anchor's bound first, then the anchors from the highest bound down, each skipped,
+    // and the rest with it, once its bound is below the best found: the best moves are found
+    // early and most anchors never walked.
+    void runByBound() {
+        int count = 0;
+        for (int dir = 0; dir < 2; ++dir)
+            for (int line = 1; line <= 15; ++line) {
+                if (m_board.empty() && line != 8)
+                    continue;
+                if (!setLine(dir, line))
+                    continue;
+                squareTops();
+                for (int k = 1; k <= 15; ++k) {
+                    if (!m_anchor[k])
+                        continue;
+                    Anchor& a = m_anchors[count];
+                    a.dir = std::uint8_t(dir);
+                    a.line = std::uint8_t(line);
+                    a.k = std::uint8_t(k);
+                    a.limit = std::uint8_t(leftRoom(k));
+                    m_limit = a.limit;
+                    a.bound = anchorBound(k, a.byLeft);
+                    if (a.bound <= -1e299)
+                        continue;
+                    m_order[count] = std::uint16_t(count);
+                    ++count;
+                }
+            }
+        std::sort(m_order, m_order + count, [&](std::uint16_t x, std::uint16_t y) {
+            return m_anchors[x].bound > m_anchors[y].bound ||
+                   (m_anchors[x].bound == m_anchors[y].bound && x < y);
+        });
+        int dir = -1;
+        int line = -1;
+        for (int i = 0; i < count; ++i) {
+            const Anchor& a = m_anchors[m_order[i]];
+            const double worst = m_sink.worst();
+            if (a.bound < worst)
+                break;
+            if (a.dir != dir || a.line != line) {
+                dir = a.dir;
+                line = a.line;
+                setLine(dir, line);
+            }
+            m_ordinal = std::uint64_t((a.dir * 16 + a.line) * 16 + a.k);
+            m_limit = a.limit;
+            double blankByLeft[8];
+            if (m_rack[0])
+                blankBound(a.k, blankByLeft);
+            while (m_limit > 0 && a.byLeft[m_limit] < worst)
+                --m_limit;
+            m_blankLimit = -1;
+            for (int m = m_rack[0] ? m_limit : -1; m >= 0 && m_blankLimit < 0; --m)
+                if (blankByLeft[m] >= worst)
+                    m_blankLimit = m;
+            m_noBlank = m_blankLimit < 0;
+            fromAnchor(a.k);
+        }
+    }
+
+    // What the bounds are made of, once a turn: the rack's values and the best leaves.
+    void prepareBound() {
+        m_prune = m_sink.prunes();
+        if (!m_prune)
+            return;
+        // The rack's values, highest first, summed: the most its n best tiles can bring.
+        int values[8]{};
+        int n = 0;
+        for (int t = 0; t < 27; ++t)
+            for (int c = 0; c < m_rack[t] && n < 7; ++c)
+                values[n++] = t ? m_values[t] : 0;
+        for (int i = 1; i < n; ++i)
+            for (int j = i; j > 0 && values[j - 1] < values[j]; --j)
+                std::swap(values[j - 1], values[j]);
+        for (int i = 0; i < n; ++i)
+            m_valueSum[i + 1] = m_valueSum[i] + values[i];
+        for (int i = n + 1; i < 8; ++i)
+            m_valueSum[i] = m_valueSum[n];
+        // The best leave of each size (every move lays a tile: not the whole rack), and the
+        // best of each size with fewer blanks than the rack, for the moves that lay one. The
+        // blanks come first in a leave's index.
+        for (float& v : m_leaveBySize)
+            v = -1e30f;
+        for (int i = 0; i < m_leaves.count; ++i)
+            if (i != m_leaves.full) {
+                float& v = m_leaveBySize[m_leaves.size[std::size_t(i)]];
+                v = std::max(v, m_sink.equity[i]);
+            }
+        if (m_rack[0]) {
+            for (float& v : m_blankLeaveBySize)
+                v = -1e30f;
+            for (int i = 0; i < m_leaves.count; ++i)
+                if (i % (m_rack[0] + 1) < m_rack[0]) {
+                    float& v = m_blankLeaveBySize[m_leaves.size[std::size_t(i)]];
+                    v = std::max(v, m_sink.equity[i]);
+                }
+        }
+        // Whether the whole rack can make a word alone or with one letter from the board.
+        m_bingo7 = false;
+        m_bingo8 = 0;
+        if (m_rackSize != 7)
+            return;
+        const BingoSets& sets = bingoSets(m_lex);
+        std::uint64_t hash = 0;
+        for (int t = 1; t < 27; ++t)
+            hash += std::uint64_t(m_rack[t]) * BingoSets::letterHash(t);
+        if (m_rack[0] >= 2) {
+            m_bingo7 = true;
+            m_bingo8 = AllLetters;
+            return;
+        }
+        for (int z = m_rack[0] ? 1 : 0; z <= (m_rack[0] ? 26 : 0); ++z) {
+            const std::uint64_t h = hash + (z ? BingoSets::letterHash(z) : 0);
+            m_bingo7 = m_bingo7 || sets.mayBeWord(h);
+            for (int y = 1; y <= 26; ++y)
+                if (sets.mayBeWord(h + BingoSets::letterHash(y)))
+                    m_bingo8 |= 1u << (y - 1);
+        }
+    }
+
+    // An upper bound on the points of any move through anchor k: over each square it can end
+    // on, the widest span the rack can fill, its tiles' values matched to its letter premiums,
+    // all its word premiums, every cross-word as if its new tile were the rack's best.
+    // By the number of tiles left of the anchor, in `byLeft`, and over all.
+    double anchorBound(int k, double* byLeft) const {
+        std::fill(byLeft, byLeft + 8, -1e300);
+        spans(k, [&](int n, int c3, int c32, int old, int w, int cross, int m) {
+            const int letters =
+                m_valueSum[n] + 2 * m_valueSum[c3] + m_valueSum[c32] - m_valueSum[c3];
+            const int points = (old + letters) * w + cross + (n == 7 ? move::FullRackBonus : 0);
+            byLeft[m] = std::max(byLeft[m], double(points) + double(m_leaveBySize[m_rackSize - n]));
+        });
+        return *std::max_element(byLeft, byLeft + 8);
+    }
+
+    // The same for the moves that lay a blank, each with the best leave of its size that keeps
+    // fewer blanks: a blank scores nothing, and the tiles left are fewer the more are laid.
+    double blankBound(int k, double* byLeft) const {
+        std::fill(byLeft, byLeft + 8, -1e300);
+        spans(k, [&](int n, int c3, int c32, int old, int w, int cross, int m) {
+            auto sum = [&](int j) { return m_valueSum[std::min(j, n - 1)]; };
+            const int letters = sum(n) + 2 * sum(c3) + sum(c32) - sum(c3);
+            const int points = (old + letters) * w + cross + (n == 7 ? move::FullRackBonus : 0);
+            byLeft[m] =
+                std::max(byLeft[m], double(points) + double(m_blankLeaveBySize[m_rackSize - n]));
+        });
+        return *std::max_element(byLeft, byLeft + 8);
+    }
+
+    // Calls `f(n, lf3, lf2+lf3, old, word factor, cross, m)` for the widest span ending on
+    // each square with m tiles left of the anchor (every span through the anchor lies within
+    // one of them): n new tiles, lf3 and lf2 the letter premiums among them (at most n), old
+    // the face value of the tiles already there, cross the most its cross-words can score.
+    template <class F> void spans(int k, F&& f) const {
+        struct Span {
+            int n = 0, lf3 = 0, lf2 = 0, wf2 = 0, wf3 = 0, cross = 0;
+            void add(int lf, int wf, int cs, int top) {
+                ++n;
+                lf3 += lf == 3;
+                lf2 += lf == 2;
+                wf2 += wf == 2;
+                wf3 += wf == 3;
+                if (cs >= 0)
+                    cross += (cs + top * lf) * wf;
+            }
+        };
+        const int R = m_rackSize;
+        Span left[8];
+        int oldLeft = 0;
+        int leftMost = 0;
+        int olds = 0;      // tiles already on the board in the span
+        int oldLetter = 0; // the last of them
+        if (m_L[k - 1]) {
+            for (int j = k - 1; m_L[j]; --j) {
+                oldLeft += m_B[j] ? 0 : m_values[m_L[j]];
+                ++olds;
+                oldLetter = m_L[j];
+            }
+        } else {
+            leftMost = m_limit;
+            for (int m = 1; m <= leftMost; ++m) {
+                left[m] = left[m - 1];
+                left[m].add(m_LF[k - m], m_WF[k - m], -1, 0);
+            }
+        }
+        Span right;
+        int oldRight = 0;
+        for (int b = k; b <= 15; ++b) {
+            if (m_L[b]) {
+                oldRight += m_B[b] ? 0 : m_values[m_L[b]];
+                ++olds;
+                oldLetter = m_L[b];
+            } else {
+                // No tile of the rack can go there: no span reaches past it.
+                if (m_CS[b] >= 0 && m_squareTop[b] < 0)
+                    break;
+                right.add(m_LF[b], m_WF[b], m_CS[b], m_squareTop[b]);
+            }
+            if (right.n > R)
+                break;
+            if (m_L[b + 1])
+                continue;
+            int m = std::min(leftMost, R - right.n);
+            // Seven tiles where no word of the whole rack fits: one tile fewer on the left.
+            if (m + right.n == 7 && !bingoPossible(olds, oldLetter)) {
+                if (m == 0)
+                    continue;
+                --m;
+            }
+            for (; m >= 0; --m) {
+                const Span& l = left[m];
+                const int n = l.n + right.n;
+                const int c3 = std::min(l.lf3 + right.lf3, n);
+                const int c32 = std::min(l.lf3 + right.lf3 + l.lf2 + right.lf2, n);
+                f(n, c3, c32, oldLeft + oldRight, Pow2[l.wf2 + right.wf2] * Pow3[l.wf3 + right.wf3],
+                  l.cross + right.cross, m);
+            }
+        }
+    }
+
+    // The spans from anchor k rightwards a word can end with, for the bound of each left part.
+    void rightSpans(int k) {
+        m_rightCount = 0;
+        RightSpan r;
+        int lf3 = 0;
+        int lf2 = 0;
+        int w2 = 0;
+        int w3 = 0;
+        for (int b = k; b <= 15; ++b) {
+            if (m_L[b]) {
+                r.old += m_B[b] ? 0 : m_values[m_L[b]];
+                ++r.olds;
+                r.oldLetter = m_L[b];
+            } else {
+                if (m_CS[b] >= 0 && m_squareTop[b] < 0)
+                    break;
+                ++r.n;
+                lf3 += m_LF[b] == 3;
+                lf2 += m_LF[b] == 2;
+                w2 += m_WF[b] == 2;
+                w3 += m_WF[b] == 3;
+                if (m_CS[b] >= 0)
+                    r.cross += (m_CS[b] + m_squareTop[b] * m_LF[b]) * m_WF[b];
+            }
+            if (r.n > m_rackSize)
+                break;
+            if (m_L[b + 1])
+                continue;
+            const int c3 = std::min(lf3, r.n);
+            const int c32 = std::min(lf3 + lf2, r.n);
+            r.letters = m_valueSum[r.n] + 2 * m_valueSum[c3] + m_valueSum[c32] - m_valueSum[c3];
+            r.factor = Pow2[w2] * Pow3[w3];
+            m_right[m_rightCount++] = r;
+        }
+    }
+
+    // Whether a word of the whole rack and the span's `olds` tiles may exist (`oldLetter`: the
+    // only one).
+    bool bingoPossible(int olds, int oldLetter) const {
+        return olds == 0 ? m_bingo7 : olds == 1 ? (m_bingo8 >> (oldLetter - 1)) & 1u : true;
+    }
+
+    // Whether every move of a left part of `len` tiles worth `sum` (letter premiums counted)
+    // under a word factor `mult` is below the best found so far.
+    bool prefixBeaten(int sum, int mult, int len, bool blank) const {
+        const double worst = m_sink.worst();
+        const float* leave = blank ? m_blankLeaveBySize : m_leaveBySize;
+        for (int e = 0; e < m_rightCount; ++e) {
+            const RightSpan& r = m_right[e];
+            const int n = len + r.n;
+            if (n > m_rackSize)
+                break;
+            if (n == 7 && !bingoPossible(r.olds, r.oldLetter))
+                continue;
+            const int points = (sum + r.old + r.letters) * mult * r.factor + r.cross +
+                               (n == 7 ? move::FullRackBonus : 0);
+            if (double(points) + double(leave[m_rackSize - n]) >= worst)
+                return false;
+        }
+        return true;
+    }
+
+    // For each empty square of the line with a cross-word, the best value a rack tile its
+    // cross-check allows there can score (-1: none can go there).
+    void squareTops() {
+        for (int j = 1; j <= 15; ++j) {
+            int top = -1;
+            if (!m_L[j] && m_CS[j] >= 0) {
+                const std::uint32_t allowed = m_M[j] & m_rackLetters;
+                for (std::uint32_t open = allowed; open; open &= open - 1)
+                    top = std::max(top, m_values[__builtin_ctz(open) + 1]);
+                if (top < 0 && m_rack[0] && m_M[j])
+                    top = 0;
+            }
+            m_tops[m_dir][m_line][j] = std::int8_t(top);
+        }
+    }
+
     void fromAnchor(int k) {
         if (m_L[k - 1]) {
             int j = k - 1;
@@ -163,22 +497,22 @@ template <class Sink> class Gen {
             extend(k, node, m_lex.lettersOf(node), sum, 1, 0);
             return;
         }
-        int limit = 0;
-        for (int j = k - 1; j >= 1 && !m_L[j] && !m_anchor[j]; --j)
-            ++limit;
-        m_limit = std::min(limit, m_rackSize - 1);
+        if (m_prune)
+            rightSpans(k);
+        else
+            m_limit = leftRoom(k);
         m_k = k;
         leftParts();
     }
 
     // Every left part the whole rack makes, up to one tile short of it, in depth-first order:
     // the same for every anchor, so walked from the graph once a turn.
-    void collect(std::uint32_t node, int len, int letter, int tile) {
+    void collect(std::uint32_t node, int len, int letter, int tile, bool blank) {
         const std::size_t self = m_prefixes.size();
         const std::uint32_t letters = m_lex.lettersOf(node);
         const std::uint32_t follow = letters & avail();
         m_prefixes.push_back({node, letters, 0, follow, follow, std::uint8_t(len),
-                              std::uint8_t(letter), std::uint8_t(tile)});
+                              std::uint8_t(letter), std::uint8_t(tile), blank});
         if (len < m_rackSize - 1) {
             for (std::uint32_t open = follow; open; open &= open - 1) {
                 const int x = __builtin_ctz(open) + 1;
@@ -190,7 +524,7 @@ template <class Sink> class Gen {
                         continue;
                     take(t);
                     const std::size_t at = m_prefixes.size();
-                    collect(child, len + 1, x, t);
+                    collect(child, len + 1, x, t, blank || t == 0);
                     m_prefixes[self].reach |= m_prefixes[at].reach;
                     giveBack(t);
                 }
@@ -204,7 +538,10 @@ template <class Sink> class Gen {
     void leftParts() {
         if (!m_collected) {
             m_prefixes.clear();
-            collect(m_lex.root(), 0, 0, 0);
+            const bool noBlank = m_noBlank;
+            m_noBlank = false;
+            collect(m_lex.root(), 0, 0, 0, false);
+            m_noBlank = noBlank;
             m_collected = true;
         }
         const std::uint32_t anchorMask = m_M[m_k];
@@ -213,7 +550,7 @@ template <class Sink> class Gen {
         int depth = 0;
         for (std::size_t i = 0; i < count;) {
             const Prefix& p = m_prefixes[i];
-            if (!(p.reach & anchorMask)) {
+            if (!(p.reach & anchorMask) || (p.blank && p.len > m_blankLimit)) {
                 i = p.skip;
                 continue;
             }
@@ -236,7 +573,10 @@ template <class Sink> class Gen {
                     sum += m_blank[j] ? 0 : m_values[m_word[j]] * m_LF[m_start + j];
                     mult *= m_WF[m_start + j];
                 }
-                extend(m_k, p.node, p.letters, sum, mult, 0);
+                // Blanks on the right only where a move laying one can still enter.
+                m_noBlank = p.len > m_blankLimit;
+                if (!m_prune || !prefixBeaten(sum, mult, p.len, p.blank))
+                    extend(m_k, p.node, p.letters, sum, mult, 0);
             }
             i = p.len >= m_limit ? p.skip : i + 1;
         }
@@ -282,7 +622,7 @@ template <class Sink> class Gen {
                 continue;
             m_word[i] = std::uint8_t(x);
             m_new[i] = true;
-            for (int blank = 0; blank < 2; ++blank) {
+            for (int blank = 0; blank < 2 - m_noBlank; ++blank) {
                 const int t = blank ? 0 : x;
                 if (!m_rack[t])
                     continue;
@@ -301,6 +641,7 @@ template <class Sink> class Gen {
     }
 
     void record(int len, int sum, int mult, int cross) {
+        ++m_found;
         m_len = len;
         m_points = sum * mult + cross + (m_tiles == 7 ? move::FullRackBonus : 0);
         m_sink(m_points, m_leave, *this);
@@ -327,6 +668,31 @@ template <class Sink> class Gen {
     const std::uint8_t* m_LF = nullptr;
     const std::uint8_t* m_WF = nullptr;
     bool m_anchor[17]{};
+    bool m_prune = false;
+    int m_valueSum[8]{}; // of the rack's n best values
+    float m_leaveBySize[8]{};
+    float m_blankLeaveBySize[8]{};
+    std::int8_t m_tops[2][16][17];
+    const std::int8_t* m_squareTop = nullptr;
+    // An anchor's bounds, by the tiles of its left part (see anchorBound, blankBound).
+    struct Anchor {
+        double bound;
+        double byLeft[8];
+        std::uint8_t dir, line, k, limit;
+    };
+    Anchor m_anchors[450];
+    std::uint16_t m_order[450];
+    std::uint64_t m_ordinal = 0;
+    std::uint64_t m_found = 0;
+    struct RightSpan {
+        int n = 0, old = 0, olds = 0, oldLetter = 0, cross = 0, letters = 0, factor = 1;
+    };
+    RightSpan m_right[16];
+    int m_rightCount = 0;
+    bool m_noBlank = false;
+    int m_blankLimit = 7;
+    bool m_bingo7 = false;
+    std::uint32_t m_bingo8 = 0; // the board's letters the rack makes a word of 8 with
     std::vector<Prefix>& m_prefixes = prefixStore();
     bool m_collected = false;
     int m_k = 0;
@@ -341,27 +707,40 @@ template <class Sink> class Gen {
 
 struct AllSink {
     std::vector<Move>* out;
+    const float* equity = nullptr;
+    static bool prunes() { return false; }
+    static double worst() { return -1e300; }
     template <class G> void operator()(int, int, const G& gen) { gen.current(out->emplace_back()); }
 };
 
 struct TopSink {
     TopK* top;
     const float* equity;
+    static bool prunes() { return true; }
+    double worst() const { return top->worst(); }
     template <class G> void operator()(int points, int leave, const G& gen) {
         const double v = points + double(equity[leave]);
         TopK& t = *top;
-        if (v <= t.worst())
+        const std::uint64_t key = gen.orderKey();
+        auto before = [&](int i) {
+            return t.equity[std::size_t(i)] > v ||
+                   (t.equity[std::size_t(i)] == v && t.keys[std::size_t(i)] < key);
+        };
+        if (t.size == t.limit && before(t.size - 1))
             return;
-        // Ties keep the move found first, so that the choice does not hang on the sink.
+        // Ties go to the move a plain run finds first, so that the choice hangs neither on the
+        // sink nor on the order the anchors are walked in.
         int at = std::min(t.size, t.limit - 1);
-        while (at > 0 && t.equity[std::size_t(at - 1)] < v) {
+        while (at > 0 && !before(at - 1)) {
             if (at < t.limit) {
                 t.equity[std::size_t(at)] = t.equity[std::size_t(at - 1)];
+                t.keys[std::size_t(at)] = t.keys[std::size_t(at - 1)];
                 t.moves[std::size_t(at)] = t.moves[std::size_t(at - 1)];
             }
             --at;
         }
         t.equity[std::size_t(at)] = v;
+        t.keys[std::size_t(at)] = key;
         gen.current(t.moves[std::size_t(at)]);
         t.size = std::min(t.size + 1, t.limit);
     }
