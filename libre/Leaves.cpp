@@ -223,7 +223,13 @@ void LeaveFit::merge(const LeaveFit& o) {
 }
 
 Leaves::Features solveModel(std::vector<double> a) {
-    constexpr int n = Leaves::FeatureCount;
+    const std::vector<double> w = solveNormal(std::move(a), Leaves::FeatureCount);
+    Leaves::Features weights{};
+    std::copy(w.begin(), w.end(), weights.begin());
+    return weights;
+}
+
+std::vector<double> solveNormal(std::vector<double> a, int n) {
     auto at = [&](int r, int c) -> double& { return a[std::size_t(r * (n + 1) + c)]; };
     for (int col = 0; col < n; ++col) {
         int pivot = col;
@@ -243,7 +249,7 @@ Leaves::Features solveModel(std::vector<double> a) {
                 at(r, c) -= factor * at(col, c);
         }
     }
-    Leaves::Features weights{};
+    std::vector<double> weights(std::size_t(n), 0.0);
     for (int i = 0; i < n; ++i)
         weights[std::size_t(i)] = std::abs(at(i, i)) < 1e-12 ? 0.0 : at(i, n) / at(i, i);
     return weights;

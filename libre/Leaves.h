@@ -51,6 +51,8 @@ class Leaves {
 // numbers (XᵀX + λI, then Xᵀ(y − mean)); solved by Gaussian elimination with partial pivoting, a
 // feature the data never separates weighing 0.
 Leaves::Features solveModel(std::vector<double> a);
+// The same for `n` features.
+std::vector<double> solveNormal(std::vector<double> a, int n);
 
 // The name of the leave values' file in the game folder.
 inline constexpr const char* LeavesFileName = "Reliquats.txt";

@@ -62,9 +62,12 @@ TEST_F(OnAFullDisk, EveryWriterKeepsTheOldFileAndSaysThereIsNoRoomLeft) {
         testing_support::playGame(*fixtureWords(), 3, {0, 1, 0});
     const testing_support::PlayedDuplicate dup =
         testing_support::playDuplicate(fixtureWords(), 1, 3);
-    const std::shared_ptr<const libre::Leaves> leaves =
+    const std::shared_ptr<const libre::Leaves> shipped =
         libre::Leaves::load(QStringLiteral(BRIVANE_LEAVES), nullptr);
-    ASSERT_TRUE(leaves);
+    ASSERT_TRUE(shipped);
+    // The shipped values' leaves of up to four tiles: the whole file is larger than the disk.
+    auto leaves = std::make_shared<libre::Leaves>(*shipped);
+    leaves->table.removeIf([](const auto& entry) { return entry.key() >= (1u << 20); });
     const QString listFile =
         QDir(QStringLiteral(BRIVANE_FIXTURE_OS)).filePath(QStringLiteral("Mo5.dat"));
     const Writer writers[] = {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace libre::fast {
@@ -58,6 +60,10 @@ void LeaveStats::add(const Counts& leave, int y) {
     }
     ++m_n;
     m_sumY += y;
+    int size = 0;
+    for (auto k : leave)
+        size += k;
+    m_sumY2[std::size_t(std::min(size, 6))] += std::int64_t(y) * y;
     Seen& s = m_seen[leaveKey(leave)];
     ++s.n;
     s.sumY += y;
@@ -72,6 +78,8 @@ void LeaveStats::merge(const LeaveStats& o) {
     }
     m_n += o.m_n;
     m_sumY += o.m_sumY;
+    for (std::size_t i = 0; i < m_sumY2.size(); ++i)
+        m_sumY2[i] += o.m_sumY2[i];
     for (const auto& [key, s] : o.m_seen) {
         Seen& mine = m_seen[key];
         mine.n += s.n;
@@ -110,9 +118,13 @@ Leaves LeaveStats::fit(double ridge, int minCount, double shrink) const {
 }
 
 QByteArray LeaveStats::toText() const {
-    QByteArray out = "brivane-leave-stats 1\n";
+    QByteArray out = "brivane-leave-stats 2\n";
     out += "pairs " + QByteArray::number(qint64(m_n)) + ' ' + QByteArray::number(qint64(m_sumY)) +
            '\n';
+    out += "squares";
+    for (const std::int64_t q : m_sumY2)
+        out += ' ' + QByteArray::number(qint64(q));
+    out += '\n';
     for (int i = 0; i < F; ++i)
         out += "feature " + QByteArray::number(i) + ' ' +
                QByteArray::number(qint64(m_xty[std::size_t(i)])) + ' ' +
@@ -154,7 +166,7 @@ std::optional<LeaveStats> LeaveStats::fromText(const QByteArray& text, QString* 
             continue;
         const QList<QByteArray> w = raw.split(' ');
         if (!header) {
-            if (raw != "brivane-leave-stats 1")
+            if (raw != "brivane-leave-stats 2")
                 return fail("pas un fichier de statistiques");
             header = true;
             continue;
@@ -168,6 +180,8 @@ std::optional<LeaveStats> LeaveStats::fromText(const QByteArray& text, QString* 
         if (w.at(0) == "pairs" && v.size() == 2) {
             s.m_n = v[0];
             s.m_sumY = v[1];
+        } else if (w.at(0) == "squares" && v.size() == s.m_sumY2.size()) {
+            std::copy(v.begin(), v.end(), s.m_sumY2.begin());
         } else if (w.at(0) == "feature" && v.size() == 3 && v[0] >= 0 && v[0] < F) {
             s.m_xty[std::size_t(v[0])] = v[1];
             s.m_xsum[std::size_t(v[0])] = v[2];
@@ -347,6 +361,293 @@ GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const 
         }
         p = 1 - p;
     }
+}
+
+// ---- the richer fit ----
+
+namespace {
+
+std::uint64_t packLetters(const int* counts, int extra) {
+    std::uint64_t key = 0;
+    for (int t = 1; t <= 26; ++t) {
+        int n = counts[t] + (t == extra ? 1 : 0);
+        for (; n > 0; --n)
+            key = (key << 5) | std::uint64_t(t);
+    }
+    return key;
+}
+
+double choose(int n, int k) {
+    if (k < 0 || k > n)
+        return 0;
+    double c = 1;
+    for (int i = 1; i <= k; ++i)
+        c = c * double(n - k + i) / double(i);
+    return c;
+}
+
+} // namespace
+
+BingoChances::BingoChances(const dict::Lexicon& lexicon) {
+    for (const std::string& word : lexicon.words()) {
+        const int length = int(word.size());
+        if (length != 7 && length != 8)
+            continue;
+        int counts[27]{};
+        for (const char ch : word)
+            ++counts[ch - 'A' + 1];
+        auto& sets = m_sets[length - 7];
+        sets[0].push_back(packLetters(counts, 0));
+        for (int a = 1; a <= 26; ++a) {
+            if (!counts[a])
+                continue;
+            --counts[a];
+            sets[1].push_back(packLetters(counts, 0));
+            for (int b = a; b <= 26; ++b) {
+                if (!counts[b])
+                    continue;
+                --counts[b];
+                sets[2].push_back(packLetters(counts, 0));
+                ++counts[b];
+            }
+            ++counts[a];
+        }
+    }
+    for (auto& byLength : m_sets)
+        for (auto& set : byLength) {
+            std::sort(set.begin(), set.end());
+            set.erase(std::unique(set.begin(), set.end()), set.end());
+        }
+}
+
+bool BingoChances::has(int length, int blanks, std::uint64_t key) const {
+    if (blanks > 2)
+        return true;
+    const auto& set = m_sets[length - 7][blanks];
+    return std::binary_search(set.begin(), set.end(), key);
+}
+
+double BingoChances::chance(const Counts& leave, int length) const {
+    int size = 0;
+    for (auto k : leave)
+        size += k;
+    const int draws = 7 - size;
+    int unseen[27];
+    int total = 0;
+    for (int t = 0; t < 27; ++t) {
+        unseen[t] = std::max(0, game::tileCountOf(t) - int(leave[std::size_t(t)]));
+        total += unseen[t];
+    }
+    int letterTiles = 0;
+    for (int t = 1; t <= 26; ++t)
+        letterTiles += game::tileCountOf(t);
+    int rack[27];
+    for (int t = 0; t < 27; ++t)
+        rack[t] = leave[std::size_t(t)];
+    double sum = 0;
+    // Every draw as counts by tile, its weight the number of ways the bag gives it.
+    auto visit = [&](auto& self, int t, int left, double ways) -> void {
+        if (left == 0) {
+            const int blanks = rack[0];
+            if (length == 7) {
+                if (has(7, blanks, packLetters(rack, 0)))
+                    sum += ways;
+            } else {
+                double through = 0;
+                for (int c = 1; c <= 26; ++c)
+                    if (has(8, blanks, packLetters(rack, c)))
+                        through += game::tileCountOf(c);
+                sum += ways * through / letterTiles;
+            }
+            return;
+        }
+        if (t > 26)
+            return;
+        for (int d = 0; d <= std::min(left, unseen[t]); ++d) {
+            rack[t] += d;
+            self(self, t + 1, left - d, ways * choose(unseen[t], d));
+            rack[t] -= d;
+        }
+    };
+    visit(visit, 0, draws, 1.0);
+    return sum / choose(total, draws);
+}
+
+double BingoChances::seven(const Counts& leave) const {
+    int size = 0;
+    for (auto k : leave)
+        size += k;
+    return size >= 3 && size <= 6 ? chance(leave, 7) : 0.0;
+}
+
+double BingoChances::eight(const Counts& leave) const {
+    int size = 0;
+    for (auto k : leave)
+        size += k;
+    return size >= 5 && size <= 6 ? chance(leave, 8) : 0.0;
+}
+
+Leaves LeaveStats::fitRich(const FitOptions& o, FitReport* report) const {
+    // The leaves never seen: the plain additive model.
+    Leaves leaves = fit(1.0, std::numeric_limits<int>::max(), 0.0);
+    if (m_n == 0)
+        return leaves;
+    std::vector<std::uint64_t> keys;
+    keys.reserve(m_seen.size());
+    for (const auto& entry : m_seen)
+        keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+
+    // Features: the plain ones, then a pair of different tiles, then the chance of a seven-letter
+    // word by the leave's size (3..6), of an eight-letter one (5, 6).
+    constexpr int PairAt = F;
+    constexpr int Pairs = 27 * 26 / 2;
+    const int sevenAt = PairAt + (o.pairs ? Pairs : 0);
+    const int eightAt = sevenAt + (o.bingo ? 4 : 0);
+    const int n = eightAt + (o.bingo ? 2 : 0);
+    auto pairIndex = [](int a, int b) { return a * 27 - a * (a + 1) / 2 + (b - a - 1); };
+
+    struct Row {
+        std::vector<std::pair<int, double>> on;
+    };
+    std::vector<Row> rows(keys.size());
+    auto build = [&](std::size_t from, std::size_t to) {
+        for (std::size_t r = from; r < to; ++r) {
+            const TileCounts t = Leaves::countsOfKey(keys[r]);
+            Counts c{};
+            int size = 0;
+            for (int i = 0; i < 27; ++i) {
+                c[std::size_t(i)] = std::uint8_t(t[std::size_t(i)]);
+                size += t[std::size_t(i)];
+            }
+            const Leaves::Features f = Leaves::featuresOf(t);
+            auto& on = rows[r].on;
+            for (int i = 0; i < F; ++i)
+                if (f[std::size_t(i)] != 0)
+                    on.emplace_back(i, f[std::size_t(i)]);
+            if (o.pairs)
+                for (int a = 0; a < 27; ++a)
+                    for (int b = a + 1; b < 27 && c[std::size_t(a)]; ++b)
+                        if (c[std::size_t(b)])
+                            on.emplace_back(PairAt + pairIndex(a, b), 1.0);
+            if (o.bingo) {
+                if (size >= 3 && size <= 6)
+                    on.emplace_back(sevenAt + size - 3, o.bingo->seven(c));
+                if (size >= 5 && size <= 6)
+                    on.emplace_back(eightAt + size - 5, o.bingo->eight(c));
+            }
+        }
+    };
+    {
+        // Each row on its own: the same rows whatever the number of threads.
+        const std::size_t threads = std::size_t(std::max(1, o.threads));
+        std::vector<std::thread> workers;
+        const std::size_t step = (rows.size() + threads - 1) / threads;
+        for (std::size_t from = 0; from < rows.size(); from += step)
+            workers.emplace_back(build, from, std::min(rows.size(), from + step));
+        for (std::thread& w : workers)
+            w.join();
+    }
+
+    const double mean = double(m_sumY) / double(m_n); // tenths
+    std::vector<double> a(std::size_t(n) * std::size_t(n + 1), 0.0);
+    auto at = [&](int r, int c) -> double& {
+        return a[std::size_t(r) * std::size_t(n + 1) + std::size_t(c)];
+    };
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        const Seen& s = m_seen.at(keys[r]);
+        const double w = double(s.n);
+        const double y = double(s.sumY) - mean * w;
+        for (const auto& [i, fi] : rows[r].on) {
+            at(i, n) += fi * y;
+            for (const auto& [j, fj] : rows[r].on)
+                at(i, j) += w * fi * fj;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        at(i, i) += i >= PairAt && i < sevenAt ? o.pairRidge : 1.0;
+    const std::vector<double> weights = solveNormal(std::move(a), n);
+    auto model = [&](std::size_t r) {
+        double v = 0;
+        for (const auto& [i, fi] : rows[r].on)
+            v += weights[std::size_t(i)] * fi;
+        return v;
+    };
+
+    // Empirical Bayes: the spread of one outcome about its leave's mean, and by the leave's size
+    // the spread of the leaves' true values about the model's; their ratio is how many
+    // observations the model is worth.
+    std::array<double, 7> within{};
+    {
+        std::array<double, 7> between{};
+        std::array<double, 7> pairs{};
+        std::array<double, 7> seen{};
+        for (const std::uint64_t key : keys) {
+            const Seen& s = m_seen.at(key);
+            int size = 0;
+            for (const int k : Leaves::countsOfKey(key))
+                size += k;
+            between[std::size_t(size)] += double(s.sumY) * double(s.sumY) / double(s.n);
+            pairs[std::size_t(size)] += double(s.n);
+            seen[std::size_t(size)] += 1;
+        }
+        for (std::size_t size = 0; size < within.size(); ++size) {
+            const double dof = pairs[size] - seen[size];
+            within[size] =
+                dof > 0 ? std::max(0.0, (double(m_sumY2[size]) - between[size]) / dof) : 0.0;
+        }
+    }
+    std::array<double, 7> spread{};
+    std::array<double, 7> count{};
+    std::vector<double> modelOf(keys.size());
+    std::vector<int> sizeOfRow(keys.size());
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        modelOf[r] = model(r);
+        const Seen& s = m_seen.at(keys[r]);
+        int size = 0;
+        for (const int k : Leaves::countsOfKey(keys[r]))
+            size += k;
+        sizeOfRow[r] = size;
+        if (s.n < o.spreadCount)
+            continue;
+        const double d = double(s.sumY) / double(s.n) - mean - modelOf[r];
+        spread[std::size_t(size)] += d * d - within[std::size_t(size)] / double(s.n);
+        count[std::size_t(size)] += 1;
+    }
+    if (report) {
+        *report = FitReport{};
+        for (std::size_t size = 0; size < within.size(); ++size)
+            report->within[size] = std::sqrt(within[size]) / Scale;
+        if (o.bingo) {
+            for (int i = 0; i < 4; ++i)
+                report->seven[std::size_t(i)] = weights[std::size_t(sevenAt + i)] / Scale;
+            for (int i = 0; i < 2; ++i)
+                report->eight[std::size_t(i)] = weights[std::size_t(eightAt + i)] / Scale;
+        }
+    }
+    // A floor on the true values' spread, so that the model never stands for a leave alone.
+    std::array<double, 7> shrink{};
+    for (std::size_t size = 0; size < shrink.size(); ++size) {
+        const double sigma2 = within[size];
+        const double tau2 =
+            count[size] > 0 ? std::max(spread[size] / count[size], sigma2 / 10000.0) : sigma2;
+        shrink[size] = tau2 > 0 ? sigma2 / tau2 : 0.0;
+        if (report) {
+            report->tau[size] = std::sqrt(tau2) / Scale;
+            report->shrink[size] = shrink[size];
+        }
+    }
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        const Seen& s = m_seen.at(keys[r]);
+        if (s.n < o.minCount)
+            continue;
+        const double k = shrink[std::size_t(sizeOfRow[r])];
+        if (report)
+            ++report->lines[std::size_t(sizeOfRow[r])];
+        leaves.table.insert(keys[r], (double(s.sumY) - mean * double(s.n) + k * modelOf[r]) /
+                                         (double(s.n) + k) / Scale);
+    }
+    return leaves;
 }
 
 } // namespace libre::fast

@@ -299,8 +299,89 @@ TEST(FastSelfPlay, ShardsMergeIntoExactlyTheWholeRun) {
     EXPECT_TRUE(*merged == whole);
     EXPECT_EQ(merged->toText(), whole.toText());
     EXPECT_EQ(merged->fit(1.0, 2, 5.0).toText(), whole.fit(1.0, 2, 5.0).toText());
-    EXPECT_FALSE(LeaveStats::fromText("brivane-leave-stats 1\nleave AB x 3\n"));
+    // The richer fit too, the chances of long words included.
+    const BingoChances bingo(*lexicon);
+    FitOptions options;
+    options.bingo = &bingo;
+    EXPECT_EQ(merged->fitRich(options).toText(), whole.fitRich(options).toText());
+    EXPECT_FALSE(LeaveStats::fromText("brivane-leave-stats 2\nleave AB x 3\n"));
+    EXPECT_FALSE(LeaveStats::fromText("brivane-leave-stats 2\nsquares 1 2 3\n"));
+    EXPECT_FALSE(LeaveStats::fromText("brivane-leave-stats 1\npairs 1 3\n"));
     EXPECT_FALSE(LeaveStats::fromText("leave AB 1 3\n"));
+}
+
+namespace {
+
+Counts countsOf(const char* tiles) {
+    Counts c{};
+    for (const char* t = tiles; *t; ++t)
+        ++c[std::size_t(*t == '?' ? 0 : *t - 'A' + 1)];
+    return c;
+}
+
+} // namespace
+
+TEST(FastSelfPlay, TheChancesOfLongWordsCountEveryDraw) {
+    // One word of seven letters and one of eight; the bag's own counts: G, H and the blank 2 each
+    // of 102 tiles, so 96 unseen beside a leave of six.
+    const auto lexicon = dict::Lexicon::fromWords({"ABCDEFG", "ABCDEFGH", "AB"});
+    ASSERT_TRUE(lexicon);
+    const BingoChances bingo(*lexicon);
+    // A G or a blank.
+    EXPECT_NEAR(bingo.seven(countsOf("ABCDEF")), 4.0 / 96, 1e-12);
+    EXPECT_NEAR(bingo.seven(countsOf("ABCDE?")), (2 + 2 + 1) / 96.0, 1e-12);
+    EXPECT_EQ(bingo.seven(countsOf("ABCDEX")), 0.0);
+    // Two of F, G and the blanks, of 97.
+    const double pairs = 97.0 * 96 / 2;
+    const double fg = 2 * 2 + 2 * 2 + 2 * 2 + 1; // FG, F?, G?, ??
+    EXPECT_NEAR(bingo.seven(countsOf("ABCDE")), fg / pairs, 1e-12);
+    // Too short or too long for the chances to be worked out.
+    EXPECT_EQ(bingo.seven(countsOf("AB")), 0.0);
+    EXPECT_EQ(bingo.eight(countsOf("ABCD")), 0.0);
+    // Eight letters through a board letter as likely as in the bag (G and H 2 of 100): a G drawn
+    // and an H on the board, an H and a G, or a blank and either.
+    EXPECT_NEAR(bingo.eight(countsOf("ABCDEF")), (2 * 0.02 + 2 * 0.02 + 2 * 0.04) / 96, 1e-12);
+}
+
+TEST(FastSelfPlay, TheRicherFitSeesLettersThatWorkTogether) {
+    // Outcomes made from known values: +3 an E, +4 an S, +12 more for E and S together, noise of
+    // 25 points; and one leave seen so often that its own mean stands.
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 25.0);
+    const char* letters = "EEESSTRAIN";
+    LeaveStats stats;
+    for (int i = 0; i < 200000; ++i) {
+        Counts c{};
+        const int size = int(random() % 5);
+        for (int k = 0; k < size; ++k)
+            ++c[std::size_t(letters[random() % 10] - 'A' + 1)];
+        const bool e = c[5] > 0;
+        const bool s = c[19] > 0;
+        const double y = 40 + 3.0 * e + 4.0 * s + 12.0 * (e && s) + noise(random);
+        stats.add(c, int(std::lround(LeaveStats::Scale * y)));
+    }
+    for (int i = 0; i < 20000; ++i)
+        stats.add(countsOf("ZZ"), int(std::lround(LeaveStats::Scale * (70 + noise(random)))));
+    FitReport report;
+    const Leaves leaves = stats.fitRich(FitOptions{}, &report);
+    auto value = [&](const char* tiles) {
+        const TileCounts t = Leaves::countsOfKey(leaveKey(countsOf(tiles)));
+        return leaves.value(t);
+    };
+    EXPECT_NEAR(value("ES") - value("E") - value("S") + value(""), 12.0, 1.5);
+    EXPECT_NEAR(value("AES") - value("AE") - value("AS") + value("A"), 12.0, 2.0);
+    EXPECT_NEAR(value("ZZ"), 70.0 - stats.meanOutcome(), 1.0);
+    // The spread of one outcome is found back, and the model is worth many observations where
+    // it fits.
+    EXPECT_NEAR(report.within[2], 25.0, 1.0);
+    EXPECT_GT(report.shrink[3], 20.0);
+    // The plain model cannot see it.
+    const Leaves plain = stats.fit(1.0, 1000000, 0.0);
+    EXPECT_LT(plain.value(Leaves::countsOfKey(leaveKey(countsOf("ES")))) -
+                  plain.value(Leaves::countsOfKey(leaveKey(countsOf("E")))) -
+                  plain.value(Leaves::countsOfKey(leaveKey(countsOf("S")))) +
+                  plain.value(Leaves::countsOfKey(leaveKey(countsOf("")))),
+              8.0);
 }
 
 namespace {
@@ -335,13 +416,6 @@ int bruteForce(const dict::Lexicon& lexicon, const Board& board, Counts mine, Co
         best = std::max(best, v);
     }
     return best;
-}
-
-Counts countsOf(const char* tiles) {
-    Counts c{};
-    for (const char* t = tiles; *t; ++t)
-        ++c[*t == '?' ? 0 : std::size_t(*t - 'A' + 1)];
-    return c;
 }
 
 } // namespace

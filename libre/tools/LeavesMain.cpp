@@ -1,15 +1,22 @@
 // brivane-leaves: learns the leave values from self-play games of two static players on the fast
 // engine, generation after generation, and writes the data file.
 //
-//   brivane-leaves [--games N[,N2,…]] [--seed S] [--threads T] [--start VALUES] OS OUT
+//   brivane-leaves [--games N[,N2,…]] [--seed S] [--threads T] [--start VALUES] [--stats DIR] OS
+//   OUT
 //       Generation g plays its N games (one count for every generation, or one each) with the
 //       values of generation g − 1 (the first with VALUES, or none: the points alone), on bags
 //       S, S + 1, … (generation after generation); its own pairs give the next values. OUT gets
-//       the last values.
+//       the last values; DIR, each generation's statistics (generation-G.txt).
 //   brivane-leaves shard --games N --seed S [--threads T] [--start VALUES] OS STATS
 //       One shard: N games on bags S … S + N − 1 with VALUES, their statistics written to STATS.
-//   brivane-leaves fit STATS… OUT
+//   brivane-leaves fit OS STATS… OUT
 //       Merges shards (exactly: the statistics are whole numbers) and writes the values.
+//
+// The fit (runs and fit): --model rich (the default: letters, pairs of letters, the chances of a
+// seven- and an eight-letter word from the word list OS), pairs (without the chances) or plain
+// (the additive model alone, each leave seen 30 times getting its mean pulled towards it by 30);
+// --min-count N, the sightings that give a leave its own line (1); --spread-count N, the
+// sightings of the leaves whose spread about the model is measured (30).
 //
 // The same options give the same files, whatever the number of threads.
 #include "libre/fast/SelfPlay.h"
@@ -52,18 +59,30 @@ LeaveStats playShard(const dict::Lexicon& lexicon, const LeaveTable& values, std
     return std::move(part[0]);
 }
 
-QString comment(const LeaveStats& stats, const QString& how) {
+QString comment(const LeaveStats& stats, const QString& how, const QString& model, int minCount) {
+    const QString rule =
+        model == QLatin1String("plain")
+            ? QStringLiteral("The value of a leave: its table line when it was seen %1 times or "
+                             "more (its mean pulled towards the model), else the sum of its "
+                             "features' weights.")
+                  .arg(MinCount)
+            : QStringLiteral(
+                  "The value of a leave: its table line when it was seen %1 times or more (its "
+                  "mean pulled towards a model of its letters, its pairs of letters%2, as far "
+                  "as the spread of the data says), else the sum of its features' weights.")
+                  .arg(minCount)
+                  .arg(model == QLatin1String("rich")
+                           ? QStringLiteral(" and its chances of a seven- and an eight-letter word")
+                           : QString());
     return QStringLiteral(
                "Leave values of the expert, fitted by brivane-leaves\n%1\n"
                "%2 (leave, next turn's points and kept value) pairs, mean %3 points, %4 leaves "
-               "seen\n"
-               "The value of a leave: its table line when it was seen %5 times or more "
-               "(its mean pulled towards the model), else the sum of its features' weights.")
+               "seen\n%5")
         .arg(how)
         .arg(stats.samples())
         .arg(stats.meanOutcome(), 0, 'f', 2)
         .arg(stats.leavesSeen())
-        .arg(MinCount);
+        .arg(rule);
 }
 
 int usage() {
@@ -72,7 +91,9 @@ int usage() {
         "usage: brivane-leaves [--games N[,N2...]] [--seed S] [--threads T] [--start VALUES] OS "
         "OUT\n"
         "       brivane-leaves shard --games N --seed S [--threads T] [--start VALUES] OS STATS\n"
-        "       brivane-leaves fit STATS... OUT\n");
+        "       brivane-leaves fit OS STATS... OUT\n"
+        "options of the fit: [--model plain|pairs|rich] [--min-count N] [--spread-count N]\n"
+        "and of a run: [--stats DIR] (each generation's statistics)\n");
     return 2;
 }
 
@@ -89,6 +110,10 @@ int main(int argc, char* argv[]) {
     std::uint32_t seed = 10000001;
     int threads = 2;
     QString start;
+    QString model = QStringLiteral("rich");
+    int minCount = 1;
+    int spreadCount = 30;
+    QString statsDir;
     QStringList paths;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -110,6 +135,18 @@ int main(int argc, char* argv[]) {
             ok = ok && threads >= 1 && threads <= 64;
         } else if (a == QLatin1String("--start") && hasValue) {
             start = args.at(++i);
+        } else if (a == QLatin1String("--model") && hasValue) {
+            model = args.at(++i);
+            ok = model == QLatin1String("plain") || model == QLatin1String("pairs") ||
+                 model == QLatin1String("rich");
+        } else if (a == QLatin1String("--stats") && hasValue) {
+            statsDir = args.at(++i);
+        } else if (a == QLatin1String("--spread-count") && hasValue) {
+            spreadCount = args.at(++i).toInt(&ok);
+            ok = ok && spreadCount >= 1;
+        } else if (a == QLatin1String("--min-count") && hasValue) {
+            minCount = args.at(++i).toInt(&ok);
+            ok = ok && minCount >= 1;
         } else if (a.startsWith(QLatin1String("--"))) {
             ok = false;
         } else {
@@ -121,11 +158,50 @@ int main(int argc, char* argv[]) {
         }
     }
     QString why;
+    if (mode == QLatin1String("fit") ? paths.size() < 3 : paths.size() != 2)
+        return usage();
+    const std::shared_ptr<const dict::Lexicon> lexicon =
+        dict::Lexicon::fromFolder(paths.at(0), &why);
+    if (!lexicon) {
+        std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(why));
+        return 1;
+    }
+    std::unique_ptr<BingoChances> bingo;
+    auto fitValues = [&](const LeaveStats& stats) {
+        if (model == QLatin1String("plain"))
+            return stats.fit(1.0, MinCount, Shrink);
+        if (model == QLatin1String("rich") && !bingo)
+            bingo = std::make_unique<BingoChances>(*lexicon);
+        FitOptions options;
+        options.minCount = minCount;
+        options.spreadCount = spreadCount;
+        options.threads = threads;
+        options.bingo = bingo.get();
+        FitReport report;
+        Leaves values = stats.fitRich(options, &report);
+        std::printf("fit, by the leave's size 0..6: spread of an outcome");
+        for (int size = 0; size <= 6; ++size)
+            std::printf(" %.1f", report.within[std::size_t(size)]);
+        std::printf(" points; of the values about the model");
+        for (int size = 0; size <= 6; ++size)
+            std::printf(" %.2f", report.tau[std::size_t(size)]);
+        std::printf("; the model worth");
+        for (int size = 0; size <= 6; ++size)
+            std::printf(" %.1f", report.shrink[std::size_t(size)]);
+        std::printf(" observations; lines");
+        for (int size = 0; size <= 6; ++size)
+            std::printf(" %d", report.lines[std::size_t(size)]);
+        if (options.bingo)
+            std::printf("; a seven-letter word (3..6 tiles) %.1f %.1f %.1f %.1f, an eight-letter "
+                        "one (5, 6) %.1f %.1f",
+                        report.seven[0], report.seven[1], report.seven[2], report.seven[3],
+                        report.eight[0], report.eight[1]);
+        std::printf("\n");
+        return values;
+    };
     if (mode == QLatin1String("fit")) {
-        if (paths.size() < 2)
-            return usage();
         LeaveStats all;
-        for (int i = 0; i + 1 < paths.size(); ++i) {
+        for (int i = 1; i + 1 < paths.size(); ++i) {
             const auto bytes = files::readRegularFile(paths.at(i), qint64(1) << 31, &why);
             const auto stats = bytes ? LeaveStats::fromText(*bytes, &why) : std::nullopt;
             if (!stats) {
@@ -135,23 +211,14 @@ int main(int argc, char* argv[]) {
             }
             all.merge(*stats);
         }
-        const QString error =
-            all.fit(1.0, MinCount, Shrink)
-                .save(paths.back(),
-                      comment(all, QStringLiteral("%1 shards merged").arg(paths.size() - 1)));
+        const QString error = fitValues(all).save(
+            paths.back(), comment(all, QStringLiteral("%1 shards merged").arg(paths.size() - 2),
+                                  model, minCount));
         if (!error.isEmpty()) {
             std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
             return 1;
         }
         return 0;
-    }
-    if (paths.size() != 2)
-        return usage();
-    const std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(paths.at(0), &why);
-    if (!lexicon) {
-        std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(why));
-        return 1;
     }
     std::shared_ptr<const Leaves> values;
     if (!start.isEmpty() && !(values = Leaves::load(start, &why))) {
@@ -179,9 +246,17 @@ int main(int argc, char* argv[]) {
     QStringList steps;
     for (std::size_t g = 0; g < games.size(); ++g) {
         last = playShard(*lexicon, LeaveTable(values.get()), next, games[g], threads);
+        if (!statsDir.isEmpty()) {
+            const QString path = statsDir + QStringLiteral("/generation-%1.txt").arg(g + 1);
+            const QString error = files::replaceFile(path, last.toText());
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
+                return 1;
+            }
+        }
         next += std::uint32_t(games[g]);
         played += games[g];
-        values = std::make_shared<const Leaves>(last.fit(1.0, MinCount, Shrink));
+        values = std::make_shared<const Leaves>(fitValues(last));
         steps << QString::number(games[g]);
         std::printf(
             "generation %zu: %d games, %lld pairs, %zu leaves seen, %d in the table, %.0f s\n",
@@ -198,7 +273,7 @@ int main(int argc, char* argv[]) {
             .arg(seed)
             .arg(start.isEmpty() ? QString()
                                  : QStringLiteral(", the first playing with given values"));
-    const QString error = values->save(paths.at(1), comment(last, how));
+    const QString error = values->save(paths.at(1), comment(last, how, model, minCount));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "brivane-leaves: %s\n", qPrintable(error));
         return 1;
