@@ -146,13 +146,12 @@ std::optional<Leaves> Leaves::fromText(const QByteArray& bytes, QString* why) {
     auto fail = [&](const QString& reason) {
         if (why)
             *why = QStringLiteral("ligne %1 : %2").arg(lineNumber).arg(reason);
-        return std::nullopt;
+        return false;
     };
-    for (const QByteArray& raw : bytes.split('\n')) {
-        ++lineNumber;
-        const QString line = QString::fromUtf8(raw).trimmed();
+    // A line of any text, as read before the file grew to a line for every leave seen.
+    auto readText = [&](const QString& line) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+            return true;
         const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool ok = false;
         const double v = words.size() == 3 ? words.at(2).toDouble(&ok) : 0.0;
@@ -171,6 +170,54 @@ std::optional<Leaves> Leaves::fromText(const QByteArray& bytes, QString* why) {
         } else {
             return fail(QStringLiteral("ligne mal formée"));
         }
+        return true;
+    };
+    // The common "leave TILES VALUE" line in plain ASCII, read without building strings: the
+    // file has a line for each of some 200,000 leaves. Anything else goes to readText.
+    auto readLeave = [&](QByteArrayView line) {
+        if (!line.startsWith("leave "))
+            return false;
+        QByteArrayView rest = line.sliced(6);
+        const qsizetype gap = rest.indexOf(' ');
+        if (gap < 1 || gap > 6)
+            return false;
+        const QByteArrayView tiles = rest.first(gap);
+        const QByteArrayView number = rest.sliced(gap + 1);
+        if (number.isEmpty() || number.contains(' '))
+            return false;
+        TileCounts counts{};
+        if (tiles != "-")
+            for (char t : tiles) {
+                if (t == '?')
+                    ++counts[0];
+                else if (t >= 'A' && t <= 'Z')
+                    ++counts[std::size_t(t - 'A' + 1)];
+                else
+                    return false;
+            }
+        bool ok = false;
+        const double v = number.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || std::abs(v) > 1000)
+            return false;
+        leaves.table.insert(keyOf(counts), v);
+        return true;
+    };
+    leaves.table.reserve(bytes.count('\n') + 1);
+    qsizetype from = 0;
+    while (from <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView raw = QByteArrayView(bytes).sliced(from, end - from);
+        from = end + 1;
+        ++lineNumber;
+        const QByteArrayView line = raw.trimmed();
+        const bool ascii = std::all_of(line.begin(), line.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii && readLeave(line))
+            continue;
+        if (!readText(QString::fromUtf8(line)))
+            return std::nullopt;
     }
     return leaves; // a feature not given weighs nothing
 }

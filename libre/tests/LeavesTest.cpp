@@ -67,8 +67,15 @@ TEST(Leaves, TheDataFileReadsBackAndRefusesDamage) {
     EXPECT_DOUBLE_EQ(back->value(counts("")), -0.5);
     EXPECT_DOUBLE_EQ(back->value(counts("C")), 1.5 + back->weights[std::size_t(54 + 1)]);
 
+    // Written by hand or on another system: spaces around, CRLF, several spaces between.
+    const auto loose = Leaves::fromText("  leave ES 8.5\r\nleave  - \t-0.25\n\n# note\n", &why);
+    ASSERT_TRUE(loose) << why.toStdString();
+    EXPECT_DOUBLE_EQ(loose->value(counts("SE")), 8.5);
+    EXPECT_DOUBLE_EQ(loose->value(counts("")), -0.25);
+
     for (const char* bad : {"feature has:A", "feature nothing 1", "leave ABCDEFG 1", "leave A1 2",
-                            "leave A nan", "leave A 1e9", "other A 1"}) {
+                            "leave A nan", "leave A 1e9", "other A 1", "leave a 1", "leave A 1 2",
+                            "leave A\t1", "leave \xc3\x89 1", "leave A 1,5", "leave A"}) {
         why.clear();
         EXPECT_FALSE(Leaves::fromText(bad, &why)) << bad;
         EXPECT_TRUE(why.startsWith(QStringLiteral("ligne 1 : "))) << why.toStdString();
