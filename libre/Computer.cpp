@@ -226,7 +226,8 @@ Choice Computer::choose(const Situation& s) {
     case Level::Champion: {
         // With the bag empty and one opponent both racks are known: the end is searched.
         if (s.bag == 0 && s.opponents == 1 && !s.unseen.isEmpty())
-            return endgameChoice(s, *m_lexicon);
+            return endgameChoice(
+                s, *m_lexicon, m_level == Level::Champion ? ChampionEndgameBudget : EndgameBudget);
         // Against one opponent the champion plays its candidates out, exchanges among them.
         if (m_level == Level::Champion && s.opponents == 1 && s.bag > 0)
             return simulatedChoice(s, *m_lexicon, *m_table, m_random);

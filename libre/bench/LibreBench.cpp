@@ -6,6 +6,8 @@
 //   default) libre_bench static GAMES [FIRST_BAG] [THREADS] [LEAVES_A [LEAVES_B]]
 //   (bench/FastBench.cpp) libre_bench versus GAMES LEVEL FIRST_BAG LEAVES_A LEAVES_B [THREADS]
 //   libre_bench endgame GAMES [FIRST_BAG] [BUDGET]
+//   libre_bench uncertainty GAMES [FIRST_BAG] (bench/ChampionBench.cpp)
+#include "libre/bench/ChampionBench.h"
 #include "libre/bench/FastBench.h"
 #include "libre/tools/Training.h"
 
@@ -46,6 +48,10 @@ int main(int argc, char* argv[]) {
         return versusBench(args, QStringLiteral(BRIVANE_GAME_DIR));
     if (args.size() >= 2 && args.at(1) == QLatin1String("endgame"))
         return endgameBench(args, QStringLiteral(BRIVANE_GAME_DIR));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("uncertainty"))
+        return uncertaintyBench(args, QStringLiteral(BRIVANE_GAME_DIR));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("endduel"))
+        return endDuelBench(args, QStringLiteral(BRIVANE_GAME_DIR));
     const int games = args.size() >= 4 ? args.at(1).toInt() : 0;
     std::optional<Level> a;
     std::optional<Level> b;

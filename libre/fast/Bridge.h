@@ -27,6 +27,10 @@ namespace libre {
 // How many positions the end-game search may look at before it plays the best move found: a
 // count, not a time, so that a game replays the same.
 inline constexpr std::int64_t EndgameBudget = 20000;
+// The champion's, which has the time of a move to spend: the deeper search gains about 1.6
+// points an end game over the expert's budget (`libre_bench endduel 60 300001 100000`, and the
+// same from bags 300061, 300121 and 300181).
+inline constexpr std::int64_t ChampionEndgameBudget = 100000;
 
 // The turn whose exact end is best for the player to move, with the bag empty and one opponent
 // (whose rack is `s.unseen`); its equity, the final spread that search gives. `result` (if any)

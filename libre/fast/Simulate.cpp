@@ -32,10 +32,17 @@ struct Outcome {
     double win = 0; // 1, 0.5 or 0 at the end; a chance when the playout stopped before it
 };
 
-// How far a spread may still move with `bag` tiles left to draw: about the spread's spread over
-// the rest of a game between the static players.
+// A playout stopped with `bag` tiles still to draw ends on an estimate: the spread and both
+// leaves' values. Measured over 20,000 static games (`libre_bench uncertainty`), the final spread
+// differs from it by about `tempo(bag)` in favour of the player to move, who has a turn in hand,
+// with a standard deviation of about `uncertainty(bag)`: 31 points with one tile in the bag, 55
+// with 20, 81 with 50, 104 with 80.
+double tempo(int bag) {
+    return std::min(21.0, 12.5 + 1.5 * bag);
+}
+
 double uncertainty(int bag) {
-    return 8.0 + 0.7 * bag;
+    return std::sqrt(900.0 + 115.0 * bag);
 }
 
 Outcome playOut(const dict::Lexicon& lexicon, Board board, Counts mine, const Draw& draw,
@@ -62,9 +69,10 @@ Outcome playOut(const dict::Lexicon& lexicon, Board board, Counts mine, const Dr
         if (plies > 0 && turn > plies && front < bagSize) {
             // Stopped with tiles still in the bag: the spread and what each rack is worth, and
             // the chance that it holds.
-            const double estimate =
-                scores[0] - scores[1] + leaves.value(racks[0]) - leaves.value(racks[1]);
-            const double z = estimate / uncertainty(bagSize - front);
+            const int left = bagSize - front;
+            const double estimate = scores[0] - scores[1] + leaves.value(racks[0]) -
+                                    leaves.value(racks[1]) + (p == 0 ? 1 : -1) * tempo(left);
+            const double z = estimate / uncertainty(left);
             return {estimate, 0.5 * std::erfc(-z / std::sqrt(2.0))};
         }
         if (turn > 0) {
@@ -228,6 +236,7 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
         for (int k = 0; k < unseen[std::size_t(t)]; ++k)
             pool.push_back(std::uint8_t(t));
     const int opponentSize = std::max(0, int(pool.size()) - bag);
+    const int plies = bag <= settings.toEnd ? 0 : settings.plies;
     constexpr int Batch = 16;
     const int rounds = std::max(1, settings.playouts);
     for (int first = 0; first < rounds && n > 0; first += Batch) {
@@ -257,7 +266,7 @@ Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Coun
                 const auto [c, k] = jobs[j];
                 const Candidate& cand = sim.candidates[std::size_t(c)];
                 outcomes[j] = playOut(lexicon, board, rack, draws[std::size_t(k)], cand.choice,
-                                      lead, scoreless, settings.plies, leaves, replies[j]);
+                                      lead, scoreless, plies, leaves, replies[j]);
             }
         };
         std::vector<std::thread> workers;

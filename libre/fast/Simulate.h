@@ -15,18 +15,21 @@
 namespace libre::fast {
 
 struct SimulationSettings {
-    int candidates = 10;
-    int playouts = 200; // rounds at most: each alive candidate meets every draw of a round
+    int candidates = 20;
+    int playouts = 600; // rounds at most: each alive candidate meets every draw of a round
     // Turns played after the candidate's before the playout stops (0: to the end of the game);
-    // a playout stopped early counts the chance that its spread, with the leaves' values,
-    // holds until the end.
-    int plies = 4;
+    // a playout stopped early counts the chance that its spread, with the leaves' values and a
+    // turn in hand for the player to move, holds until the end. Three: two turns each, so that
+    // the stop comes with the player to move, as the estimate was measured.
+    int plies = 3;
     int threads = 2;
     // A move always among the candidates (the player's, for the coach), length 0 for none.
     Move forced;
     // Or a pass (`back` all zero) or an exchange of `back`, the review's turn played.
     bool forcedOther = false;
     Counts forcedBack{};
+    // With this many tiles in the bag or fewer, the playouts go to the end of the game.
+    int toEnd = 7;
 };
 
 struct Candidate {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <tuple>
 
@@ -517,5 +518,30 @@ TEST(FastSimulation, AWonOrLostGameIsWonOrLostInEveryPlayout) {
     for (std::size_t i = 0; i < a.candidates.size(); ++i) {
         EXPECT_EQ(a.candidates[i].wins, b.candidates[i].wins);
         EXPECT_EQ(a.candidates[i].spreadSum, b.candidates[i].spreadSum);
+    }
+}
+
+TEST(FastSimulation, NearTheEndThePlayoutsGoToTheEnd) {
+    // Five tiles in the bag: every playout ends the game, each counts a win, a draw or a loss
+    // (whole halves); with the playouts stopped after one turn, chances in between appear.
+    const auto lexicon = std::shared_ptr<const dict::Lexicon>(
+        dict::Lexicon::fromFolder(QStringLiteral(BRIVANE_FIXTURE_OS)));
+    ASSERT_TRUE(lexicon);
+    const LeaveTable none;
+    const Board board;
+    const Counts rack = countsOf("EEILOSU");
+    const Counts unseen = countsOf("AEIMNRSTUVEL");
+    const int bag = 5;
+    for (const int toEnd : {7, 0}) {
+        std::mt19937 random(5);
+        SimulationSettings settings{6, 32, 1, 2, Move{}};
+        settings.toEnd = toEnd;
+        const Simulation sim =
+            simulate(*lexicon, board, rack, unseen, bag, 0, 0, none, random, settings);
+        ASSERT_FALSE(sim.candidates.empty());
+        bool between = false;
+        for (const Candidate& c : sim.candidates)
+            between = between || std::fmod(2 * c.wins, 1.0) != 0.0;
+        EXPECT_EQ(between, toEnd == 0) << toEnd;
     }
 }
