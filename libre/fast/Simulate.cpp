@@ -45,6 +45,16 @@ double uncertainty(int bag) {
     return std::sqrt(900.0 + 115.0 * bag);
 }
 
+} // namespace
+
+StoppedPlayout stoppedPlayout(double spread, double leaves, bool playerToMove, int bag) {
+    const double estimate = spread + leaves + (playerToMove ? 1 : -1) * tempo(bag);
+    const double z = estimate / uncertainty(bag);
+    return {estimate, 0.5 * std::erfc(-z / std::sqrt(2.0))};
+}
+
+namespace {
+
 Outcome playOut(const dict::Lexicon& lexicon, Board board, Counts mine, const Draw& draw,
                 const StaticChoice& candidate, int lead, int scoreless, int plies,
                 const LeaveTable& leaves, Move& reply) {
@@ -69,11 +79,10 @@ Outcome playOut(const dict::Lexicon& lexicon, Board board, Counts mine, const Dr
         if (plies > 0 && turn > plies && front < bagSize) {
             // Stopped with tiles still in the bag: the spread and what each rack is worth, and
             // the chance that it holds.
-            const int left = bagSize - front;
-            const double estimate = scores[0] - scores[1] + leaves.value(racks[0]) -
-                                    leaves.value(racks[1]) + (p == 0 ? 1 : -1) * tempo(left);
-            const double z = estimate / uncertainty(left);
-            return {estimate, 0.5 * std::erfc(-z / std::sqrt(2.0))};
+            const StoppedPlayout s = stoppedPlayout(scores[0] - scores[1],
+                                                    leaves.value(racks[0]) - leaves.value(racks[1]),
+                                                    p == 0, bagSize - front);
+            return {s.spread, s.win};
         }
         if (turn > 0) {
             int face = 0;

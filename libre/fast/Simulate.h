@@ -53,6 +53,15 @@ struct Simulation {
     int rounds = 0;
 };
 
+// A playout stopped with `bag` tiles still to draw (1 or more): the final spread it expects for
+// the player, from the spread so far, the player's leave value less the opponent's and a turn in
+// hand for whoever is to move, and the chance that the spread ends above 0.
+struct StoppedPlayout {
+    double spread = 0;
+    double win = 0;
+};
+StoppedPlayout stoppedPlayout(double spread, double leaves, bool playerToMove, int bag);
+
 // The player to move holds `rack`; `unseen` are the bag and the opponent's rack together, `bag`
 // of them in the bag; `lead` is the player's score less the opponent's.
 Simulation simulate(const dict::Lexicon& lexicon, const Board& board, const Counts& rack,

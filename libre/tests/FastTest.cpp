@@ -545,3 +545,28 @@ TEST(FastSimulation, NearTheEndThePlayoutsGoToTheEnd) {
         EXPECT_EQ(between, toEnd == 0) << toEnd;
     }
 }
+
+TEST(FastSimulation, AStoppedPlayoutGivesTheTurnInHandToThePlayerToMove) {
+    // Level spread and leaves: whoever is to move is the likelier to win, by the same margin
+    // either way; the same lead is surer with fewer tiles left to draw; a lead the turn in hand
+    // cannot make up loses whoever moves.
+    struct Case {
+        double spread, leaves;
+        bool toMove;
+        int bag;
+    };
+    const StoppedPlayout mine = stoppedPlayout(0, 0, true, 30);
+    const StoppedPlayout theirs = stoppedPlayout(0, 0, false, 30);
+    EXPECT_GT(mine.spread, 0);
+    EXPECT_GT(mine.win, 0.5);
+    EXPECT_DOUBLE_EQ(mine.spread, -theirs.spread);
+    EXPECT_NEAR(mine.win + theirs.win, 1.0, 1e-12);
+    EXPECT_GT(stoppedPlayout(30, 0, false, 1).win, stoppedPlayout(30, 0, false, 80).win);
+    EXPECT_DOUBLE_EQ(stoppedPlayout(10, 5, true, 20).spread,
+                     stoppedPlayout(15, 0, true, 20).spread);
+    for (const Case& c :
+         {Case{-150, 0, true, 10}, Case{-60, -40, true, 2}, Case{-200, 0, true, 50}})
+        EXPECT_LT(stoppedPlayout(c.spread, c.leaves, c.toMove, c.bag).win, 0.1) << c.spread;
+    for (const Case& c : {Case{150, 0, false, 10}, Case{60, 40, false, 2}, Case{200, 0, false, 50}})
+        EXPECT_GT(stoppedPlayout(c.spread, c.leaves, c.toMove, c.bag).win, 0.9) << c.spread;
+}
