@@ -2,27 +2,15 @@
 // in the bag and the end of the game, which the simulation's stopped playouts lean on.
 #include "libre/bench/ChampionBench.h"
 
-#include "game/LetterTable.h"
+#include "libre/bench/FastBench.h"
+
 #include "libre/fast/Endgame.h"
 #include "libre/fast/SelfPlay.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <random>
 
 namespace libre {
-
-namespace {
-
-int sizeOf(const fast::Counts& c) {
-    int n = 0;
-    for (auto k : c)
-        n += k;
-    return n;
-}
-
-} // namespace
 
 int uncertaintyBench(const QStringList& args, const QString& gameDir) {
     const int games = args.size() >= 3 ? args.at(2).toInt() : 0;
@@ -31,98 +19,30 @@ int uncertaintyBench(const QStringList& args, const QString& gameDir) {
         std::fprintf(stderr, "usage: libre_bench uncertainty GAMES [FIRST_BAG]\n");
         return 2;
     }
-    QString why;
-    const std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(gameDir + QStringLiteral("/Os"), &why);
-    const auto leaves =
-        Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
-    if (!lexicon || !leaves) {
-        std::fprintf(stderr, "libre_bench: %s\n", qPrintable(why));
+    const std::optional<GameFolder> folder = loadGameFolder(gameDir);
+    if (!folder)
         return 1;
-    }
-    const fast::LeaveTable table(leaves.get());
-    const auto& values = fast::tileValues();
+    const std::shared_ptr<const dict::Lexicon>& lexicon = folder->lexicon;
+    const fast::LeaveTable table(folder->leaves.get());
     // Per tiles in the bag (0 to 100) at the turn's start, from the side of the player to move:
     // the final spread less the estimate (spread and both leaves' values).
     std::array<double, 101> n{}, sum{}, sq{};
+    struct Seen {
+        int bag, player;
+        double estimate;
+    };
+    std::vector<Seen> seen;
     for (int g = 0; g < games; ++g) {
-        std::mt19937 twister(first + std::uint32_t(g));
-        std::uint8_t bag[102];
-        int bagSize = 0;
-        for (int t = 1; t <= 26; ++t)
-            for (int k = 0; k < game::tileCountOf(t); ++k)
-                bag[bagSize++] = std::uint8_t(t);
-        for (int k = 0; k < game::tileCountOf(0); ++k)
-            bag[bagSize++] = 0;
-        for (int i = bagSize - 1; i >= 1; --i)
-            std::swap(bag[i], bag[twister() % std::uint32_t(i + 1)]);
-        int front = 0;
-        fast::Counts racks[2]{};
-        int sizes[2]{};
-        auto draw = [&](int p) {
-            while (sizes[p] < 7 && front < bagSize) {
-                ++racks[p][bag[front++]];
-                ++sizes[p];
-            }
-        };
-        draw(0);
-        draw(1);
-        fast::Board board;
-        int scores[2]{};
-        struct Seen {
-            int bag, player;
-            double estimate;
-        };
-        std::vector<Seen> seen;
-        int scoreless = 0;
-        for (int p = 0;; p = 1 - p) {
-            const int inBag = bagSize - front;
-            seen.push_back(
-                {inBag, p,
-                 scores[p] - scores[1 - p] + table.value(racks[p]) - table.value(racks[1 - p])});
-            int face = 0;
-            for (int t = 1; t < 27; ++t)
-                face += racks[1 - p][std::size_t(t)] * values[std::size_t(t)];
-            const fast::StaticChoice c =
-                fast::staticChoice(*lexicon, board, racks[p], inBag, face, table);
-            const int points = c.kind == fast::StaticChoice::Kind::Move ? c.move.points : 0;
-            if (c.kind == fast::StaticChoice::Kind::Move) {
-                board.lay(c.move, *lexicon);
-                racks[p] = c.kept;
-                sizes[p] -= c.move.tilesLaid;
-                scores[p] += points;
-                draw(p);
-            } else if (c.kind == fast::StaticChoice::Kind::Exchange) {
-                racks[p] = c.kept;
-                sizes[p] -= sizeOf(c.back);
-                draw(p);
-                std::memmove(bag, bag + front, std::size_t(bagSize - front));
-                bagSize -= front;
-                front = 0;
-                for (int t = 0; t < 27; ++t)
-                    for (int k = 0; k < c.back[std::size_t(t)]; ++k)
-                        bag[bagSize++] = std::uint8_t(t);
-                for (int i = bagSize - 1; i >= 1; --i)
-                    std::swap(bag[i], bag[twister() % std::uint32_t(i + 1)]);
-            }
-            scoreless = points == 0 ? scoreless + 1 : 0;
-            const bool out = sizes[p] == 0 && front == bagSize;
-            if (out || scoreless >= 6) {
-                int others = 0;
-                for (int s = 0; s < 2; ++s) {
-                    int v = 0;
-                    for (int t = 1; t < 27; ++t)
-                        v += racks[s][std::size_t(t)] * values[std::size_t(t)];
-                    scores[s] -= v;
-                    others += v;
-                }
-                if (out)
-                    scores[p] += others;
-                break;
-            }
-        }
+        seen.clear();
+        const fast::GameResult result = fast::playStatic(
+            *lexicon, first + std::uint32_t(g), table, table, nullptr,
+            [&](const fast::TurnStart& t) {
+                seen.push_back(
+                    {t.inBag, t.player, t.lead + table.value(t.mover) - table.value(t.other)});
+            });
         for (const Seen& s : seen) {
-            const double r = scores[s.player] - scores[1 - s.player] - s.estimate;
+            const double r = result.scores[std::size_t(s.player)] -
+                             result.scores[std::size_t(1 - s.player)] - s.estimate;
             n[std::size_t(s.bag)] += 1;
             sum[std::size_t(s.bag)] += r;
             sq[std::size_t(s.bag)] += r * r;
@@ -163,7 +83,7 @@ int playEnd(const dict::Lexicon& lexicon, fast::Board board, fast::Counts first,
         } else {
             ++scoreless;
         }
-        if (sizeOf(racks[p]) == 0) {
+        if (fast::sizeOf(racks[p]) == 0) {
             scores[p] += 2 * fast::faceValue(racks[1 - p]);
             break;
         }
@@ -187,27 +107,23 @@ int endDuelBench(const QStringList& args, const QString& gameDir) {
         std::fprintf(stderr, "usage: libre_bench endduel GAMES FIRST_BAG BUDGET_A [BUDGET_B]\n");
         return 2;
     }
-    QString why;
-    const std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(gameDir + QStringLiteral("/Os"), &why);
-    const auto leaves =
-        Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
-    if (!lexicon || !leaves) {
-        std::fprintf(stderr, "libre_bench: %s\n", qPrintable(why));
+    const std::optional<GameFolder> folder = loadGameFolder(gameDir);
+    if (!folder)
         return 1;
-    }
-    const fast::LeaveTable table(leaves.get());
+    const std::shared_ptr<const dict::Lexicon>& lexicon = folder->lexicon;
+    const fast::LeaveTable table(folder->leaves.get());
     double gain = 0;
     int n = 0, won = 0, lost = 0;
     for (int i = 0; i < games; ++i)
         fast::playStatic(*lexicon, first + std::uint32_t(i), table, table, nullptr,
-                         [&](const fast::Board& board, const fast::Counts& mine,
-                             const fast::Counts& theirs, int scoreless) {
+                         [&](const fast::TurnStart& t) {
+                             if (!t.firstEmpty)
+                                 return;
                              // The same end with A to move, then with B: A's gain for the mover.
                              const int withA =
-                                 playEnd(*lexicon, board, mine, theirs, scoreless, a, b);
+                                 playEnd(*lexicon, t.board, t.mover, t.other, t.scoreless, a, b);
                              const int withB =
-                                 playEnd(*lexicon, board, mine, theirs, scoreless, b, a);
+                                 playEnd(*lexicon, t.board, t.mover, t.other, t.scoreless, b, a);
                              gain += withA - withB;
                              ++n;
                              won += withA > 0 && withB <= 0;

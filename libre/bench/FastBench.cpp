@@ -21,6 +21,19 @@
 
 namespace libre {
 
+std::optional<GameFolder> loadGameFolder(const QString& gameDir) {
+    QString why;
+    GameFolder folder{dict::Lexicon::fromFolder(gameDir + QStringLiteral("/Os"), &why), nullptr};
+    if (folder.lexicon)
+        folder.leaves =
+            Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
+    if (!folder.lexicon || !folder.leaves) {
+        std::fprintf(stderr, "libre_bench: %s\n", qPrintable(why));
+        return std::nullopt;
+    }
+    return folder;
+}
+
 int fastBench(const QStringList& args, const QString& gameDir) {
     const int games = args.size() >= 3 ? args.at(2).toInt() : 0;
     const std::uint32_t first = args.size() >= 4 ? args.at(3).toUInt() : 1;
@@ -171,27 +184,23 @@ int endgameBench(const QStringList& args, const QString& gameDir) {
         std::fprintf(stderr, "usage: libre_bench endgame GAMES [FIRST_BAG] [BUDGET]\n");
         return 2;
     }
-    QString why;
-    const std::shared_ptr<const dict::Lexicon> lexicon =
-        dict::Lexicon::fromFolder(gameDir + QStringLiteral("/Os"), &why);
-    const auto leaves =
-        Leaves::load(gameDir + QLatin1Char('/') + QString::fromLatin1(LeavesFileName), &why);
-    if (!lexicon || !leaves) {
-        std::fprintf(stderr, "libre_bench: %s\n", qPrintable(why));
+    const std::optional<GameFolder> folder = loadGameFolder(gameDir);
+    if (!folder)
         return 1;
-    }
-    const fast::LeaveTable table(leaves.get());
+    const std::shared_ptr<const dict::Lexicon>& lexicon = folder->lexicon;
+    const fast::LeaveTable table(folder->leaves.get());
     std::vector<double> ms;
     std::vector<double> nodes;
     int exact = 0;
     for (int i = 0; i < games; ++i)
         fast::playStatic(*lexicon, first + std::uint32_t(i), table, table, nullptr,
-                         [&](const fast::Board& board, const fast::Counts& mine,
-                             const fast::Counts& theirs, int scoreless) {
+                         [&](const fast::TurnStart& t) {
+                             if (!t.firstEmpty)
+                                 return;
                              QElapsedTimer clock;
                              clock.start();
                              const fast::EndgameResult r = fast::solveEndgame(
-                                 *lexicon, board, mine, theirs, scoreless, budget);
+                                 *lexicon, t.board, t.mover, t.other, t.scoreless, budget);
                              ms.push_back(double(clock.nsecsElapsed()) / 1e6);
                              nodes.push_back(double(r.nodes));
                              exact += r.exact;

@@ -1,10 +1,23 @@
 // The fast engine's part of libre_bench: static players' self-play, timed.
 #pragma once
 
+#include "dict/Lexicon.h"
+#include "libre/Leaves.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
 namespace libre {
+
+// The game folder's word list and leave values; nothing, the reason printed, when either fails.
+struct GameFolder {
+    std::shared_ptr<const dict::Lexicon> lexicon;
+    std::shared_ptr<const Leaves> leaves;
+};
+std::optional<GameFolder> loadGameFolder(const QString& gameDir);
 
 // `args`: the program's arguments, "static" second.
 int fastBench(const QStringList& args, const QString& gameDir);

@@ -54,13 +54,6 @@ bool finderBefore(const Move& a, const Move& b) {
     return written(a) < written(b);
 }
 
-int sizeOf(const Counts& c) {
-    int n = 0;
-    for (auto k : c)
-        n += k;
-    return n;
-}
-
 // Random keys of the position's parts, the same on every run: a position's key is the exclusive or
 // of those of its tiles, racks, the side to move and the scoreless turns.
 struct Keys {

@@ -21,6 +21,14 @@ using Counts = std::array<std::uint8_t, 27>;
 
 inline constexpr std::uint32_t AllLetters = (1u << 26) - 1;
 
+// How many tiles.
+inline int sizeOf(const Counts& c) {
+    int n = 0;
+    for (auto k : c)
+        n += k;
+    return n;
+}
+
 // The leave's tiles packed as Leaves::keyOf packs them.
 inline std::uint64_t leaveKey(const Counts& c) {
     std::uint64_t key = 0;

@@ -22,13 +22,6 @@ TileCounts wide(const Counts& c) {
     return t;
 }
 
-int sizeOf(const Counts& c) {
-    int n = 0;
-    for (auto k : c)
-        n += k;
-    return n;
-}
-
 // Tiles 1..26 as capitals, then blanks as "?".
 QString tilesText(const Counts& c) {
     QString s;
@@ -60,9 +53,7 @@ void LeaveStats::add(const Counts& leave, int y) {
     }
     ++m_n;
     m_sumY += y;
-    int size = 0;
-    for (auto k : leave)
-        size += k;
+    const int size = sizeOf(leave);
     m_sumY2[std::size_t(std::min(size, 6))] += std::int64_t(y) * y;
     Seen& s = m_seen[leaveKey(leave)];
     ++s.n;
@@ -261,7 +252,7 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
 // ---- the game ----
 
 GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const LeaveTable& first,
-                      const LeaveTable& second, LeaveStats* stats, const EmptyBagHook& emptyBag) {
+                      const LeaveTable& second, LeaveStats* stats, const TurnHook& turn) {
     // The numbered bag: A..Z then the blanks, shuffled by the game's generator.
     std::mt19937 twister(number);
     std::uint8_t bag[102];
@@ -299,10 +290,12 @@ GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const 
     bool seenEmpty = false;
     for (;;) {
         const int inBag = bagSize - front;
-        if (inBag == 0 && !seenEmpty && emptyBag) {
-            seenEmpty = true;
-            emptyBag(board, racks[p], racks[1 - p], scoreless);
+        if (turn) {
+            const int lead = result.scores[std::size_t(p)] - result.scores[std::size_t(1 - p)];
+            turn({board, racks[p], racks[1 - p], p, inBag, inBag == 0 && !seenEmpty, scoreless,
+                  lead});
         }
+        seenEmpty = seenEmpty || inBag == 0;
         int unseenFace = 0;
         for (int t = 1; t < 27; ++t)
             unseenFace += racks[1 - p][std::size_t(t)] * values[std::size_t(t)];
@@ -428,9 +421,7 @@ bool BingoChances::has(int length, int blanks, std::uint64_t key) const {
 }
 
 double BingoChances::chance(const Counts& leave, int length) const {
-    int size = 0;
-    for (auto k : leave)
-        size += k;
+    const int size = sizeOf(leave);
     const int draws = 7 - size;
     int unseen[27];
     int total = 0;
@@ -474,16 +465,12 @@ double BingoChances::chance(const Counts& leave, int length) const {
 }
 
 double BingoChances::seven(const Counts& leave) const {
-    int size = 0;
-    for (auto k : leave)
-        size += k;
+    const int size = sizeOf(leave);
     return size >= 3 && size <= 6 ? chance(leave, 7) : 0.0;
 }
 
 double BingoChances::eight(const Counts& leave) const {
-    int size = 0;
-    for (auto k : leave)
-        size += k;
+    const int size = sizeOf(leave);
     return size >= 5 && size <= 6 ? chance(leave, 8) : 0.0;
 }
 

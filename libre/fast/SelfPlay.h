@@ -132,11 +132,20 @@ StaticChoice staticChoice(const dict::Lexicon& lexicon, const Board& board, cons
 // seat 1. With `stats`, each leave kept while the bag still refills the rack, paired with what
 // followed on that player's next turn: its points, plus the value (by the values played with) of
 // the leave that turn keeps while the bag still refills the rack.
-// `emptyBag` (if any) sees the first position where the bag is empty: the board, the rack of the
-// player to move, the other rack and the scoreless turns so far.
-using EmptyBagHook = std::function<void(const Board&, const Counts&, const Counts&, int)>;
+// `turn` (if any) sees the position at the start of every turn.
+struct TurnStart {
+    const Board& board;
+    const Counts& mover; // the rack of the player to move
+    const Counts& other;
+    int player; // 0 for the first seat
+    int inBag;
+    bool firstEmpty; // the first turn with the bag empty
+    int scoreless;   // scoreless turns so far
+    int lead;        // the mover's score less the other's
+};
+using TurnHook = std::function<void(const TurnStart&)>;
 GameResult playStatic(const dict::Lexicon& lexicon, std::uint32_t number, const LeaveTable& first,
                       const LeaveTable& second, LeaveStats* stats = nullptr,
-                      const EmptyBagHook& emptyBag = {});
+                      const TurnHook& turn = {});
 
 } // namespace libre::fast

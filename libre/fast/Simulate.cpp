@@ -11,13 +11,6 @@ namespace libre::fast {
 
 namespace {
 
-int sizeOf(const Counts& c) {
-    int n = 0;
-    for (auto k : c)
-        n += k;
-    return n;
-}
-
 // One draw of the unseen tiles: the opponent's rack, then the bag in the order it is drawn.
 struct Draw {
     Counts opponent{};
